@@ -1,0 +1,79 @@
+#include "engine/io/preferences.h"
+
+#include "engine/io/files.h"
+#include "engine/log/log.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+Preferences::Preferences() : values_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {}
+Preferences::~Preferences() = default;
+
+Preferences& Preferences::Shared() {
+    static Preferences shared;
+    return shared;
+}
+
+void Preferences::Open(const std::filesystem::path& file) {
+    file_ = file;
+    *values_ = nlohmann::json::object();
+    auto text = ReadFile(file);
+    if (!text) return;
+    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        Log::Error("[Preferences:Open] {0} is corrupt; kept as {0}.corrupt and starting empty.", file.string());
+        std::error_code ec;
+        std::filesystem::rename(file, file.string() + ".corrupt", ec);
+        return;
+    }
+    *values_ = std::move(parsed);
+}
+
+bool Preferences::HasKey(const std::string& key) const { return values_->contains(key); }
+
+void Preferences::DeleteKey(const std::string& key) {
+    if (values_->erase(key) > 0) Save();
+}
+
+void Preferences::DeleteAll() {
+    *values_ = nlohmann::json::object();
+    Save();
+}
+
+int Preferences::GetInt(const std::string& key, int defaultValue) const {
+    auto it = values_->find(key);
+    return it != values_->end() && it->is_number_integer() ? it->get<int>() : defaultValue;
+}
+
+float Preferences::GetFloat(const std::string& key, float defaultValue) const {
+    auto it = values_->find(key);
+    return it != values_->end() && it->is_number() ? it->get<float>() : defaultValue;
+}
+
+std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) const {
+    auto it = values_->find(key);
+    return it != values_->end() && it->is_string() ? it->get<std::string>() : defaultValue;
+}
+
+void Preferences::SetInt(const std::string& key, int value) {
+    (*values_)[key] = value;
+    Save();
+}
+
+void Preferences::SetFloat(const std::string& key, float value) {
+    (*values_)[key] = value;
+    Save();
+}
+
+void Preferences::SetString(const std::string& key, const std::string& value) {
+    (*values_)[key] = value;
+    Save();
+}
+
+void Preferences::Save() {
+    if (file_.empty()) return;  // an in-memory store (nothing opened)
+    WriteFileAtomically(file_, values_->dump(2));
+}
+
+}  // namespace engine

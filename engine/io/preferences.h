@@ -1,0 +1,44 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// Stored preferences: integers, floats and strings by key, kept in one JSON file that is rewritten
+// atomically on every change, so nothing set is lost to a crash.
+class Preferences {
+public:
+    Preferences();
+    ~Preferences();
+
+    // Points the store at a file and loads it. A missing file is an empty store; an unreadable or
+    // corrupt one is logged, kept aside as "<file>.corrupt" and replaced by an empty store.
+    void Open(const std::filesystem::path& file);
+    const std::filesystem::path& file() const { return file_; }
+
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    void SetInt(const std::string& key, int value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+
+    // The running application's store.
+    static Preferences& Shared();
+
+private:
+    void Save();
+
+    std::filesystem::path file_;
+    std::unique_ptr<nlohmann::json> values_;
+};
+
+}  // namespace engine

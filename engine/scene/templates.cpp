@@ -1,0 +1,34 @@
+#include "engine/scene/templates.h"
+
+#include "engine/log/log.h"
+
+#include <map>
+
+namespace engine::Templates {
+namespace {
+std::map<std::string, Factory>& Registry() {
+    static std::map<std::string, Factory> registry;
+    return registry;
+}
+}  // namespace
+
+void Register(const std::string& name, Factory factory) { Registry()[name] = std::move(factory); }
+
+bool Has(const std::string& name) { return Registry().contains(name); }
+
+GameObject* Instantiate(const std::string& name, GameObject* parent) {
+    auto it = Registry().find(name);
+    if (it == Registry().end()) {
+        Log::Error("[Templates:Instantiate] no template named {0}.", name);
+        return nullptr;
+    }
+    return it->second(parent);
+}
+
+std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (auto& [name, _] : Registry()) names.push_back(name);
+    return names;
+}
+
+}  // namespace engine::Templates

@@ -1,0 +1,68 @@
+#include "engine/util/random.h"
+
+namespace engine::Random {
+namespace {
+
+struct State {
+    std::uint64_t s[4];
+};
+
+std::uint64_t SplitMix(std::uint64_t& x) {
+    std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+State MakeState(std::uint64_t seed) {
+    State st;
+    for (auto& v : st.s) v = SplitMix(seed);
+    return st;
+}
+
+State& Current() {
+    static State state = MakeState(0x5EEDull);
+    return state;
+}
+
+std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+}  // namespace
+
+void Seed(std::uint64_t seed) { Current() = MakeState(seed); }
+
+std::uint64_t NextU64() {
+    auto& s = Current().s;
+    const std::uint64_t result = Rotl(s[1] * 5, 7) * 9;
+    const std::uint64_t t = s[1] << 17;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = Rotl(s[3], 45);
+    return result;
+}
+
+int Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    // Rejection keeps every value equally likely.
+    const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    std::uint64_t x;
+    do {
+        x = NextU64();
+    } while (x >= limit);
+    return static_cast<int>(minInclusive + static_cast<std::int64_t>(x % span));
+}
+
+float Value() {
+    constexpr std::uint64_t kSteps = (1ull << 24) - 1;
+    return static_cast<float>(static_cast<double>(NextU64() >> 40) / static_cast<double>(kSteps));
+}
+
+float Range(float minInclusive, float maxInclusive) {
+    return minInclusive + (maxInclusive - minInclusive) * Value();
+}
+
+}  // namespace engine::Random

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and runs it: `tools/run.sh [sub-command] [options]`.
+# With no arguments it runs the main job, the headless match simulator (`velkor sim`).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+bash tools/deps.sh
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/velkor-ccache}"
+cmake --preset dev >/dev/null
+cmake --build --preset dev -j "$(nproc)" --target velkor velkor_settings >/dev/null
+[ $# -eq 0 ] && set -- sim
+exec "$root/build/dev/bin/velkor" "$@"
