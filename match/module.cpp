@@ -1,1 +1,1 @@
-// placeholder so the library has a translation unit
+#include "match/modes/game_mode_manager.h"

@@ -1,1 +1,1 @@
-// placeholder so the library has a translation unit
+#include "pilot/effects/player_effect_manager.h"

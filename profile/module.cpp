@@ -1,1 +1,1 @@
-// placeholder so the library has a translation unit
+#include "profile/characters/character_manager.h"

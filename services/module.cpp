@@ -1,1 +1,1 @@
-// placeholder so the library has a translation unit
+#include "services/ads/ads_manager.h"

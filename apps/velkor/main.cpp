@@ -1,1 +1,32 @@
-int main() { return 0; }
+// The `velkor` program: one executable, one sub-command per job.
+#include "apps/velkor/commands.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    CLI::App app{"Velkor: a top-down arena ball game.", "velkor"};
+    app.require_subcommand(1);
+
+    Velkor::SimOptions sim;
+    auto* simCommand = app.add_subcommand("sim", "Run headless matches flown by computer players.");
+    simCommand->add_option("--data-dir", sim.dataDir, "Data directory to use (default: a fresh temporary one)");
+    simCommand->add_flag("--verbose", sim.verbose, "Write the game's info log lines to stderr");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // One clear line, not the whole usage text.
+        std::cerr << "velkor: " << e.what() << " (see velkor --help)\n";
+        return 2;
+    }
+
+    if (simCommand->parsed()) return Velkor::RunSim(sim);
+    return 2;
+}

@@ -98,15 +98,22 @@ void World::Destroy(Component* component) {
     destroyComponents_.push_back(component);
 }
 
-void World::DestroyNow(Component* c) {
+void World::RunDestroyHooks(Component* c) {
     if (c->onEnableCalled_) {
         c->onEnableCalled_ = false;
         c->OnDisable();
     }
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken_) {
+        c->awoken_ = false;
+        c->OnDestroy();
+    }
+}
+
+void World::Release(Component* c) {
     auto it = std::find(components_.begin(), components_.end(), c);
     if (it != components_.end()) *it = nullptr;
     std::erase(pendingStart_, c);
+    std::erase(destroyComponents_, c);
     needsCompaction_ = true;
     auto& list = c->gameObject_->components_;
     auto owned = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
@@ -116,12 +123,29 @@ void World::DestroyNow(Component* c) {
     }
 }
 
+void World::DestroyNow(Component* c) {
+    RunDestroyHooks(c);
+    Release(c);
+}
+
 void World::DestroyNow(GameObject* object) {
     MarkDestroying(object);
     // Children first, so a parent's OnDestroy sees them gone as a whole subtree.
     while (!object->transform().children().empty())
         DestroyNow(&object->transform().children().back()->gameObject());
-    while (!object->components_.empty()) DestroyNow(object->components_.back().get());
+    // Every hook runs, in attach order, while all the object's components still exist: a component
+    // may still talk to its siblings (the start-up object terminates the managers beside it).
+    while (!object->components_.empty()) {
+        std::vector<Ref<Component>> batch;
+        for (auto& c : object->components_) batch.emplace_back(c.get());
+        for (auto& r : batch)
+            if (Component* c = r.get()) {
+                c->destroying_ = true;
+                RunDestroyHooks(c);
+            }
+        for (auto& r : batch)
+            if (Component* c = r.get()) Release(c);
+    }
     object->transform().SetParent(nullptr, false);
     std::erase(destroyObjects_, object);
     auto it = std::find_if(objects_.begin(), objects_.end(), [object](auto& p) { return p.get() == object; });

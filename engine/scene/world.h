@@ -62,6 +62,8 @@ private:
     void MarkDestroying(GameObject* object);
     void DestroyNow(GameObject* object);
     void DestroyNow(Component* component);
+    void RunDestroyHooks(Component* c);
+    void Release(Component* c);
 
     template <typename F>
     void ForEachComponent(F&& f) {

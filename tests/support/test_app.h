@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/io/files.h"
+#include "engine/log/log.h"
 #include "engine/loop/application.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,24 @@
+#include "core/startup/user_settings.h"
+
+#include "engine/io/preferences.h"
+
+#include <algorithm>
+
+namespace Velkor {
+
+UserSettings& UserSettings::Current() {
+    static UserSettings settings;
+    return settings;
+}
+
+void UserSettings::InitSettings() {
+    auto& prefs = engine::Preferences::Shared();
+    auto& s = Current();
+    const int quality = prefs.GetInt("GraphicQuality", static_cast<int>(s.graphicQuality));
+    s.graphicQuality = static_cast<GraphicQuality>(std::clamp(quality, 0, static_cast<int>(GraphicQuality::Max)));
+    s.muteMusic = prefs.GetInt("MuteMusic", 0) != 0;
+    s.muteSfx = prefs.GetInt("MuteSfx", 0) != 0;
+    s.vibrationEnabled = prefs.GetInt("MuteVibration", 0) == 0;
+}
+
+}  // namespace Velkor

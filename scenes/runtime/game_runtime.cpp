@@ -1,0 +1,58 @@
+#include "scenes/runtime/game_runtime.h"
+
+#include "core/startup/bootstrap.h"
+#include "engine/io/preferences.h"
+#include "scenes/startup/bootstrap_object.h"
+#include "scenes/startup/manager_table.h"
+
+#include <stdexcept>
+
+namespace Velkor {
+namespace fs = std::filesystem;
+
+namespace {
+
+void EnsureDirectory(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir)) throw std::runtime_error("can't use the data directory " + dir.string() + ": " + (ec ? ec.message() : "not a directory"));
+}
+
+}  // namespace
+
+void RegisterScenes(engine::SceneManager& scenes) {
+    // The first scene: the title screen (its start-up object runs the managers).
+    scenes.RegisterScene("Title", [] { CreateBootstrapObject(); });
+}
+
+GameRuntime::GameRuntime(const RuntimeOptions& options) : paths_(engine::UserPaths::Resolve(options.dataDir)) {
+    EnsureDirectory(paths_.dataDir);
+    EnsureDirectory(paths_.configDir);
+    engine::Preferences::Shared().Open(paths_.configDir / "preferences.json");
+    InstallManagerTable();
+    RegisterScenes(app_.scenes());
+}
+
+GameRuntime::~GameRuntime() = default;
+
+bool GameRuntime::RunStartUp(float frameTime, int maxFrames) {
+    app_.scenes().LoadSceneNow(0);
+    auto* bootstrap = Bootstrap::Instance();
+    if (!bootstrap) return false;
+    app_.RunUntil([bootstrap] { return bootstrap->initialization().IsCompleted(); }, frameTime, maxFrames);
+    return Bootstrap::Initialized();
+}
+
+std::vector<std::string> GameRuntime::InitializedManagers() const {
+    std::vector<std::string> names;
+    if (auto* b = Bootstrap::Instance())
+        for (auto* m : b->managers) names.push_back(m->TypeName());
+    return names;
+}
+
+std::string GameRuntime::StatusText() const {
+    auto* b = Bootstrap::Instance();
+    return b && b->loadingUI ? b->loadingUI->statusText() : std::string();
+}
+
+}  // namespace Velkor

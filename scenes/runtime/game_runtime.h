@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/io/files.h"
+#include "engine/loop/application.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Velkor {
+
+struct RuntimeOptions {
+    std::optional<std::filesystem::path> dataDir;  // none: the player's own data directory
+};
+
+// Everything a program needs before the first scene: the application, the player's paths and
+// preferences, the manager table and the registered scenes.
+class GameRuntime {
+public:
+    // Throws std::runtime_error with a one-line reason when the data directory can't be used.
+    explicit GameRuntime(const RuntimeOptions& options);
+    ~GameRuntime();
+
+    engine::Application& app() { return app_; }
+    const engine::UserPaths& paths() const { return paths_; }
+
+    // Loads the first scene and runs headless frames until the start-up finished or failed.
+    // Returns whether it succeeded; `frameTime` is the length of one simulated frame.
+    bool RunStartUp(float frameTime = 1.0f / 60.0f, int maxFrames = 60 * 120);
+
+    // The names of the managers that initialised, in order.
+    std::vector<std::string> InitializedManagers() const;
+    std::string StatusText() const;
+
+private:
+    engine::UserPaths paths_;
+    engine::Application app_;
+};
+
+// Registers every scene of the game, in build order.
+void RegisterScenes(engine::SceneManager& scenes);
+
+}  // namespace Velkor

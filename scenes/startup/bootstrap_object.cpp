@@ -1,0 +1,23 @@
+#include "scenes/startup/bootstrap_object.h"
+
+#include "core/settings/settings_loader.h"
+#include "core/startup/bootstrap.h"
+#include "engine/scene/game_object.h"
+
+namespace Velkor {
+
+engine::GameObject* CreateBootstrapObject() {
+    auto* object = engine::GameObject::Create("Bootstrap");
+    auto* cover = engine::GameObject::Create("LoadingUI", object);
+    auto* loadingUI = cover->AddComponent<LoadingUI>();
+    // Each scene's copy reads the asset; only the first copy survives and uses it.
+    std::shared_ptr<const GameSettings> settings;
+    if (!Bootstrap::InstanceExists()) {
+        ResourceSettingsLoader<GameSettings> loader;
+        settings = loader.Load() ? loader.data : std::make_shared<GameSettings>();
+    }
+    object->AddComponent<Bootstrap>(loadingUI, settings);
+    return object;
+}
+
+}  // namespace Velkor

@@ -1,0 +1,108 @@
+#include "engine/io/files.h"
+#include "engine/io/preferences.h"
+#include "engine/io/resources.h"
+#include "engine/util/enum_names.h"
+#include "engine/util/random.h"
+#include "tests/support/test_app.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <set>
+
+namespace {
+
+using velkor::testing::TempDir;
+
+TEST(Preferences, ValuesSurviveReopeningAndCorruptFilesAreKeptAside) {
+    TempDir dir;
+    const auto file = dir.path() / "prefs.json";
+    {
+        engine::Preferences p;
+        p.Open(file);
+        p.SetInt("MuteMusic", 1);
+        p.SetFloat("volume", 0.5f);
+        p.SetString("name", "Ada");
+    }
+    engine::Preferences p;
+    p.Open(file);
+    EXPECT_EQ(p.GetInt("MuteMusic"), 1);
+    EXPECT_FLOAT_EQ(p.GetFloat("volume"), 0.5f);
+    EXPECT_EQ(p.GetString("name"), "Ada");
+    EXPECT_EQ(p.GetInt("missing", 7), 7);
+    EXPECT_EQ(p.GetInt("name", 3), 3);  // wrong type reads as the default
+
+    std::ofstream(file) << "{ not json";
+    engine::LogCapture log;
+    p.Open(file);
+    EXPECT_FALSE(p.HasKey("MuteMusic"));
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt"));
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST(Resources, LoadsByPathAndRefusesToLeaveTheTree) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "Skills");
+    std::ofstream(dir.path() / "Game.json") << R"({"a": 1})";
+    std::ofstream(dir.path() / "Skills" / "B.json") << R"({"b": 2})";
+    std::ofstream(dir.path() / "Skills" / "A.json") << R"({"b": 1})";
+    std::ofstream(dir.path() / "Skills" / "broken.json") << "{";
+    engine::Resources::SetRoot(dir.path());
+
+    auto game = engine::Resources::Load("Settings/Game");
+    ASSERT_TRUE(game);
+    EXPECT_EQ((*game->json)["a"], 1);
+    EXPECT_FALSE(engine::Resources::Load("Settings/Missing"));
+    EXPECT_FALSE(engine::Resources::Load("Settings/../Game"));
+
+    engine::LogCapture log;
+    auto skills = engine::Resources::LoadAll("Settings/Skills");
+    ASSERT_EQ(skills.size(), 2u);
+    EXPECT_EQ(skills[0].name, "A");
+    EXPECT_EQ(skills[1].name, "B");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "broken.json"));
+}
+
+TEST(Files, AtomicWriteReplacesWholeFiles) {
+    TempDir dir;
+    const auto file = dir.path() / "sub" / "data.txt";
+    ASSERT_TRUE(engine::WriteFileAtomically(file, "first"));
+    ASSERT_TRUE(engine::WriteFileAtomically(file, "second"));
+    EXPECT_EQ(engine::ReadFile(file).value(), "second");
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+    engine::LogCapture log;
+    EXPECT_FALSE(engine::WriteFileAtomically(file / "below-a-file", "x"));
+}
+
+VELKOR_ENUM(Sample, None = -1, First = 0, Second, Tenth = 10)
+
+TEST(EnumNames, TablesFollowTheDeclaration) {
+    EXPECT_EQ(engine::EnumToString(Sample::None), "None");
+    EXPECT_EQ(engine::EnumToString(Sample::Second), "Second");
+    EXPECT_EQ(static_cast<int>(*engine::TryParseEnum<Sample>("Second")), 1);
+    EXPECT_EQ(*engine::TryParseEnum<Sample>("Tenth"), Sample::Tenth);
+    EXPECT_FALSE(engine::TryParseEnum<Sample>("second"));
+    EXPECT_EQ(engine::EnumToString(static_cast<Sample>(42)), "42");
+}
+
+TEST(Random, SeededDrawsRepeatAndStayInRange) {
+    engine::Random::Seed(7);
+    std::vector<int> first;
+    for (int i = 0; i < 50; ++i) first.push_back(engine::Random::Range(0, 3));
+    engine::Random::Seed(7);
+    std::set<int> seen;
+    for (int i = 0; i < 50; ++i) {
+        const int v = engine::Random::Range(0, 3);
+        EXPECT_EQ(v, first[static_cast<std::size_t>(i)]);
+        seen.insert(v);
+    }
+    EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(engine::Random::Range(5, 5), 5);
+    for (int i = 0; i < 1000; ++i) {
+        const float f = engine::Random::Range(-1.0f, 1.0f);
+        EXPECT_GE(f, -1.0f);
+        EXPECT_LE(f, 1.0f);
+    }
+}
+
+}  // namespace

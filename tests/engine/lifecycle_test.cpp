@@ -1,0 +1,135 @@
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "tests/support/test_app.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using velkor::testing::AppTest;
+
+std::vector<std::string> g_calls;
+
+struct Recorder : engine::Component {
+    std::string id;
+    explicit Recorder(std::string i) : id(std::move(i)) {}
+    void Awake() override { g_calls.push_back(id + ":Awake"); }
+    void OnEnable() override { g_calls.push_back(id + ":OnEnable"); }
+    void Start() override { g_calls.push_back(id + ":Start"); }
+    void FixedUpdate() override { g_calls.push_back(id + ":FixedUpdate"); }
+    void Update() override { g_calls.push_back(id + ":Update"); }
+    void LateUpdate() override { g_calls.push_back(id + ":LateUpdate"); }
+    void OnDisable() override { g_calls.push_back(id + ":OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(id + ":OnDestroy"); }
+};
+
+class Lifecycle : public AppTest {
+protected:
+    Lifecycle() { g_calls.clear(); }
+};
+
+TEST_F(Lifecycle, HooksRunInFrameOrder) {
+    auto* go = engine::GameObject::Create("a");
+    go->AddComponent<Recorder>("a");
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+    g_calls.clear();
+    app.Tick(0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a:Start", "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
+}
+
+TEST_F(Lifecycle, FixedStepsFollowScaledTime) {
+    auto* go = engine::GameObject::Create("a");
+    go->AddComponent<Recorder>("a");
+    app.Tick(0.1f);  // five steps owed
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "a:FixedUpdate"), 5);
+    g_calls.clear();
+    app.time().timeScale = 0.0f;
+    app.Tick(0.1f);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "a:FixedUpdate"), 0);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "a:Update"), 1);
+    EXPECT_FLOAT_EQ(app.time().deltaTime, 0.0f);
+    EXPECT_FLOAT_EQ(app.time().unscaledDeltaTime, 0.1f);
+}
+
+TEST_F(Lifecycle, InactiveObjectsWaitForAwakeAndSkipUpdates) {
+    auto* parent = engine::GameObject::Create("p");
+    parent->SetActive(false);
+    auto* child = engine::GameObject::Create("c", parent);
+    child->AddComponent<Recorder>("c");
+    app.Tick(0.02f);
+    EXPECT_TRUE(g_calls.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+    parent->SetActive(false);
+    EXPECT_EQ(g_calls.back(), "c:OnDisable");
+}
+
+TEST_F(Lifecycle, DestructionIsDeferredAndHandlesReadNull) {
+    auto* parent = engine::GameObject::Create("p");
+    auto* child = engine::GameObject::Create("c", parent);
+    auto* rec = child->AddComponent<Recorder>("c");
+    engine::Ref<Recorder> handle(rec);
+    engine::Ref<engine::GameObject> parentHandle(parent);
+    app.Tick(0.02f);
+    g_calls.clear();
+
+    engine::Destroy(parent);
+    EXPECT_TRUE(handle);  // still alive until the end of the frame
+    app.Tick(0.02f);
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(parentHandle);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c:OnDisable", "c:OnDestroy"}));
+    EXPECT_EQ(app.world().ObjectCount(), 0u);
+}
+
+TEST_F(Lifecycle, DestroyingAComponentKeepsItsObject) {
+    auto* go = engine::GameObject::Create("a");
+    auto* rec = go->AddComponent<Recorder>("a");
+    engine::Destroy(rec);
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+    app.Tick(0.02f);
+    EXPECT_TRUE(go->components().empty());
+    EXPECT_EQ(engine::GameObject::Find("a"), go);
+}
+
+TEST_F(Lifecycle, ScenesReplaceAllButPersistentObjects) {
+    std::vector<std::pair<std::string, std::string>> changes;
+    app.scenes().RegisterScene("First", [] { engine::GameObject::Create("first-object"); });
+    app.scenes().RegisterScene("Second", [] { engine::GameObject::Create("second-object"); });
+    app.scenes().activeSceneChanged.Subscribe(
+        [&](engine::Scene from, engine::Scene to) { changes.emplace_back(from.name, to.name); });
+
+    ASSERT_TRUE(app.scenes().LoadSceneNow("First"));
+    auto* keeper = engine::GameObject::Create("keeper");
+    engine::DontDestroyOnLoad(keeper);
+    ASSERT_TRUE(app.scenes().LoadScene(1));
+    EXPECT_NE(engine::GameObject::Find("first-object"), nullptr);  // loads at the end of the frame
+    app.Tick(0.02f);
+    EXPECT_EQ(engine::GameObject::Find("first-object"), nullptr);
+    EXPECT_NE(engine::GameObject::Find("second-object"), nullptr);
+    EXPECT_EQ(engine::GameObject::Find("keeper"), keeper);
+    EXPECT_EQ(app.scenes().GetActiveScene().name, "Second");
+    EXPECT_EQ(changes, (std::vector<std::pair<std::string, std::string>>{{"", "First"}, {"First", "Second"}}));
+
+    engine::LogCapture log;
+    EXPECT_FALSE(app.scenes().LoadScene("Missing"));
+    EXPECT_FALSE(app.scenes().LoadScene(7));
+    EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+TEST_F(Lifecycle, TransformsComposeParentAndChild) {
+    auto* parent = engine::GameObject::Create("p");
+    auto* child = engine::GameObject::Create("c", parent);
+    parent->transform().SetLocalPosition({10, 0, 0});
+    parent->transform().SetLocalEulerAngles({0, 90, 0});
+    child->transform().SetLocalPosition({0, 0, 1});
+    const glm::vec3 p = child->transform().position();
+    EXPECT_NEAR(p.x, 11.0f, 1e-5f);
+    EXPECT_NEAR(p.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(child->transform().eulerAngles().y, 90.0f, 1e-3f);
+    child->transform().SetParent(nullptr, true);
+    EXPECT_NEAR(child->transform().localPosition().x, 11.0f, 1e-5f);
+}
+
+}  // namespace
