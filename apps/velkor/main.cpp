@@ -15,6 +15,16 @@ int main(int argc, char** argv) {
     simCommand->add_option("--data-dir", sim.dataDir, "Data directory to use (default: a fresh temporary one)");
     simCommand->add_flag("--verbose", sim.verbose, "Write the game's info log lines to stderr");
 
+    Velkor::ProfileOptions profile;
+    auto* profileCommand = app.add_subcommand("profile", "Inspect the stored profile of a data directory.");
+    profileCommand->require_subcommand(1);
+    auto* show = profileCommand->add_subcommand("show", "Print the stored profile as JSON (creating it on first use).");
+    auto* path = profileCommand->add_subcommand("path", "Print the database file and the profile's path in it.");
+    for (auto* c : {show, path}) {
+        c->add_option("--data-dir", profile.dataDir, "Data directory (default: your own)");
+        c->add_flag("--verbose", profile.verbose, "Write the game's log lines to stderr");
+    }
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -28,5 +38,9 @@ int main(int argc, char** argv) {
     }
 
     if (simCommand->parsed()) return Velkor::RunSim(sim);
+    if (profileCommand->parsed()) {
+        profile.action = path->parsed() ? Velkor::ProfileOptions::Action::Path : Velkor::ProfileOptions::Action::Show;
+        return Velkor::RunProfile(profile);
+    }
     return 2;
 }

@@ -1,7 +1,7 @@
 #include "core/startup/bootstrap.h"
 
 #include "core/analytics/analytics.h"
-#include "core/startup/user_settings.h"
+#include "core/startup/device_settings.h"
 #include "engine/log/log.h"
 #include "engine/loop/application.h"
 
@@ -99,15 +99,15 @@ engine::Task<bool> Bootstrap::InitializeManagerAsync(const ManagerEntry& entry) 
 }
 
 void Bootstrap::Update() {
-    if (!userSettingsApplied_) {
-        userSettingsApplied_ = true;
-        ApplyStoredUserSettings();
+    if (!deviceSettingsApplied_) {
+        deviceSettingsApplied_ = true;
+        ApplyStoredDeviceSettings();
     }
     if (!initialized) return;
     for (IBaseManager* manager : managers) manager->UpdateFromBootstrap();
 }
 
-void Bootstrap::ApplyStoredUserSettings() { UserSettings::InitSettings(); }
+void Bootstrap::ApplyStoredDeviceSettings() { DeviceSettings::InitSettings(); }
 
 void Bootstrap::OnDestroy() {
     const bool survivor = IsSurvivor();

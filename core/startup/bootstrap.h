@@ -75,10 +75,10 @@ public:
 
 private:
     engine::Task<bool> InitializeManagerAsync(const ManagerEntry& entry);
-    void ApplyStoredUserSettings();
+    void ApplyStoredDeviceSettings();
 
     std::string loadSceneExtraInfo_;
-    bool userSettingsApplied_ = false;
+    bool deviceSettingsApplied_ = false;
     engine::Task<bool> initialization_;
     engine::Event<engine::Scene, engine::Scene>::Token sceneChangedToken_ = 0;
     static inline engine::Event<Bootstrap*, bool> onInitialized_;

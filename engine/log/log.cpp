@@ -39,6 +39,7 @@ void Log::Write(LogLevel level, std::string_view text) {
         case LogLevel::Info: Logger()->info(text); break;
         case LogLevel::Warning: Logger()->warn(text); break;
         case LogLevel::Error: Logger()->error(text); break;
+        case LogLevel::Off: break;
     }
 }
 

@@ -1,6 +1,9 @@
 #include "scenes/runtime/game_runtime.h"
 
+#include "core/analytics/analytics.h"
 #include "core/startup/bootstrap.h"
+#include "services/analytics/jsonl_analytics.h"
+#include "services/local_cloud/local_cloud_backend.h"
 #include "engine/io/preferences.h"
 #include "scenes/startup/bootstrap_object.h"
 #include "scenes/startup/manager_table.h"
@@ -29,11 +32,19 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) : paths_(engine::UserPat
     EnsureDirectory(paths_.dataDir);
     EnsureDirectory(paths_.configDir);
     engine::Preferences::Shared().Open(paths_.configDir / "preferences.json");
+    analyticsLog_ = JsonlAnalyticsLog::Install(paths_.dataDir / "analytics.jsonl");
+    cloud_ = std::make_shared<LocalCloudBackend>(CloudStoreFile());
+    ICloudBackend::SetDefault(cloud_);
     InstallManagerTable();
     RegisterScenes(app_.scenes());
 }
 
-GameRuntime::~GameRuntime() = default;
+GameRuntime::~GameRuntime() {
+    // Managers go first (they still report), then the outlets and the store they used.
+    app_.world().DestroyAll();
+    Analytics::SetOutlets(nullptr, nullptr);
+    ICloudBackend::SetDefault(nullptr);
+}
 
 bool GameRuntime::RunStartUp(float frameTime, int maxFrames) {
     app_.scenes().LoadSceneNow(0);
@@ -48,6 +59,14 @@ std::vector<std::string> GameRuntime::InitializedManagers() const {
     if (auto* b = Bootstrap::Instance())
         for (auto* m : b->managers) names.push_back(m->TypeName());
     return names;
+}
+
+std::string GameRuntime::FailureReason() const {
+    if (!cloud_->openError().empty()) return cloud_->openError();
+    const auto managers = InitializedManagers();
+    const auto& table = Bootstrap::ManagerTable();
+    const std::string failed = managers.size() < table.size() ? table[managers.size()].typeName : "start-up";
+    return failed + " could not initialise (" + StatusText() + ")";
 }
 
 std::string GameRuntime::StatusText() const {

@@ -3,11 +3,15 @@
 #include "engine/io/files.h"
 #include "engine/loop/application.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace Velkor {
+
+class JsonlAnalyticsLog;
+class LocalCloudBackend;
 
 struct RuntimeOptions {
     std::optional<std::filesystem::path> dataDir;  // none: the player's own data directory
@@ -31,10 +35,17 @@ public:
     // The names of the managers that initialised, in order.
     std::vector<std::string> InitializedManagers() const;
     std::string StatusText() const;
+    // Why the start-up failed, in one line for a person.
+    std::string FailureReason() const;
+
+    // The cloud store's file in the data directory.
+    std::filesystem::path CloudStoreFile() const { return paths_.dataDir / "cloud.sqlite3"; }
 
 private:
     engine::UserPaths paths_;
     engine::Application app_;
+    std::shared_ptr<JsonlAnalyticsLog> analyticsLog_;
+    std::shared_ptr<LocalCloudBackend> cloud_;
 };
 
 // Registers every scene of the game, in build order.

@@ -1,4 +1,4 @@
-#include "core/startup/user_settings.h"
+#include "core/startup/device_settings.h"
 
 #include "engine/io/preferences.h"
 
@@ -6,12 +6,12 @@
 
 namespace Velkor {
 
-UserSettings& UserSettings::Current() {
-    static UserSettings settings;
+DeviceSettings& DeviceSettings::Current() {
+    static DeviceSettings settings;
     return settings;
 }
 
-void UserSettings::InitSettings() {
+void DeviceSettings::InitSettings() {
     auto& prefs = engine::Preferences::Shared();
     auto& s = Current();
     const int quality = prefs.GetInt("GraphicQuality", static_cast<int>(s.graphicQuality));

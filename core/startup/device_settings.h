@@ -4,9 +4,9 @@
 
 namespace Velkor {
 
-// The player's own settings, read from the stored preferences at start-up. The screens that
+// The device-level settings, read from the stored preferences at start-up. The screens that
 // change them, and the audio, quality and vibration systems that honour them, read them here.
-struct UserSettings {
+struct DeviceSettings {
     GraphicQuality graphicQuality = GraphicQuality::High;
     bool muteMusic = false;
     bool muteSfx = false;
@@ -14,7 +14,7 @@ struct UserSettings {
 
     // Reads "GraphicQuality", "MuteMusic", "MuteSfx" and "MuteVibration" into Current().
     static void InitSettings();
-    static UserSettings& Current();
+    static DeviceSettings& Current();
 };
 
 }  // namespace Velkor

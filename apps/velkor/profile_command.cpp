@@ -1,0 +1,45 @@
+#include "apps/velkor/commands.h"
+
+#include "core/json/json_form.h"
+#include "engine/log/log.h"
+#include "profile/user/user_manager.h"
+#include "scenes/runtime/game_runtime.h"
+#include "services/firebase/firebase_manager.h"
+
+#include <cstdio>
+#include <optional>
+
+namespace Velkor {
+
+int RunProfile(const ProfileOptions& options) {
+    engine::Log::SetMinimumLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Off);
+    try {
+        std::optional<std::filesystem::path> dir;
+        if (!options.dataDir.empty()) dir = options.dataDir;
+        GameRuntime runtime(RuntimeOptions{dir});
+        if (!runtime.RunStartUp()) {
+            std::fprintf(stderr, "velkor profile: %s\n", runtime.FailureReason().c_str());
+            return 1;
+        }
+        auto* users = UserManager::Instance();
+        if (!users || !users->CurrentUser()) {
+            std::fprintf(stderr, "velkor profile: no account is signed in on this device\n");
+            return 1;
+        }
+        if (options.action == ProfileOptions::Action::Path) {
+            std::printf("database: %s\nprofile: %s\n", runtime.CloudStoreFile().c_str(), users->ProfilePath().c_str());
+            return 0;
+        }
+        // On first use the profile exists only in memory: store it, so it is the same next time.
+        auto& db = *FirebaseManager::Instance()->database;
+        auto stored = db.GetValueAsync(users->ProfilePath());
+        if (stored.IsCompleted() && !stored.IsFaulted() && stored.Result().is_null()) users->SaveUserDataAsync();
+        std::printf("%s\n", ToJsonText(*users->userData).c_str());
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velkor profile: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace Velkor

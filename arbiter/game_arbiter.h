@@ -1,0 +1,59 @@
+#pragma once
+
+#include "arbiter/records/game_event_data.h"
+#include "arbiter/records/game_room_data.h"
+#include "core/startup/base_manager.h"
+
+#include <glm/vec2.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Velkor {
+
+// The match authority: every side of a match writes through it and reads the room back from it.
+// Callers never know whether the room lives on this device or in the cloud.
+class GameArbiter : public BaseManager<GameArbiter> {
+public:
+    static constexpr const char* kTypeName = "GameArbiter";
+    using Players = std::vector<std::shared_ptr<PlayerData>>;
+
+    // The latest room record; null when there is no room.
+    std::shared_ptr<GameRoomData> lastUpdatedGameRoomData;
+    const std::shared_ptr<GameRoomData>& LastUpdatedGameRoomData() const { return lastUpdatedGameRoomData; }
+    void SetLastUpdatedGameRoomData(std::shared_ptr<GameRoomData> room) { lastUpdatedGameRoomData = std::move(room); }
+
+    virtual engine::Task<bool> SetGameRoomPlayers(Players players) = 0;
+    virtual engine::Task<std::shared_ptr<GameRoomData>> FindWaitingGameRoom(GameMode mode) = 0;
+    virtual engine::Task<bool> CancelWaiting() = 0;
+    virtual engine::Task<bool> ExitGameRoom() = 0;
+    virtual engine::Task<bool> SetPlayerInputDirection(std::string playerUid, glm::vec2 direction) = 0;
+    virtual engine::Task<bool> SetBallData(std::shared_ptr<BallData> ballData) = 0;
+    virtual engine::Task<bool> SetPlayerDynamicData(std::string playerUid, std::shared_ptr<PlayerDataDynamic> dynamicData) = 0;
+
+    // Posting turns the typed record into its envelope at once, so later changes to it are not seen.
+    template <TypedRecordOf<PlayerInputEventType> E>
+    engine::Task<bool> AddPlayerInputEvent(std::string playerUid, const E& inputEvent) {
+        return AddPlayerInputEventData(std::move(playerUid), inputEvent.type, ToJsonText(inputEvent));
+    }
+    template <TypedRecordOf<GameEventType> E>
+    engine::Task<bool> AddGameEvent(const E& gameEvent) {
+        return AddGameEventData(gameEvent.type, ToJsonText(gameEvent));
+    }
+    // The envelope-level forms behind the two above.
+    virtual engine::Task<bool> AddPlayerInputEventData(std::string playerUid, PlayerInputEventType type, std::string json) = 0;
+    virtual engine::Task<bool> AddGameEventData(GameEventType type, std::string json) = 0;
+
+    std::shared_ptr<BallData> GetBallData() const;
+    // The first seat with this uid (exact match); null when there is none or no room.
+    std::shared_ptr<PlayerData> GetPlayerData(const std::string& playerUid) const;
+    // -1 when no seat has the uid; with no room at all, also an error line.
+    int GetPlayerDataIndex(const std::string& playerUid) const;
+    // A seat for the person on this device, from the signed-in account and its current character.
+    static std::shared_ptr<PlayerData> MakeUserPlayerData();
+    // A waiting room owned by the person, holding only their seat; the caller sets `id`.
+    static std::shared_ptr<GameRoomData> MakeGameRoomData(GameMode mode);
+};
+
+}  // namespace Velkor

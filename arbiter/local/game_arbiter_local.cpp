@@ -1,0 +1,111 @@
+#include "arbiter/local/game_arbiter_local.h"
+
+#include "engine/task/scheduler.h"
+
+#include <stdexcept>
+
+namespace Velkor {
+namespace {
+
+// With no latency set, an operation completes inside the call.
+struct LatencyWait {
+    bool await_ready() const noexcept { return GameArbiterLocal::delay <= 0.0f; }
+    template <typename P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        engine::WaitForSecondsRealtime{GameArbiterLocal::delay}.await_suspend(h);
+    }
+    void await_resume() const noexcept {}
+};
+
+void RequireRoom(const std::shared_ptr<GameRoomData>& room, const char* operation) {
+    if (!room) throw std::logic_error(std::string("[GameArbiterLocal:") + operation + "] there is no room");
+}
+
+}  // namespace
+
+engine::Task<bool> GameArbiterLocal::OnInitializeAsync() {
+    // The lifecycle always suspends, even with no latency, as a remote arbiter would.
+    if (delay > 0.0f) co_await engine::WaitForSecondsRealtime{delay};
+    else co_await engine::NextFrame{};
+    co_return true;
+}
+
+engine::Task<bool> GameArbiterLocal::OnTerminate() {
+    if (delay > 0.0f) co_await engine::WaitForSecondsRealtime{delay};
+    else co_await engine::NextFrame{};
+    co_return true;
+}
+
+engine::Task<bool> GameArbiterLocal::SetGameRoomPlayers(Players players) {
+    co_await LatencyWait{};
+    RequireRoom(lastUpdatedGameRoomData, "SetGameRoomPlayers");
+    lastUpdatedGameRoomData->players = std::move(players);
+    co_return true;
+}
+
+engine::Task<std::shared_ptr<GameRoomData>> GameArbiterLocal::FindWaitingGameRoom(GameMode mode) {
+    co_await LatencyWait{};
+    auto room = MakeGameRoomData(mode);
+    room->id = kLocalRoomId;
+    lastUpdatedGameRoomData = room;
+    co_return room;
+}
+
+engine::Task<bool> GameArbiterLocal::CancelWaiting() {
+    co_await LatencyWait{};
+    lastUpdatedGameRoomData = nullptr;
+    co_return true;
+}
+
+engine::Task<bool> GameArbiterLocal::ExitGameRoom() {
+    co_await LatencyWait{};
+    lastUpdatedGameRoomData = nullptr;
+    co_return true;
+}
+
+engine::Task<bool> GameArbiterLocal::SetPlayerInputDirection(std::string playerUid, glm::vec2 direction) {
+    co_await LatencyWait{};
+    auto seat = GetPlayerData(playerUid);
+    if (!seat) co_return false;
+    if (!seat->inputStream) seat->inputStream = std::make_shared<PlayeInputStreaming>();
+    seat->inputStream->direction = direction;
+    co_return true;
+}
+
+engine::Task<bool> GameArbiterLocal::SetBallData(std::shared_ptr<BallData> ballData) {
+    co_await LatencyWait{};
+    RequireRoom(lastUpdatedGameRoomData, "SetBallData");
+    lastUpdatedGameRoomData->ball = std::move(ballData);
+    co_return true;
+}
+
+engine::Task<bool> GameArbiterLocal::SetPlayerDynamicData(std::string playerUid, std::shared_ptr<PlayerDataDynamic> dynamicData) {
+    co_await LatencyWait{};
+    auto seat = GetPlayerData(playerUid);
+    if (!seat) co_return false;
+    seat->dynamic = std::move(dynamicData);
+    co_return true;
+}
+
+engine::Task<bool> GameArbiterLocal::AddPlayerInputEventData(std::string playerUid, PlayerInputEventType type, std::string json) {
+    co_await LatencyWait{};
+    auto seat = GetPlayerData(playerUid);
+    if (!seat) co_return false;
+    auto envelope = std::make_shared<PlayerInputEventData>();
+    envelope->type = type;
+    envelope->json = std::move(json);
+    seat->inputEvents.push_back(std::move(envelope));
+    co_return true;
+}
+
+engine::Task<bool> GameArbiterLocal::AddGameEventData(GameEventType type, std::string json) {
+    co_await LatencyWait{};
+    RequireRoom(lastUpdatedGameRoomData, "AddGameEvent");
+    auto envelope = std::make_shared<GameEventData>();
+    envelope->type = type;
+    envelope->json = std::move(json);
+    lastUpdatedGameRoomData->gameEvents.push_back(std::move(envelope));
+    co_return true;
+}
+
+}  // namespace Velkor

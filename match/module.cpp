@@ -1,1 +1,0 @@
-#include "match/modes/game_mode_manager.h"

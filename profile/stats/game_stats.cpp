@@ -1,0 +1,25 @@
+#include "profile/stats/game_stats.h"
+
+#include "engine/log/log.h"
+
+namespace Velkor {
+
+GameBasicStats::GameBasicStats() {
+    for (int i = 0; i < 3; ++i)
+        recentResultHistory.push_back(std::make_shared<GameResultHistory>(GameResultHistory{GameResultType::Draw, 0, 0.5f}));
+    for (int i = 0; i < 2; ++i)
+        recentResultHistory.push_back(std::make_shared<GameResultHistory>(GameResultHistory{GameResultType::Defeated, 0, 0.0f}));
+}
+
+std::shared_ptr<GameBasicStats> UserStats::GetStatsByGameMode(GameMode mode) const {
+    switch (mode) {
+        case GameMode::LastManStanding: return lastManStandingStats;
+        case GameMode::TeamSoccer: return teamSoccerStats;
+        case GameMode::DodgeBall: return dodgeBallStats;
+        default:
+            engine::Log::Error("Can't find stats by gameMode{0}", engine::EnumToString(mode));
+            return nullptr;
+    }
+}
+
+}  // namespace Velkor

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "services/cloud/cloud_backend.h"
+#include "services/local_cloud/json_tree_store.h"
+#include "services/local_cloud/push_key.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace Velkor {
+
+// The cloud back end running inside the game, its data in an SQLite file in the data directory.
+// Answers complete within the call, on the main loop; change notifications follow each write.
+class LocalCloudBackend : public ICloudBackend {
+public:
+    // Opening fails softly: a store that can't be opened or is corrupt makes the dependency check
+    // answer UnavailableInvalid with the reason in openError(), and the file is left untouched.
+    explicit LocalCloudBackend(const std::filesystem::path& file);
+    ~LocalCloudBackend() override;
+
+    engine::Task<DependencyStatus> CheckAndFixDependenciesAsync() override;
+    IAuthService& auth() override;
+    IRealtimeDatabase& database() override;
+    ICloudFunctions& functions() override;
+    void Dispose() override;
+
+    const std::filesystem::path& file() const { return file_; }
+    const std::string& openError() const { return openError_; }
+    bool isOpen() const { return store_ != nullptr; }
+
+private:
+    class Auth;
+    class Database;
+    class Functions;
+
+    // Throws CloudError when the store is not open.
+    JsonTreeStore& Store();
+
+    std::filesystem::path file_;
+    std::string openError_;
+    std::unique_ptr<JsonTreeStore> store_;
+    std::unique_ptr<Auth> auth_;
+    std::unique_ptr<Database> database_;
+    std::unique_ptr<Functions> functions_;
+};
+
+}  // namespace Velkor

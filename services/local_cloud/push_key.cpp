@@ -1,0 +1,67 @@
+#include "services/local_cloud/push_key.h"
+
+#include "services/cloud/cloud_error.h"
+
+#include <sys/random.h>
+
+#include <cerrno>
+
+namespace Velkor {
+namespace {
+
+// In ASCII order, so the text sorts as the numbers do.
+constexpr char kPushChars[] = "-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
+
+void FillRandom(unsigned char* out, std::size_t n) {
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::getrandom(out + done, n - done, 0);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw CloudError("no random source available");
+        }
+        done += static_cast<std::size_t>(got);
+    }
+}
+
+}  // namespace
+
+std::string PushKeyGenerator::Next(std::int64_t nowMillis) {
+    const bool sameMillis = nowMillis <= lastMillis_;
+    if (!sameMillis) {
+        lastMillis_ = nowMillis;
+        FillRandom(lastRandom_, sizeof lastRandom_);
+        for (auto& c : lastRandom_) c %= 64;
+    } else {
+        // Count up in the random part so keys of one millisecond stay ordered.
+        int i = 11;
+        while (i >= 0 && lastRandom_[i] == 63) lastRandom_[i--] = 0;
+        if (i >= 0) lastRandom_[i]++;
+    }
+    std::string key(20, ' ');
+    std::int64_t t = lastMillis_;
+    for (int i = 7; i >= 0; --i) {
+        key[static_cast<std::size_t>(i)] = kPushChars[t % 64];
+        t /= 64;
+    }
+    for (int i = 0; i < 12; ++i) key[static_cast<std::size_t>(8 + i)] = kPushChars[lastRandom_[i]];
+    return key;
+}
+
+std::string RandomIdentifier(std::size_t length) {
+    static constexpr char kChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    std::string id(length, '0');
+    unsigned char buf[64];
+    std::size_t filled = 0;
+    while (filled < length) {
+        FillRandom(buf, sizeof buf);
+        for (unsigned char b : buf) {
+            if (filled == length) break;
+            if (b >= 248) continue;  // keeps every character equally likely (248 = 4 * 62)
+            id[filled++] = kChars[b % 62];
+        }
+    }
+    return id;
+}
+
+}  // namespace Velkor

@@ -1,1 +1,0 @@
-#include "services/ads/ads_manager.h"

@@ -1,0 +1,155 @@
+#include "core/time/cooldown_instance.h"
+#include "core/time/date_string.h"
+#include "core/time/game_clock.h"
+#include "engine/log/log.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Velkor::CooldownData;
+using Velkor::CooldownInstance;
+using Velkor::CooldownTimeUnit;
+using Velkor::DateTime;
+using Velkor::GameClock;
+using Velkor::TimeSpan;
+
+// Cool-downs against a clock the test moves by hand.
+class Cooldowns : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameClock::SetSource([this] { return now; });
+    }
+    void TearDown() override { GameClock::ResetSource(); }
+
+    CooldownInstance StartNow(CooldownTimeUnit unit, int value) { return CooldownData{unit, value}.MakeNewFromNow(); }
+
+    DateTime start{2024, 5, 1, 10, 0, 0};
+    DateTime now = start;
+};
+
+TEST_F(Cooldowns, MakeNewFromNowStampsTheClockAndCopiesTheLength) {
+    const auto cooldown = StartNow(CooldownTimeUnit::hour, 4);
+    EXPECT_EQ(cooldown.startDateString, "2024-05-01T10:00:00.0000000Z");
+    EXPECT_EQ(cooldown.coolTimeData.timeUnit, CooldownTimeUnit::hour);
+    EXPECT_EQ(cooldown.coolTimeData.timeValue, 4);
+}
+
+TEST_F(Cooldowns, FourHoursStartedAtTenHalfAMinuteLater) {
+    const auto cooldown = StartNow(CooldownTimeUnit::hour, 4);
+    now = start + TimeSpan::FromSeconds(30);
+    EXPECT_TRUE(cooldown.IsCooldown());
+    EXPECT_EQ(cooldown.GetCoolTimeString(false), "3h 59m");
+    EXPECT_EQ(cooldown.GetCoolTimeString(true), "3h");
+    EXPECT_NEAR(cooldown.GetRemainProgress(), 0.99792f, 1e-4f);
+    EXPECT_NEAR(cooldown.GetCoolTimeAs(CooldownTimeUnit::hour), 3.99167f, 1e-4f);
+}
+
+TEST_F(Cooldowns, OverAtTheAvailableDateAndAfter) {
+    const auto cooldown = StartNow(CooldownTimeUnit::hour, 4);
+    for (const DateTime moment : {DateTime(2024, 5, 1, 14, 0, 0), DateTime(2024, 5, 3, 9, 0, 0)}) {
+        now = moment;
+        SCOPED_TRACE(Velkor::ToISOString(moment));
+        EXPECT_FALSE(cooldown.IsCooldown());
+        EXPECT_EQ(cooldown.GetCoolTimeString(false), std::nullopt);
+        EXPECT_EQ(cooldown.GetCoolTimeString(true), std::nullopt);
+        EXPECT_EQ(cooldown.GetRemainProgress(), 0.0f);
+        EXPECT_LE(cooldown.GetCoolTimeSpan().Ticks(), 0);
+    }
+}
+
+TEST_F(Cooldowns, OneTickBeforeTheEndIsStillRunning) {
+    const auto cooldown = StartNow(CooldownTimeUnit::sec, 10);
+    now = start + TimeSpan::FromSeconds(10) - TimeSpan(1);
+    EXPECT_TRUE(cooldown.IsCooldown());
+    EXPECT_EQ(cooldown.GetCoolTimeString(true), "0s");
+}
+
+TEST_F(Cooldowns, EachUnitAddsCalendarFreeLengthsAndReadsBackInItsOwnUnit) {
+    struct Case {
+        CooldownTimeUnit unit;
+        TimeSpan length;  // of 3 units
+        TimeSpan elapsed;
+        float remainInUnit;
+    };
+    const Case cases[] = {
+        {CooldownTimeUnit::sec, TimeSpan::FromSeconds(3), TimeSpan::FromSeconds(1), 2.0f},
+        {CooldownTimeUnit::min, TimeSpan::FromMinutes(3), TimeSpan::FromSeconds(30), 2.5f},
+        {CooldownTimeUnit::hour, TimeSpan::FromHours(3), TimeSpan::FromMinutes(90), 1.5f},
+        // Across a month end and a leap day: days are plain 24-hour days.
+        {CooldownTimeUnit::day, TimeSpan::FromDays(3), TimeSpan::FromHours(18), 2.25f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(engine::EnumToString(c.unit));
+        start = now = DateTime(2024, 2, 28, 12, 0, 0);
+        const auto cooldown = StartNow(c.unit, 3);
+        EXPECT_EQ(cooldown.GetAvailableDate(), start + c.length);
+        now = start + c.elapsed;
+        EXPECT_FLOAT_EQ(cooldown.GetCoolTimeAs(c.unit), c.remainInUnit);
+        EXPECT_FLOAT_EQ(cooldown.GetRemainProgress(), c.remainInUnit / 3.0f);
+    }
+}
+
+TEST_F(Cooldowns, ProgressIsClampedWhenTheClockWentBackBeforeTheStart) {
+    const auto cooldown = StartNow(CooldownTimeUnit::min, 5);
+    now = start - TimeSpan::FromHours(1);
+    EXPECT_EQ(cooldown.GetRemainProgress(), 1.0f);
+}
+
+TEST_F(Cooldowns, UnknownUnitLogsAndCountsAsExpiredAtItsStart) {
+    const auto cooldown = StartNow(static_cast<CooldownTimeUnit>(7), 4);
+    engine::LogCapture log;
+    EXPECT_EQ(cooldown.GetAvailableDate(), start);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Can't handle time unit 7"));
+    EXPECT_FALSE(cooldown.IsCooldown());
+    EXPECT_EQ(cooldown.GetCoolTimeString(false), std::nullopt);
+
+    log.Clear();
+    const auto valid = StartNow(CooldownTimeUnit::min, 4);
+    EXPECT_EQ(valid.GetCoolTimeAs(static_cast<CooldownTimeUnit>(-1)), 0.0f);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text, "Can't handle time unit -1");
+}
+
+TEST_F(Cooldowns, UnreadableStartDateLogsAndCountsAsExpired) {
+    CooldownInstance cooldown{"yesterday", CooldownData{CooldownTimeUnit::day, 1}};
+    engine::LogCapture log;
+    EXPECT_FALSE(cooldown.IsCooldown());
+    EXPECT_EQ(cooldown.GetCoolTimeString(true), std::nullopt);
+    EXPECT_EQ(cooldown.GetRemainProgress(), 0.0f);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[CooldownInstance:GetAvailableDate]"));
+}
+
+TEST_F(Cooldowns, CustomFormatterGetsTheRemainingSpanOnlyWhileRunning) {
+    const auto cooldown = StartNow(CooldownTimeUnit::min, 2);
+    now = start + TimeSpan::FromSeconds(20);
+    TimeSpan seen;
+    const auto text = cooldown.GetCoolTimeStringWithFormatter([&](const TimeSpan& s) {
+        seen = s;
+        return std::string("custom");
+    });
+    EXPECT_EQ(text, "custom");
+    EXPECT_EQ(seen, TimeSpan::FromSeconds(100));
+
+    now = start + TimeSpan::FromMinutes(2);
+    bool called = false;
+    EXPECT_EQ(cooldown.GetCoolTimeStringWithFormatter([&](const TimeSpan&) {
+        called = true;
+        return std::string("x");
+    }),
+              std::nullopt);
+    EXPECT_FALSE(called);
+}
+
+TEST(GameClockTest, ResetSourceFallsBackToTheDeviceUtcClock) {
+    GameClock::SetSource([] { return DateTime(2030, 1, 1, 0, 0, 0); });
+    EXPECT_EQ(GameClock::Now(), DateTime(2030, 1, 1, 0, 0, 0));
+    GameClock::ResetSource();
+    const DateTime before = DateTime::UtcNow();
+    const DateTime reading = GameClock::Now();
+    EXPECT_EQ(reading.kind(), DateTime::Kind::Utc);
+    EXPECT_GE(reading, before);
+    EXPECT_LT(reading.Year(), 2030);
+}
+
+}  // namespace
