@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -169,7 +170,8 @@ void Read(J& j, T& value) {
 
 // ---- From text ----------------------------------------------------------------------------
 
-// Scans JSON text in place. Accepts exactly what nlohmann::json::parse accepts.
+// Scans JSON text in place, accepting exactly what nlohmann::json::parse accepts. One difference
+// in reading: a member named twice is read twice, in order, where a parsed document keeps the last.
 class TextReader {
 public:
     explicit TextReader(std::string_view text);

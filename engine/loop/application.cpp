@@ -1,5 +1,7 @@
 #include "engine/loop/application.h"
 
+#include "engine/physics/physics_world.h"
+
 #include <algorithm>
 #include <cassert>
 
@@ -23,6 +25,7 @@ Application::~Application() {
     scheduler_->Shutdown();
     scenes_.reset();
     world_.reset();
+    physics_.reset();
     scheduler_.reset();
     g_current = previous_;
 }
@@ -33,6 +36,11 @@ Application& Application::Current() {
 }
 
 bool Application::HasCurrent() { return g_current != nullptr; }
+
+PhysicsWorld& Application::physics() {
+    if (!physics_) physics_ = std::make_unique<PhysicsWorld>(*this);
+    return *physics_;
+}
 
 void Application::Post(std::function<void()> callback) {
     std::lock_guard lock(postedMutex_);

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class PhysicsWorld;
+
 // The running game: its clock, scene objects, scenes, waits, and the one main loop over them.
 // One frame: the physics steps the scaled time owes (FixedUpdate, then the physics step and its
 // contact callbacks), Update, due waits and resumed tasks, LateUpdate, then deferred destruction and
@@ -30,6 +32,8 @@ public:
     World& world() { return *world_; }
     SceneManager& scenes() { return *scenes_; }
     Scheduler& scheduler() { return *scheduler_; }
+    // Made on first use, so programs without physics never build a Box2D world.
+    PhysicsWorld& physics();
 
     // The physics world installs its step here; it runs once per fixed step after FixedUpdate.
     void SetPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
@@ -56,6 +60,7 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
     std::function<void(float)> physicsStep_;
+    std::unique_ptr<PhysicsWorld> physics_;  // outlives the scene objects, whose bodies it holds
     double fixedAccumulator_ = 0.0;
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
