@@ -5,6 +5,7 @@
 #include "services/analytics/jsonl_analytics.h"
 #include "services/local_cloud/local_cloud_backend.h"
 #include "engine/io/preferences.h"
+#include "scenes/arena/arena_builder.h"
 #include "scenes/startup/bootstrap_object.h"
 #include "scenes/startup/manager_table.h"
 
@@ -26,6 +27,10 @@ void EnsureDirectory(const fs::path& dir) {
 void RegisterScenes(engine::SceneManager& scenes) {
     // The first scene: the title screen (its start-up object runs the managers).
     scenes.RegisterScene("Title", [] { CreateBootstrapObject(); });
+    RegisterMatchTemplates();
+    for (GameMode mode : {GameMode::LastManStanding, GameMode::TeamSoccer, GameMode::Tutorial, GameMode::DodgeBall,
+                          GameMode::TestLab})
+        scenes.RegisterScene(engine::EnumToString(mode), [mode] { BuildMatchScene(mode); });
 }
 
 GameRuntime::GameRuntime(const RuntimeOptions& options) : paths_(engine::UserPaths::Resolve(options.dataDir)) {

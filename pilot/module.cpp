@@ -1,1 +1,0 @@
-#include "pilot/effects/player_effect_manager.h"

@@ -1,0 +1,156 @@
+#include "scenes/arena/arena_builder.h"
+
+#include "arbiter/records/player_data.h"
+#include "core/settings/settings_loader.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/templates.h"
+#include "match/arena/game_layers.h"
+#include "match/arena/goal.h"
+#include "match/arena/map_manager.h"
+#include "match/arena/wall.h"
+#include "match/ball/ball.h"
+#include "match/game_manager.h"
+#include "match/modes/game_mode_manager.h"
+#include "pilot/player/player.h"
+#include "pilot/player/player_settings.h"
+#include "profile/characters/character_manager.h"
+#include "scenes/startup/bootstrap_object.h"
+
+namespace Velkor {
+namespace {
+
+using namespace ArenaGeometry;
+
+template <typename T>
+std::shared_ptr<const T> LoadSettings() {
+    ResourceSettingsLoader<T> loader;
+    return loader.Load() ? std::shared_ptr<const T>(loader.data) : std::make_shared<const T>();
+}
+
+// A wall whose transform sits on its inner face, so the planes the match computes are the faces the
+// ball bounces off.
+engine::GameObject* MakeWall(const char* name, engine::GameObject* parent, glm::vec3 innerFace, glm::vec3 size,
+                             glm::vec3 outward) {
+    auto* wall = engine::GameObject::Create(name, parent);
+    wall->SetLayer(GameLayers::Wall);
+    wall->transform().SetLocalPosition(innerFace);
+    auto* box = wall->AddComponent<engine::BoxCollider>();
+    box->SetSize(size);
+    box->SetCenter(outward * (WallThickness * 0.5f));
+    box->SetRestitution(1.0f);
+    box->SetFriction(0.0f);
+    wall->AddComponent<Wall>();
+    return wall;
+}
+
+Goal* MakeGoal(const char* name, engine::GameObject* parent, float x, Team team) {
+    auto* goalObject = engine::GameObject::Create(name, parent);
+    goalObject->SetLayer(GameLayers::Goal);
+    const float inward = x < 0 ? 1.0f : -1.0f;
+    goalObject->transform().SetLocalPosition({x + inward * GoalDepth * 0.5f, 0.0f, 0.0f});
+    auto* trigger = goalObject->AddComponent<engine::BoxCollider>();
+    const glm::vec3 size(GoalDepth, 10.0f, GoalHalfWidth * 2.0f);
+    trigger->SetSize(size);
+    trigger->SetIsTrigger(true);
+    auto* goal = goalObject->AddComponent<Goal>();
+    goal->teamId = team;
+    goal->boxColliderForTest = BoxVolume{&goalObject->transform(), glm::vec3(0.0f), size};
+    goal->goalNearPost = engine::GameObject::Create(std::string(name) + "NearPost", goalObject);
+    goal->goalNearPost->transform().SetLocalPosition({0.0f, 0.0f, -GoalHalfWidth});
+    goal->goalFarPost = engine::GameObject::Create(std::string(name) + "FarPost", goalObject);
+    goal->goalFarPost->transform().SetLocalPosition({0.0f, 0.0f, GoalHalfWidth});
+    goal->goalEffect = "GoalEffect";
+    return goal;
+}
+
+bool ModeHasGoals(GameMode mode) { return mode == GameMode::TeamSoccer || mode == GameMode::Tutorial; }
+
+}  // namespace
+
+void RegisterMatchTemplates() {
+    engine::Templates::Register("Player", [](engine::GameObject* parent) {
+        auto* pilot = engine::GameObject::Create("Player", parent);
+        pilot->AddComponent<Player>();
+        return pilot;
+    });
+    engine::Templates::Register("Ball", [](engine::GameObject* parent) {
+        auto* ball = engine::GameObject::Create("Ball", parent);
+        ball->SetTag(GameTags::Ball);
+        ball->SetLayer(GameLayers::Ball);
+        auto* body = ball->AddComponent<engine::Rigidbody>();
+        body->SetUseContinuousCollision(true);
+        body->SetFreezeRotation(true);
+        auto* sphere = ball->AddComponent<engine::SphereCollider>();
+        sphere->SetRadius(BallRadius);
+        sphere->SetRestitution(1.0f);
+        sphere->SetFriction(0.0f);
+        ball->AddComponent<Ball>();
+        return ball;
+    });
+}
+
+void BuildMatchScene(GameMode mode) {
+    CreateBootstrapObject();
+    GameLayers::Configure();
+
+    auto* matchObject = engine::GameObject::Create("GameManager");
+    auto* match = matchObject->AddComponent<GameManager>();
+    match->playerSettings = LoadSettings<PlayerSettings>();
+    match->ballSettings = LoadSettings<BallSettings>();
+    match->teamSoccerSettings = LoadSettings<TeamSoccerSettings>();
+    match->dodgeBallSettings = LoadSettings<DodgeBallSettings>();
+
+    auto* arena = engine::GameObject::Create("Arena");
+    auto* map = arena->AddComponent<MapManager>();
+    map->floor = engine::GameObject::Create("Floor", arena);
+    const float spanX = (HalfLength + WallThickness) * 2.0f, spanZ = (HalfWidth + WallThickness) * 2.0f;
+    map->topWall = MakeWall("TopWall", arena, {0, 0, HalfWidth}, {spanX, 10, WallThickness}, {0, 0, 1});
+    map->bottomWall = MakeWall("BottomWall", arena, {0, 0, -HalfWidth}, {spanX, 10, WallThickness}, {0, 0, -1});
+    map->leftWall = MakeWall("LeftWall", arena, {-HalfLength, 0, 0}, {WallThickness, 10, spanZ}, {-1, 0, 0});
+    map->rightWall = MakeWall("RightWall", arena, {HalfLength, 0, 0}, {WallThickness, 10, spanZ}, {1, 0, 0});
+    map->ComputePlanes();
+    if (ModeHasGoals(mode)) {
+        MakeGoal("BlueGoal", arena, -HalfLength, Team::Blue);
+        MakeGoal("RedGoal", arena, HalfLength, Team::Red);
+    }
+    engine::GameObject::Create("Players");
+    engine::GameObject::Create("Entities");
+}
+
+Player* SeatPilot(GameManager& match, const PlayerData& seat, int seatIndex, bool isUserPlayer) {
+    auto* container = engine::GameObject::Find("Players");
+    auto* object = engine::Templates::Instantiate("Player", container);
+    if (!object) return nullptr;
+    object->SetName(seat.displayName.empty() ? seat.uid : seat.displayName);
+    auto* pilot = object->GetComponent<Player>();
+    pilot->gameManager = &match;
+    pilot->uid = seat.uid;
+    pilot->SetDisplayName(seat.displayName);
+    pilot->teamId = seat.team;
+    if (auto* characters = CharacterManager::Instance()) pilot->characterSettings = characters->GetCharacterSettings(seat.characterId);
+    pilot->BuildBody(isUserPlayer);
+    if (auto* modes = GameModeManager::Instance())
+        if (auto mode = modes->CurrentModeSetting(); mode && seatIndex >= 0 && seatIndex < mode->PlayerCount()) {
+            const auto& info = *mode->playerInfos[static_cast<std::size_t>(seatIndex)];
+            pilot->modelObjectHolder->transform().SetLocalPosition(info.position);
+            pilot->modelObjectHolder->transform().SetLocalEulerAngles(info.rotation);
+        }
+    match.players.push_back(pilot);
+    if (isUserPlayer) match.userPlayer = pilot;
+    return pilot;
+}
+
+engine::GameObject* CreateBall(GameManager& match) {
+    const std::string prefab = match.ballSettings ? match.ballSettings->ballPrefab : "Ball";
+    auto* object = engine::Templates::Instantiate(prefab, engine::GameObject::Find("Entities"));
+    if (!object) return nullptr;
+    auto* ball = object->GetComponent<Ball>();
+    ball->gameManager = &match;
+    match.ball = ball;
+    return object;
+}
+
+}  // namespace Velkor

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/types/game_enums.h"
+
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
+namespace Velkor {
+
+class GameManager;
+class Player;
+struct PlayerData;
+
+// The arena's measures, in world units: the play area is x in [-HalfLength, HalfLength] and
+// z in [-HalfWidth, HalfWidth]; the goals sit at the two short ends.
+namespace ArenaGeometry {
+constexpr float HalfLength = 50.0f;
+constexpr float HalfWidth = 30.0f;
+constexpr float WallThickness = 4.0f;
+constexpr float GoalHalfWidth = 10.0f;
+constexpr float GoalDepth = 4.0f;
+constexpr float BallRadius = 1.5f;
+}  // namespace ArenaGeometry
+
+// Builds a mode's match scene: start-up object, match, floor, walls, goals where the mode needs
+// them, and the containers the match fills.
+void BuildMatchScene(GameMode mode);
+
+// Registers the "Player" and "Ball" templates the match instantiates.
+void RegisterMatchTemplates();
+
+// Seats one pilot for a room seat at a mode's seat position (what the match's set-up does).
+Player* SeatPilot(GameManager& match, const PlayerData& seat, int seatIndex, bool isUserPlayer);
+// Creates the match's ball under the entity container.
+engine::GameObject* CreateBall(GameManager& match);
+
+}  // namespace Velkor

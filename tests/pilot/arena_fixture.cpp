@@ -1,0 +1,56 @@
+#include "tests/pilot/arena_fixture.h"
+
+#include "core/startup/bootstrap.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "scenes/arena/arena_builder.h"
+
+namespace Velkor::testing {
+
+void ArenaTest::Open(GameMode mode, const std::vector<SeatSpec>& seats) {
+    ASSERT_TRUE(StartUp());
+    GameModeManager::Instance()->SetCurrentMode(mode);
+    ASSERT_TRUE(app.scenes().LoadSceneNow(engine::EnumToString(mode)));
+    match = GameManager::Instance();
+    ASSERT_NE(match, nullptr);
+    arbiter = Bootstrap::Instance()->gameObject().AddComponent<GameArbiterLocal>();
+    auto init = arbiter->InitializeAsync(Bootstrap::Instance());
+    Frames(1);
+    ASSERT_TRUE(init.IsCompleted() && init.Result());
+    auto room = arbiter->FindWaitingGameRoom(mode).Result();
+    GameArbiter::Players players;
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        auto seat = i == 0 ? room->players[0] : std::make_shared<PlayerData>();
+        if (i > 0) seat->uid = seats[i].uid;
+        seat->team = seats[i].team;
+        seat->characterId = seats[i].character;
+        players.push_back(seat);
+    }
+    arbiter->SetGameRoomPlayers(players);
+    for (std::size_t i = 0; i < players.size(); ++i) SeatPilot(*match, *players[i], static_cast<int>(i), i == 0);
+    CreateBall(*match);
+    ball = match->ball;
+    Frames(1);  // first start: pilots reset to NotPlaying, the ball to its start
+}
+
+void ArenaTest::Play() {
+    match->gameState = GameState::Playing;
+    for (Player* p : match->players) p->OnPlay();
+}
+
+void ArenaTest::PlaceBall(glm::vec3 position) {
+    ball->Reset();
+    ball->transform().SetPosition(position);
+}
+
+void ArenaTest::ShootBallFrom(const std::string& shooterUid, glm::vec3 position, glm::vec2 direction) {
+    PlaceBall(position);
+    ball->OnCaptured(pilot(shooterUid));
+    ball->OnShoot(direction, pilot(shooterUid)->ballAccFactor());
+}
+
+void ArenaTest::PlacePilot(const std::string& uid, glm::vec3 position) {
+    pilot(uid)->modelObjectHolder->transform().SetPosition(position);
+}
+
+}  // namespace Velkor::testing

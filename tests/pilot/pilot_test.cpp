@@ -1,0 +1,273 @@
+#include "arbiter/records/game_events.h"
+#include "engine/physics/rigidbody.h"
+#include "match/ball/ball.h"
+#include "pilot/effects/player_effect_manager.h"
+#include "pilot/player/player_converter.h"
+#include "pilot/player/player_settings.h"
+#include "tests/pilot/arena_fixture.h"
+
+#include <nlohmann/json.hpp>
+
+namespace Velkor {
+namespace {
+
+using testing::ArenaTest;
+
+class PilotTest : public ArenaTest {
+protected:
+    std::string me() const { return match->userPlayer->uid; }
+    void OpenDuel(GameMode mode = GameMode::TeamSoccer) {
+        Open(mode, {{"", Team::Blue}, {"_ai_player_Mate", Team::Blue}, {"_ai_player_Foe", Team::Red}});
+    }
+    int EventsOfType(GameEventType type) {
+        int n = 0;
+        for (auto& e : arbiter->LastUpdatedGameRoomData()->gameEvents) n += e->type == type;
+        return n;
+    }
+};
+
+TEST_F(PilotTest, CapturesOnTheNextStepStandsStillAimsAndShootsOnRelease) {
+    OpenDuel();
+    Play();
+    Player* p = match->userPlayer;
+    PlacePilot(me(), {0, 0, 0});
+    PlaceBall({p->captureRange() - 0.5f, 0, 0});
+    Steer(me(), {0, 1});
+    Frames(1);
+    Capture(me(), true);
+    Frames(2);
+    ASSERT_EQ(p->playerState(), PlayerState::Shooting);
+    EXPECT_EQ(ball->ballState, BallState::Captured);
+    EXPECT_EQ(ball->capturedByUid, me());
+    EXPECT_EQ(p->rigidbody->velocity(), glm::vec3(0.0f));
+
+    Steer(me(), {-1, 0});  // aim west
+    Frames(2);
+    EXPECT_NEAR(p->bodyTransform().eulerAngles().y, 270.0f, 0.01f);
+    Steer(me(), {0, 0});   // letting go of the stick keeps the aim
+    Frames(1);
+    EXPECT_EQ(p->direction(), glm::vec2(-1, 0));
+
+    Capture(me(), false);
+    Frames(1);
+    EXPECT_EQ(p->playerState(), PlayerState::ShootCooltime);
+    EXPECT_EQ(ball->ballState, BallState::Normal);
+    const glm::vec3 v = ball->velocity();
+    EXPECT_LT(v.x, 0.0f);
+    EXPECT_NEAR(v.z, 0.0f, 1e-4f);
+    EXPECT_EQ(p->stats->shoot, 1);
+    EXPECT_EQ(EventsOfType(GameEventType::Shoot), 1);
+}
+
+TEST_F(PilotTest, HoldingTooLongShootsAlongTheLastDirectionUnlessReleaseIsBarred) {
+    OpenDuel();
+    Play();
+    Player* p = match->userPlayer;
+    PlacePilot(me(), {0, 0, 0});
+    PlaceBall({1, 0, 0});
+    Steer(me(), {0, 1});
+    Frames(1);
+    Steer(me(), {0, 0});
+    p->canReleaseFunc = [] { return false; };
+    Capture(me(), true);
+    Seconds(p->shootingTime() + 1.0f);
+    EXPECT_EQ(p->playerState(), PlayerState::Shooting);  // kept indefinitely
+    p->canReleaseFunc = [] { return true; };
+    Frames(1);
+    EXPECT_EQ(p->playerState(), PlayerState::ShootCooltime);
+    EXPECT_GT(ball->velocity().z, 0.0f);  // the direction steered before the capture
+}
+
+TEST_F(PilotTest, BallSpeedGrowsByTheShootersFactorUpToTheCap) {
+    OpenDuel();
+    Player* p = match->userPlayer;
+    const BallSettings& s = ball->settings();
+    ball->Reset();
+    for (int n = 1; n <= 8; ++n) {
+        ball->OnCaptured(p);
+        ball->OnShoot({1, 0}, 1.0f);  // a shooter whose factor is 1
+        EXPECT_FLOAT_EQ(glm::length(ball->velocity()), std::min(s.maxSpeed, (n + 1) * s.initialSpeed)) << n;
+    }
+    const float grown = ball->transform().localScale().x;
+    EXPECT_GE(grown, s.maxScale);
+    EXPECT_LT(grown, s.maxScale + ball->initialScale.x * s.scaleFactor / s.accFactor);  // one step past at most
+    ball->OnShoot({1, 0}, 1.0f);  // a free ball is not shot
+    ball->OnCaptured(nullptr);
+    EXPECT_EQ(ball->ballState, BallState::Normal);
+}
+
+TEST_F(PilotTest, AFlyingBallKillsEnemiesAndPassesTeamMates) {
+    OpenDuel();
+    Play();
+    PlacePilot("_ai_player_Mate", {0, 0, 10});
+    PlacePilot("_ai_player_Foe", {0, 0, -10});
+    PlacePilot(me(), {-40, 0, 20});
+    ShootBallFrom(me(), {0, 0, 20}, {0, -1});
+    Seconds(1.0f);
+    EXPECT_NE(pilot("_ai_player_Mate")->playerState(), PlayerState::Die);
+    EXPECT_EQ(pilot("_ai_player_Foe")->playerState(), PlayerState::Die);
+    EXPECT_EQ(match->userPlayer->stats->kill, 1);
+    EXPECT_EQ(pilot("_ai_player_Foe")->stats->death, 1);
+    ASSERT_EQ(EventsOfType(GameEventType::PlayerDie), 1);
+    auto die = arbiter->LastUpdatedGameRoomData()->gameEvents.back();
+    EXPECT_FALSE(pilot("_ai_player_Foe")->modelObjectHolder->activeSelf());
+}
+
+TEST_F(PilotTest, HeldShieldedInvincibleAndStealthedPilotsAreNotHit) {
+    OpenDuel();
+    Play();
+    Player* foe = pilot("_ai_player_Foe");
+    PlacePilot(me(), {-40, 0, 20});
+    PlacePilot("_ai_player_Foe", {0, 0, -10});
+    for (PlayerEffectId shield : {PlayerEffectId::Shield, PlayerEffectId::Invincibility, PlayerEffectId::Stealth}) {
+        SCOPED_TRACE(engine::EnumToString(shield));
+        foe->AddEffect(std::make_shared<PlayerEffectInstance>(shield, 30.0f, foe->uid));
+        ShootBallFrom(me(), {0, 0, 10}, {0, -1});
+        Seconds(1.0f);
+        EXPECT_NE(foe->playerState(), PlayerState::Die);
+        foe->RemoveEffect(shield, false);
+    }
+    // A held ball kills nobody.
+    PlaceBall({0, 0, -10});
+    ball->OnCaptured(match->userPlayer);
+    ball->ballState = BallState::Captured;
+    Frames(5);
+    EXPECT_NE(foe->playerState(), PlayerState::Die);
+}
+
+TEST_F(PilotTest, InputEventsAreHandledOnceInOrderWhateverTheState) {
+    OpenDuel();
+    Player* p = match->userPlayer;
+    // Sent while out of play outside Ready: kept until play starts.
+    Capture(me(), true);
+    Capture(me(), false);
+    arbiter->AddPlayerInputEvent(me(), PlayerInputEventReady{});
+    Frames(3);
+    EXPECT_EQ(p->nextInputEventIndex, 0);
+    EXPECT_FALSE(arbiter->GetPlayerData(me())->ready);
+    PlaceBall({30, 0, 0});
+    Play();
+    Frames(1);
+    EXPECT_EQ(p->nextInputEventIndex, 3);
+    EXPECT_EQ(p->playerState(), PlayerState::CaptureCooltime);  // pressed then released, in order
+    EXPECT_TRUE(arbiter->GetPlayerData(me())->ready);
+    Capture(me(), true);  // ignored during the cool-down, but consumed
+    Frames(1);
+    EXPECT_EQ(p->nextInputEventIndex, 4);
+    EXPECT_EQ(p->playerState(), PlayerState::CaptureCooltime);
+
+    // In Ready the signal of a pilot still out of play is picked up.
+    Player* mate = pilot("_ai_player_Mate");
+    mate->OnGoal();
+    match->gameState = GameState::Ready;
+    arbiter->AddPlayerInputEvent(mate->uid, PlayerInputEventReady{});
+    Frames(1);
+    EXPECT_TRUE(arbiter->GetPlayerData(mate->uid)->ready);
+}
+
+TEST_F(PilotTest, RespawnFollowsTheMode) {
+    struct Case {
+        GameMode mode;
+        bool comesBack;
+    };
+    for (const Case& c : {Case{GameMode::TeamSoccer, true}, Case{GameMode::DodgeBall, true}, Case{GameMode::LastManStanding, false}}) {
+        SCOPED_TRACE(engine::EnumToString(c.mode));
+        ShutDown();
+        const Team mine = c.mode == GameMode::LastManStanding ? Team::None : Team::Blue;
+        const Team theirs = c.mode == GameMode::LastManStanding ? Team::None : Team::Red;
+        Open(c.mode, {{"", mine}, {"_ai_player_Foe", theirs}});
+        Play();
+        Player* foe = pilot("_ai_player_Foe");
+        Frames(1);
+        const glm::vec3 start = foe->initialPos;
+        foe->TryKill(match->userPlayer);
+        ASSERT_EQ(foe->playerState(), PlayerState::Die);
+        Seconds(4.0f);
+        if (!c.comesBack) {
+            EXPECT_EQ(foe->playerState(), PlayerState::Die);
+            continue;
+        }
+        EXPECT_NE(foe->playerState(), PlayerState::Die);
+        EXPECT_TRUE(foe->IsInvincible());
+        EXPECT_LE(glm::length(foe->bodyTransform().localPosition() - start), 5.0f + 1e-3f);
+        Seconds(2.5f);
+        EXPECT_FALSE(foe->IsInvincible());
+    }
+}
+
+TEST_F(PilotTest, DebuffsFromOneEnemyGiveItOneAssistEach) {
+    OpenDuel();
+    Play();
+    Player* foe = pilot("_ai_player_Foe");
+    Player* mate = pilot("_ai_player_Mate");
+    ASSERT_TRUE(PlayerEffectManager::Instance()->Get(PlayerEffectId::Root)->debuff);
+    foe->AddEffect(std::make_shared<PlayerEffectInstance>(PlayerEffectId::Root, 5.0f, mate->uid));
+    foe->AddEffect(std::make_shared<PlayerEffectInstance>(PlayerEffectId::Stun, 5.0f, mate->uid));
+    foe->TryKill(match->userPlayer);
+    EXPECT_EQ(mate->stats->assist, 2);
+    EXPECT_EQ(match->userPlayer->stats->kill, 1);
+    foe->TryKill(match->userPlayer);  // the dead can't die again
+    EXPECT_EQ(foe->stats->death, 1);
+}
+
+TEST_F(PilotTest, StunnedPilotsDoNothingAndRootedOnesOnlyStay) {
+    OpenDuel();
+    Play();
+    Player* p = match->userPlayer;
+    p->AddEffect(std::make_shared<PlayerEffectInstance>(PlayerEffectId::Root, 5.0f, "x"));
+    EXPECT_FALSE(p->CanMove());
+    EXPECT_TRUE(p->CanCapture());
+    p->RemoveEffect(PlayerEffectId::Root, true);
+    p->AddEffect(std::make_shared<PlayerEffectInstance>(PlayerEffectId::Stun, 5.0f, "x"));
+    EXPECT_FALSE(p->CanMove());
+    EXPECT_FALSE(p->CanCapture());
+    p->skillGauge = p->maxSkillGauge();
+    EXPECT_FALSE(p->CanUseSkill());
+}
+
+TEST_F(PilotTest, AFastBallBouncesOffTheWallsWithoutLosingSpeed) {
+    OpenDuel();
+    Player* p = match->userPlayer;
+    const float top = ball->settings().maxSpeed;
+    PlaceBall({0, 0, 0});
+    ball->OnCaptured(p);
+    ball->currentSpeed = top;
+    ball->OnShoot({0.3f, 1.0f}, 0.0f);
+    const float speed = glm::length(ball->velocity());
+    ASSERT_NEAR(speed, top, 1e-3f);
+    int wallHits = 0;
+    for (int i = 0; i < 150; ++i) {
+        Frames(1);
+        const glm::vec3 b = ball->transform().position();
+        ASSERT_LT(std::abs(b.x), 50.0f);
+        ASSERT_LT(std::abs(b.z), 30.0f);
+    }
+    wallHits = EventsOfType(GameEventType::HitWall);
+    EXPECT_GE(wallHits, 4);
+    EXPECT_NEAR(glm::length(ball->velocity()), speed, speed * 1e-3f);
+}
+
+TEST_F(PilotTest, ViewLooksAndTheReferenceForm) {
+    PlayerSettings s;
+    for (auto key : {"green", "red", "blue", "yellow", "purple"}) s.playerViewMap[key] = std::make_shared<PlayerViewSettings>(PlayerViewSettings{key, key});
+    struct Case {
+        bool user;
+        Team team;
+        int other;
+        const char* key;
+    };
+    for (const Case& c : {Case{true, Team::None, 0, "green"}, Case{false, Team::None, 2, "yellow"}, Case{false, Team::None, 3, "purple"},
+                          Case{true, Team::Red, 0, "yellow"}, Case{false, Team::Red, 0, "red"}, Case{false, Team::Blue, 0, "blue"}})
+        EXPECT_EQ(s.GetPlayerViewSettings(c.user, c.team, c.other)->material, c.key);
+    engine::LogCapture log;
+    EXPECT_FALSE(s.GetPlayerViewSettings(false, Team::None, 4));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Can't handle other player 4"));
+
+    OpenDuel();
+    auto json = PlayerConverter::Write(*pilot("_ai_player_Foe"));
+    EXPECT_EQ(json, nlohmann::json({{"uid", "_ai_player_Foe"}, {"displayName", "_ai_player_Foe"}, {"state", "NotPlaying"}}));
+    EXPECT_THROW(PlayerConverter::Read(json), std::logic_error);
+}
+
+}  // namespace
+}  // namespace Velkor
