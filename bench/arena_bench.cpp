@@ -1,6 +1,7 @@
 // One frame of a real 6-pilot soccer arena with the ball in flight: the pilots' per-step and
 // per-frame work, the ball, the physics step and the arbiter writes.
 #include "arbiter/local/game_arbiter_local.h"
+#include "arbiter/records/player_input_events.h"
 #include "core/startup/bootstrap.h"
 #include "match/ball/ball.h"
 #include "match/game_manager.h"
@@ -29,31 +30,21 @@ void BM_ArenaFrame(benchmark::State& state) {
             return;
         }
         GameModeManager::Instance()->SetCurrentMode(GameMode::TeamSoccer);
-        runtime.app().scenes().LoadSceneNow("TeamSoccer");
+        auto& app = runtime.app();
+        app.scenes().LoadSceneNow("TeamSoccer");
         auto* match = GameManager::Instance();
-        auto* arbiter = Bootstrap::Instance()->gameObject().AddComponent<GameArbiterLocal>();
-        arbiter->InitializeAsync(Bootstrap::Instance());
-        runtime.app().RunFrames(1, 0.02f);
-        auto room = arbiter->FindWaitingGameRoom(GameMode::TeamSoccer).Result();
-        GameArbiter::Players players{room->players[0]};
-        for (int i = 1; i < 6; ++i) {
-            auto seat = std::make_shared<PlayerData>();
-            seat->uid = "_ai_player_" + std::to_string(i);
-            seat->characterId = static_cast<CharacterId>(i);
-            players.push_back(seat);
+        // Through finding and waiting until the six seats are set up.
+        app.RunUntil([&] { return match->gameState() == GameState::Ready; }, 0.02f, 2000);
+        auto* arbiter = GameArbiter::Instance();
+        for (auto& seat : arbiter->LastUpdatedGameRoomData()->players) arbiter->AddPlayerInputEvent(seat->uid, PlayerInputEventReady{});
+        app.RunUntil([&] { return match->gameState() == GameState::Playing; }, 0.02f, 2000);
+        if (match->players.size() != 6 || !match->ball) {
+            state.SkipWithError("the match did not get going");
+            return;
         }
-        for (int i = 0; i < 6; ++i) players[static_cast<std::size_t>(i)]->team = i < 3 ? Team::Blue : Team::Red;
-        arbiter->SetGameRoomPlayers(players);
-        for (int i = 0; i < 6; ++i) SeatPilot(*match, *players[static_cast<std::size_t>(i)], i, i == 0);
-        CreateBall(*match);
-        runtime.app().RunFrames(1, 0.02f);
-        match->gameState = GameState::Playing;
-        for (Player* p : match->players) {
-            p->OnPlay();
-            p->TryKill(nullptr);  // out of the ball's way, and then back through respawn
-        }
-        for (int i = 0; i < 6; ++i)
-            arbiter->SetPlayerInputDirection(players[static_cast<std::size_t>(i)]->uid, {i % 2 ? 1.0f : -1.0f, 0.5f});
+        for (std::size_t i = 0; i < match->players.size(); ++i)
+            arbiter->SetPlayerInputDirection(match->players[i]->uid, {i % 2 ? 1.0f : -1.0f, 0.5f});
+        auto room = arbiter->LastUpdatedGameRoomData();
         match->ball->OnCaptured(match->players[0]);
         match->ball->currentSpeed = 90.0f;
         match->ball->OnShoot({0.4f, 1.0f}, 0.0f);

@@ -2,10 +2,107 @@
 
 #include "arbiter/game_arbiter.h"
 #include "arbiter/records/game_events.h"
+#include "engine/loop/application.h"
 #include "engine/physics/collision.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/templates.h"
+#include "engine/time/time.h"
+#include "match/ai_controller.h"
+#include "match/arena/game_layers.h"
+#include "match/arena/goal.h"
+#include "match/ball/ball.h"
+#include "match/entity.h"
+#include "match/modes/game_mode_manager.h"
 #include "pilot/player/player.h"
+#include "pilot/player/player_settings.h"
+#include "profile/characters/character_manager.h"
+#include "profile/user/user_manager.h"
+
+#include <algorithm>
 
 namespace Velkor {
+
+GameManager::GameManager() {
+    behaviours.push_back(std::make_unique<InitializingBehaviour>(*this));
+    behaviours.push_back(std::make_unique<FindingBehaviour>(*this));
+    behaviours.push_back(std::make_unique<WaitingBehaviour>(*this));
+    behaviours.push_back(std::make_unique<ReadyBehaviour>(*this));
+    behaviours.push_back(std::make_unique<CountDownBehaviour>(*this));
+    behaviours.push_back(std::make_unique<PlayingBehaviour>(*this));
+    behaviours.push_back(std::make_unique<WinBehaviour>(*this));
+    behaviours.push_back(std::make_unique<DefeatBehaviour>(*this));
+    behaviours.push_back(std::make_unique<DrawBehaviour>(*this));
+    behaviours.push_back(std::make_unique<ResetBehaviour>(*this));
+    behaviours.push_back(std::make_unique<GoalBehaviour>(*this));
+}
+
+GameManager::~GameManager() = default;
+
+void GameManager::Awake() { Singleton<GameManager>::Awake(); }
+
+void GameManager::OnEnable() {
+    if (enteredOnce_ || !IsSurvivor()) return;
+    enteredOnce_ = true;
+    engine::time().timeScale = 1.0f;
+    SetGameState(GameState::Initializing);
+}
+
+void GameManager::OnDestroy() {
+    const bool survivor = IsSurvivor();
+    Singleton<GameManager>::OnDestroy();
+    if (!survivor || !engine::Application::HasCurrent()) return;
+    engine::time().timeScale = 1.0f;
+    if (auto* arbiter = GameArbiter::Instance()) arbiter->Terminate();
+}
+
+// ---- state and time -------------------------------------------------------------------------
+
+void GameManager::SetGameState(GameState state) {
+    if (state == gameState_) return;
+    const int index = static_cast<int>(state);
+    if (index < 0 || index >= static_cast<int>(behaviours.size())) return;
+    const GameState previous = gameState_;
+    gameState_ = state;
+    if (gameBehaviour) gameBehaviour->OnExit(state);
+    gameBehaviour = behaviours[static_cast<std::size_t>(index)].get();
+    gameBehaviour->elapsedTimeFixed = 0.0f;
+    gameBehaviour->elapsedTime = 0.0f;
+    gameBehaviour->OnEnter(previous);
+}
+
+void GameManager::Update() {
+    if (!gameBehaviour) return;
+    gameBehaviour->elapsedTime += engine::time().deltaTime;
+    gameBehaviour->OnUpdate();
+}
+
+void GameManager::FixedUpdate() {
+    if (gameBehaviour) {
+        gameBehaviour->elapsedTimeFixed += engine::time().fixedDeltaTime;
+        gameBehaviour->OnFixedUpdate();
+    }
+    if (pauseTime_ > 0.0f) {
+        pauseTime_ = std::max(0.0f, pauseTime_ - engine::time().fixedDeltaTime);
+        ApplyTimeScale();
+    }
+}
+
+void GameManager::SetPauseTime(float seconds) {
+    pauseTime_ = seconds;
+    ApplyTimeScale();
+}
+
+void GameManager::SetTimeScale(float scale) {
+    timeScale = scale;
+    ApplyTimeScale();
+}
+
+void GameManager::ApplyTimeScale() {
+    const float p = pauseTime_;
+    engine::time().timeScale = p > 0.0f ? std::max(0.1f, std::min(1.0f, 0.1f / p)) * timeScale : timeScale;
+}
+
+// ---- queries --------------------------------------------------------------------------------
 
 Player* GameManager::GetPlayer(const std::string& uid) const {
     for (Player* p : players)
@@ -13,8 +110,49 @@ Player* GameManager::GetPlayer(const std::string& uid) const {
     return nullptr;
 }
 
+std::vector<Player*> GameManager::AlivePlayers() const {
+    std::vector<Player*> out;
+    for (Player* p : players)
+        if (p->playerState() != PlayerState::Die) out.push_back(p);
+    return out;
+}
+
+std::vector<Player*> GameManager::GetEnemies(const Player* player) const {
+    std::vector<Player*> out;
+    for (Player* p : players)
+        if (p->IsEnemyAganist(player)) out.push_back(p);
+    return out;
+}
+
+std::vector<Player*> GameManager::GetAliveEnemies(const Player* player) const {
+    std::vector<Player*> out;
+    for (Player* p : GetEnemies(player))
+        if (p->playerState() != PlayerState::Die) out.push_back(p);
+    return out;
+}
+
+std::vector<Player*> GameManager::GetVisibleEnemies(const Player* player) const {
+    std::vector<Player*> out;
+    for (Player* p : GetAliveEnemies(player))
+        if (p->IsVisibleFrom(player)) out.push_back(p);
+    return out;
+}
+
+std::pair<Player*, float> GameManager::GetClosestEnemyAndDistance(const Player* player) const {
+    std::pair<Player*, float> best{nullptr, std::numeric_limits<float>::max()};
+    if (!player) return best;
+    const glm::vec3 from = player->bodyTransform().position();
+    for (Player* p : GetVisibleEnemies(player)) {
+        const float d = glm::length(p->bodyTransform().position() - from);
+        if (d < best.second) best = {p, d};
+    }
+    return best;
+}
+
+// ---- notifications --------------------------------------------------------------------------
+
 void GameManager::OnPlayerDie(Player* player, Player* attackPlayer) {
-    deaths.emplace_back(player, attackPlayer);
+    if (gameBehaviour) gameBehaviour->OnPlayerDie(player);
     if (auto* arbiter = GameArbiter::Instance(); arbiter && arbiter->LastUpdatedGameRoomData()) {
         GameEventPlayerDie e;
         e.playerUid = player ? player->uid : std::string();
@@ -24,9 +162,19 @@ void GameManager::OnPlayerDie(Player* player, Player* attackPlayer) {
 }
 
 void GameManager::OnPlayerShoot(Player* player) {
+    if (gameBehaviour) gameBehaviour->OnPlayerShoot(player);
     if (auto* arbiter = GameArbiter::Instance(); arbiter && arbiter->LastUpdatedGameRoomData()) {
         GameEventPlayerShoot e;
         e.playerUid = player ? player->uid : std::string();
+        arbiter->AddGameEvent(e);
+    }
+}
+
+void GameManager::OnBallHitGoal(Goal* goal) {
+    if (gameBehaviour) gameBehaviour->OnBallHitGoal(goal);
+    if (auto* arbiter = GameArbiter::Instance(); arbiter && arbiter->LastUpdatedGameRoomData()) {
+        GameEventGoal e;
+        e.team = goal ? goal->teamId : Team::None;
         arbiter->AddGameEvent(e);
     }
 }
@@ -40,6 +188,146 @@ void GameManager::OnBallHitWall(const engine::Collision& collision) {
     }
 }
 
-void GameManager::OnBallHitGoal(Goal* goal) { goalsEntered.push_back(goal); }
+void GameManager::PostState(GameState state) {
+    if (auto* arbiter = GameArbiter::Instance(); arbiter && arbiter->LastUpdatedGameRoomData()) {
+        GameEventState e;
+        e.state = state;
+        arbiter->AddGameEvent(e);
+    }
+}
+
+// ---- entities -------------------------------------------------------------------------------
+
+void GameManager::AddEntity(Entity* entity) {
+    if (!entity) return;
+    if (entitiesParent) entity->transform().SetParent(&entitiesParent->transform(), true);
+    entities.push_back(entity);
+}
+
+void GameManager::RemoveEntity(Entity* entity) { std::erase(entities, entity); }
+void GameManager::AddSkillObject(SkillObjectBase* skillObject) { skillObjects.push_back(skillObject); }
+void GameManager::RemoveSkillObject(SkillObjectBase* skillObject) { std::erase(skillObjects, skillObject); }
+
+// ---- rules ----------------------------------------------------------------------------------
+
+bool GameManager::IsOwner() const {
+    auto* arbiter = GameArbiter::Instance();
+    auto* users = UserManager::Instance();
+    if (!arbiter || !arbiter->LastUpdatedGameRoomData() || !users || !users->CurrentUser()) return false;
+    return arbiter->LastUpdatedGameRoomData()->ownerId == users->CurrentUser()->userId;
+}
+
+GameMode GameManager::CurrentMode() const {
+    auto* modes = GameModeManager::Instance();
+    return modes ? modes->CurrentMode() : GameMode::None;
+}
+
+std::shared_ptr<GameModeSettings> GameManager::CurrentModeSetting() const {
+    auto* modes = GameModeManager::Instance();
+    return modes ? modes->CurrentModeSetting() : nullptr;
+}
+
+void GameManager::SetUpGame() {
+    auto* arbiter = GameArbiter::Instance();
+    auto room = arbiter ? arbiter->LastUpdatedGameRoomData() : nullptr;
+    const GameMode mode = CurrentMode();
+    if (IsOwner() && room) {
+        players.clear();
+        aiPlayers.clear();
+        userPlayer = nullptr;
+        auto modeSettings = CurrentModeSetting();
+        const std::string userId = UserManager::Instance()->CurrentUser()->userId;
+        const std::string prefab = playerSettings ? playerSettings->playerPrefab : "Player";
+        std::vector<std::pair<IAiController*, std::shared_ptr<PlayerData>>> computerSeats;
+        int humanRankSum = 0, humans = 0;
+        for (std::size_t i = 0; i < room->players.size(); ++i) {
+            const auto& seat = room->players[i];
+            auto* object = engine::Templates::Instantiate(prefab, playersParent);
+            if (!object) continue;
+            object->SetName(seat->displayName);
+            auto* pilot = object->GetComponent<Player>();
+            pilot->uid = seat->uid;
+            pilot->SetDisplayName(seat->displayName);
+            pilot->gameManager = this;
+            if (auto* characters = CharacterManager::Instance())
+                pilot->characterSettings = characters->GetCharacterSettings(seat->characterId);
+            pilot->teamId = seat->team;
+            if (modeSettings && i < modeSettings->playerInfos.size() && pilot->modelObjectHolder) {
+                pilot->modelObjectHolder->transform().SetLocalPosition(modeSettings->playerInfos[i]->position);
+                pilot->modelObjectHolder->transform().SetLocalEulerAngles(modeSettings->playerInfos[i]->rotation);
+            }
+            if (seat->uid.rfind("_ai_", 0) == 0) {
+                const bool known = mode == GameMode::TeamSoccer || mode == GameMode::Tutorial || mode == GameMode::DodgeBall ||
+                                   mode == GameMode::LastManStanding || mode == GameMode::TestLab;
+                if (!known) engine::Log::Error("Can't find ai for game mode {0}", engine::EnumToString(mode));
+                else if (aiControllerFactory)
+                    if (IAiController* controller = aiControllerFactory(*pilot, mode)) {
+                        aiPlayers.push_back(controller);
+                        computerSeats.emplace_back(controller, seat);
+                    }
+            } else {
+                humanRankSum += seat->characterRank;
+                ++humans;
+            }
+            players.push_back(pilot);
+            const bool isUser = seat->uid == userId;
+            if (isUser) userPlayer = pilot;
+            pilot->SetBodyTag(isUser ? GameTags::Player : GameTags::OtherPlayer);
+        }
+        // Computer players are as strong as the people in the room, a little spread out.
+        const int average = humans > 0 ? humanRankSum / humans : 0;
+        for (IAiController* c : aiPlayers) c->SetAiLevel(average + 1);
+        if (aiPlayers.size() >= 3) {
+            aiPlayers[0]->SetAiLevel(aiPlayers[0]->aiLevel() + 1);
+            aiPlayers[1]->SetAiLevel(aiPlayers[1]->aiLevel() - 1);
+        }
+        for (auto& [controller, seat] : computerSeats) seat->characterRank = controller->aiLevel();
+
+        const std::string ballPrefab = ballSettings ? ballSettings->ballPrefab : "Ball";
+        if (auto* ballObject = engine::Templates::Instantiate(ballPrefab, entitiesParent)) {
+            ball = ballObject->GetComponent<Ball>();
+            if (ball) ball->gameManager = this;
+        }
+    }
+    if (mode == GameMode::DodgeBall && dodgeBallSettings) remainTime = dodgeBallSettings->playTime;
+}
+
+void GameManager::UpdateScore() {
+    switch (CurrentMode()) {
+        case GameMode::DodgeBall:
+            if (remainTime >= 0.0f) return;
+            if (teamBlueScore == teamRedScore) {
+                suddenDeath = true;
+                return;
+            }
+            EndWithWinner(teamRedScore > teamBlueScore ? Team::Red : Team::Blue);
+            return;
+        case GameMode::TeamSoccer: {
+            const int win = teamSoccerSettings ? teamSoccerSettings->winScore : 0;
+            if (teamBlueScore >= win) EndWithWinner(Team::Blue);
+            else if (teamRedScore >= win) EndWithWinner(Team::Red);
+            return;
+        }
+        default: return;
+    }
+}
+
+void GameManager::EndWithWinner(Team winner) {
+    const bool userWins = userPlayer && userPlayer->teamId == winner;
+    SetGameState(userWins ? GameState::Win : GameState::Defeat);
+}
+
+void GameManager::ScoreGoal(Goal* goal) {
+    if (!ball || !goal || ball->capturedByUid.empty()) return;
+    Player* owner = GetPlayer(ball->capturedByUid);
+    if (owner && owner->teamId != goal->teamId) owner->stats->goal += 1;  // an own goal counts for nobody
+    lastGoalTeamId = goal->teamId;
+    ball->OnGoal();
+    const int points = teamSoccerSettings ? teamSoccerSettings->goalScore : 1;
+    if (goal->teamId == Team::Blue) teamRedScore += points;
+    else teamBlueScore += points;
+    UpdateScore();
+    if (gameState_ == GameState::Playing) SetGameState(GameState::Goal);
+}
 
 }  // namespace Velkor

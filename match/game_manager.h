@@ -4,52 +4,118 @@
 #include "core/types/game_enums.h"
 #include "match/ball/ball_settings.h"
 #include "match/modes/game_mode_settings.h"
+#include "match/state/game_state_behaviours.h"
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
+class GameObject;
 struct Collision;
-}
+}  // namespace engine
 
 namespace Velkor {
 
 class Ball;
+class Entity;
 class Goal;
+class IAiController;
+class MapManager;
 class Player;
+class SkillObjectBase;
 struct PlayerSettings;
 
-// The match of one scene: the seated pilots, the ball, the tuning the scene references, and the
-// reports that pilots, ball, walls and goals make to it. The state machine that runs a match from
-// finding a room to its result drives these.
+// The simulation side of one match: finds a room, lets computer players fill it, seats the pilots,
+// counts down, plays by the mode's rules and ends in a result. The owner's device does the deciding.
 class GameManager : public Singleton<GameManager> {
 public:
-    std::shared_ptr<const PlayerSettings> playerSettings;
-    std::shared_ptr<const BallSettings> ballSettings;
-    std::shared_ptr<const TeamSoccerSettings> teamSoccerSettings;
-    std::shared_ptr<const DodgeBallSettings> dodgeBallSettings;
+    // The computer-player controller for a seat of a mode; set by whoever provides them. None
+    // attaches nothing.
+    using AiControllerFactory = std::function<IAiController*(Player& pilot, GameMode mode)>;
+    static inline AiControllerFactory aiControllerFactory;
 
     Ball* ball = nullptr;
-    Player* userPlayer = nullptr;    // the person on this device
-    std::vector<Player*> players;    // seat order
-    GameState gameState = GameState::None;
+    std::vector<Player*> players;  // seat order
+    std::vector<IAiController*> aiPlayers;
+    Goal* blueGoal = nullptr;
+    Goal* redGoal = nullptr;
+    Player* userPlayer = nullptr;
+    MapManager* map = nullptr;
+    Team lastGoalTeamId = Team::None;
+    std::shared_ptr<const PlayerSettings> playerSettings;
+    std::shared_ptr<const BallSettings> ballSettings;
+    std::vector<std::unique_ptr<GameStateBehaviour>> behaviours;  // one per GameState 0..10
+    GameStateBehaviour* gameBehaviour = nullptr;
+    float timeScale = 1.0f;
+    std::shared_ptr<const TeamSoccerSettings> teamSoccerSettings;
+    std::shared_ptr<const DodgeBallSettings> dodgeBallSettings;
+    int teamBlueScore = 0;
+    int teamRedScore = 0;
+    float remainTime = -1.0f;  // seconds; negative: no clock, or it ran out
+    bool suddenDeath = false;
+    engine::GameObject* playersParent = nullptr;
+    engine::GameObject* entitiesParent = nullptr;
+    std::vector<Entity*> entities;
+    std::vector<SkillObjectBase*> skillObjects;
 
-    // The pilot with this uid, or none.
+    GameManager();
+    ~GameManager() override;
+
+    GameState gameState() const { return gameState_; }
+    void SetGameState(GameState state);
+    float pauseTime() const { return pauseTime_; }
+    void SetPauseTime(float seconds);
+    void SetTimeScale(float scale);
+
     Player* GetPlayer(const std::string& uid) const;
+    const std::vector<Player*>& GetPlayers() const { return players; }
+    std::vector<Player*> AlivePlayers() const;
+    std::vector<Player*> GetEnemies(const Player* player) const;
+    std::vector<Player*> GetAliveEnemies(const Player* player) const;
+    std::vector<Player*> GetVisibleEnemies(const Player* player) const;
+    std::pair<Player*, float> GetClosestEnemyAndDistance(const Player* player) const;
+    Player* GetClosestEnemy(const Player* player) const { return GetClosestEnemyAndDistance(player).first; }
 
-    // A pilot died (attackPlayer may be none); posts the death to the room.
     void OnPlayerDie(Player* player, Player* attackPlayer);
-    // A pilot shot the ball; posts the shot to the room.
     void OnPlayerShoot(Player* player);
-    // The ball touched a wall: records the first contact point and its normal.
-    void OnBallHitWall(const engine::Collision& collision);
-    // The ball entered a goal.
     void OnBallHitGoal(Goal* goal);
+    void OnBallHitWall(const engine::Collision& collision);
 
-    // What the match's rules make of the reports; the state machine fills them in.
-    std::vector<std::pair<Player*, Player*>> deaths;
-    std::vector<Goal*> goalsEntered;
+    void AddEntity(Entity* entity);
+    void RemoveEntity(Entity* entity);
+    void AddSkillObject(SkillObjectBase* skillObject);
+    void RemoveSkillObject(SkillObjectBase* skillObject);
+
+    // Whether the person on this device owns the room (and so does the deciding work).
+    bool IsOwner() const;
+    GameMode CurrentMode() const;
+    std::shared_ptr<GameModeSettings> CurrentModeSetting() const;
+    // Posts a state change to the room.
+    void PostState(GameState state);
+    // Seats the room's players, gives computer seats their strength, creates the ball.
+    void SetUpGame();
+    // Applies the mode's winning rules to the scores.
+    void UpdateScore();
+    // Awards a goal into `goal` (scorer's statistic, scores, ball), then evaluates the score.
+    void ScoreGoal(Goal* goal);
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void ApplyTimeScale();
+    void EndWithWinner(Team winner);
+
+    GameState gameState_ = GameState::None;
+    float pauseTime_ = 0.0f;
+    bool enteredOnce_ = false;
 };
 
 }  // namespace Velkor

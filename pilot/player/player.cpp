@@ -56,9 +56,9 @@ Player::Player() {
 
 Player::~Player() = default;
 
-engine::GameObject* Player::BuildBody(bool isUserPlayer) {
-    modelObjectHolder = engine::GameObject::Create(gameObject().name() + "Body", &gameObject());
-    modelObjectHolder->SetTag(isUserPlayer ? GameTags::Player : GameTags::OtherPlayer);
+engine::GameObject* Player::BuildBody() {
+    modelObjectHolder = engine::GameObject::Create("Body", &gameObject());
+    modelObjectHolder->SetTag(GameTags::OtherPlayer);
     modelObjectHolder->SetLayer(GameLayers::Player);
     rigidbody = modelObjectHolder->AddComponent<engine::Rigidbody>();
     rigidbody->SetFreezeRotation(true);
@@ -71,6 +71,12 @@ engine::GameObject* Player::BuildBody(bool isUserPlayer) {
     ballCollider->SetIsTrigger(true);
     modelObjectHolder->AddComponent<PlayerBody>(*this);
     return modelObjectHolder;
+}
+
+void Player::SetBodyTag(const std::string& tag) {
+    if (!modelObjectHolder) return;
+    modelObjectHolder->SetTag(tag);
+    for (engine::Transform* child : modelObjectHolder->transform().children()) child->gameObject().SetTag(tag);
 }
 
 // ---- properties -------------------------------------------------------------------------
@@ -210,7 +216,7 @@ void Player::Update() {
         SendPlayerInfo();
     }
     // A pilot still out of play picks up its ready signal before the count-down.
-    if (gameManager && gameManager->gameState == GameState::Ready) {
+    if (gameManager && gameManager->gameState() == GameState::Ready) {
         auto* arbiter = GameArbiter::Instance();
         auto seat = arbiter ? arbiter->GetPlayerData(uid) : nullptr;
         if (seat && !seat->ready) HandleInput();

@@ -60,7 +60,9 @@ public:
     ~Player() override;
 
     // Builds the ship's body under this object: physics body, wall sphere and ball trigger.
-    engine::GameObject* BuildBody(bool isUserPlayer);
+    engine::GameObject* BuildBody();
+    // "Player" for the person on this device, "OtherPlayer" for every other pilot.
+    void SetBodyTag(const std::string& tag);
 
     glm::vec2 direction() const { return direction_; }
     void SetDirection(glm::vec2 d);

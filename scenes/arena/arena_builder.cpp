@@ -73,7 +73,7 @@ bool ModeHasGoals(GameMode mode) { return mode == GameMode::TeamSoccer || mode =
 void RegisterMatchTemplates() {
     engine::Templates::Register("Player", [](engine::GameObject* parent) {
         auto* pilot = engine::GameObject::Create("Player", parent);
-        pilot->AddComponent<Player>();
+        pilot->AddComponent<Player>()->BuildBody();
         return pilot;
     });
     engine::Templates::Register("Ball", [](engine::GameObject* parent) {
@@ -112,45 +112,13 @@ void BuildMatchScene(GameMode mode) {
     map->leftWall = MakeWall("LeftWall", arena, {-HalfLength, 0, 0}, {WallThickness, 10, spanZ}, {-1, 0, 0});
     map->rightWall = MakeWall("RightWall", arena, {HalfLength, 0, 0}, {WallThickness, 10, spanZ}, {1, 0, 0});
     map->ComputePlanes();
+    match->map = map;
     if (ModeHasGoals(mode)) {
-        MakeGoal("BlueGoal", arena, -HalfLength, Team::Blue);
-        MakeGoal("RedGoal", arena, HalfLength, Team::Red);
+        match->blueGoal = MakeGoal("BlueGoal", arena, -HalfLength, Team::Blue);
+        match->redGoal = MakeGoal("RedGoal", arena, HalfLength, Team::Red);
     }
-    engine::GameObject::Create("Players");
-    engine::GameObject::Create("Entities");
-}
-
-Player* SeatPilot(GameManager& match, const PlayerData& seat, int seatIndex, bool isUserPlayer) {
-    auto* container = engine::GameObject::Find("Players");
-    auto* object = engine::Templates::Instantiate("Player", container);
-    if (!object) return nullptr;
-    object->SetName(seat.displayName.empty() ? seat.uid : seat.displayName);
-    auto* pilot = object->GetComponent<Player>();
-    pilot->gameManager = &match;
-    pilot->uid = seat.uid;
-    pilot->SetDisplayName(seat.displayName);
-    pilot->teamId = seat.team;
-    if (auto* characters = CharacterManager::Instance()) pilot->characterSettings = characters->GetCharacterSettings(seat.characterId);
-    pilot->BuildBody(isUserPlayer);
-    if (auto* modes = GameModeManager::Instance())
-        if (auto mode = modes->CurrentModeSetting(); mode && seatIndex >= 0 && seatIndex < mode->PlayerCount()) {
-            const auto& info = *mode->playerInfos[static_cast<std::size_t>(seatIndex)];
-            pilot->modelObjectHolder->transform().SetLocalPosition(info.position);
-            pilot->modelObjectHolder->transform().SetLocalEulerAngles(info.rotation);
-        }
-    match.players.push_back(pilot);
-    if (isUserPlayer) match.userPlayer = pilot;
-    return pilot;
-}
-
-engine::GameObject* CreateBall(GameManager& match) {
-    const std::string prefab = match.ballSettings ? match.ballSettings->ballPrefab : "Ball";
-    auto* object = engine::Templates::Instantiate(prefab, engine::GameObject::Find("Entities"));
-    if (!object) return nullptr;
-    auto* ball = object->GetComponent<Ball>();
-    ball->gameManager = &match;
-    match.ball = ball;
-    return object;
+    match->playersParent = engine::GameObject::Create("Players");
+    match->entitiesParent = engine::GameObject::Create("Entities");
 }
 
 }  // namespace Velkor

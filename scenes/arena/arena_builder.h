@@ -32,9 +32,4 @@ void BuildMatchScene(GameMode mode);
 // Registers the "Player" and "Ball" templates the match instantiates.
 void RegisterMatchTemplates();
 
-// Seats one pilot for a room seat at a mode's seat position (what the match's set-up does).
-Player* SeatPilot(GameManager& match, const PlayerData& seat, int seatIndex, bool isUserPlayer);
-// Creates the match's ball under the entity container.
-engine::GameObject* CreateBall(GameManager& match);
-
 }  // namespace Velkor

@@ -1,3 +1,4 @@
+#include "arbiter/records/game_events.h"
 #include "match/arena/goal.h"
 #include "match/arena/map_manager.h"
 #include "scenes/arena/arena_builder.h"
@@ -49,9 +50,11 @@ TEST_F(ArenaGeometryTest, AShotIntoAGoalIsReportedWithThatGoal) {
     PlacePilot(match->userPlayer->uid, {0, 0, -25});
     ShootBallFrom(match->userPlayer->uid, {30, 0, 0}, {1, 0});
     Seconds(1.0f);
-    ASSERT_FALSE(match->goalsEntered.empty());
-    EXPECT_EQ(match->goalsEntered.front()->teamId, Team::Red);
-    EXPECT_EQ(match->goalsEntered.front()->displayName(), "RedGoal");
+    std::vector<Team> goals;
+    for (auto& e : arbiter->LastUpdatedGameRoomData()->gameEvents)
+        if (auto g = e->type == GameEventType::Goal ? e->Parse<GameEventGoal>() : nullptr) goals.push_back(g->team);
+    EXPECT_EQ(goals, std::vector<Team>{Team::Red});
+    EXPECT_EQ(match->redGoal->displayName(), "RedGoal");
 }
 
 }  // namespace

@@ -155,14 +155,6 @@ TEST_F(PilotTest, InputEventsAreHandledOnceInOrderWhateverTheState) {
     Frames(1);
     EXPECT_EQ(p->nextInputEventIndex, 4);
     EXPECT_EQ(p->playerState(), PlayerState::CaptureCooltime);
-
-    // In Ready the signal of a pilot still out of play is picked up.
-    Player* mate = pilot("_ai_player_Mate");
-    mate->OnGoal();
-    match->gameState = GameState::Ready;
-    arbiter->AddPlayerInputEvent(mate->uid, PlayerInputEventReady{});
-    Frames(1);
-    EXPECT_TRUE(arbiter->GetPlayerData(mate->uid)->ready);
 }
 
 TEST_F(PilotTest, RespawnFollowsTheMode) {

@@ -1,0 +1,268 @@
+#include "match/state/game_state_behaviours.h"
+
+#include "arbiter/local/game_arbiter_local.h"
+#include "arbiter/records/ai_player_data.h"
+#include "core/startup/bootstrap.h"
+#include "core/util/random_extensions.h"
+#include "engine/log/log.h"
+#include "engine/time/time.h"
+#include "match/arena/goal.h"
+#include "match/ball/ball.h"
+#include "match/game_manager.h"
+#include "pilot/player/player.h"
+#include "profile/characters/character_manager.h"
+
+#include <algorithm>
+
+namespace Velkor {
+namespace {
+
+std::shared_ptr<GameRoomData> Room() {
+    auto* arbiter = GameArbiter::Instance();
+    return arbiter ? arbiter->LastUpdatedGameRoomData() : nullptr;
+}
+
+int SeatCount(const GameManager& game) {
+    auto mode = game.CurrentModeSetting();
+    return mode ? mode->PlayerCount() : 0;
+}
+
+}  // namespace
+
+// ---- Initializing -------------------------------------------------------------------------------
+
+void InitializingBehaviour::OnEnter(GameState) {
+    gameArbiterInitTask = {};
+    started_ = false;
+}
+
+void InitializingBehaviour::OnFixedUpdate() {
+    if (!Bootstrap::Initialized()) return;
+    if (!started_) {
+        started_ = true;
+        gameArbiterInitTask = CreateArbiter();
+    }
+    if (gameArbiterInitTask.IsCompleted()) game->SetGameState(GameState::Finding);
+}
+
+engine::Task<void> InitializingBehaviour::CreateArbiter() {
+    try {
+        if (auto* old = GameArbiter::Instance()) co_await old->Terminate();
+        auto* bootstrap = Bootstrap::Instance();
+        auto* arbiter = bootstrap->gameObject().AddComponent<GameArbiterLocal>();
+        co_await arbiter->InitializeAsync(bootstrap);
+    } catch (const std::exception& e) {
+        engine::Log::Error("[GameManager:CreateArbiter] {0}", e.what());
+    }
+}
+
+// ---- Finding ------------------------------------------------------------------------------------
+
+void FindingBehaviour::OnEnter(GameState) {
+    leaving_ = false;
+    auto* arbiter = GameArbiter::Instance();
+    findingRoomTask = arbiter ? arbiter->FindWaitingGameRoom(game->CurrentMode()) : engine::Task<std::shared_ptr<GameRoomData>>{};
+}
+
+void FindingBehaviour::OnUpdate() {
+    const bool failed = !findingRoomTask.IsValid() || findingRoomTask.IsFaulted() || findingRoomTask.IsCancelled() ||
+                        (findingRoomTask.IsCompleted() && !findingRoomTask.Result());
+    if (failed) {
+        findingRoomTask = {};
+        if (!leaving_) {
+            leaving_ = true;
+            if (auto* bootstrap = Bootstrap::Instance()) bootstrap->LoadScene("NewMainMenu", "");
+        }
+        return;
+    }
+    if (findingRoomTask.IsCompleted()) game->SetGameState(GameState::Waiting);
+}
+
+// ---- Waiting ------------------------------------------------------------------------------------
+
+void WaitingBehaviour::OnUpdate() {
+    if (!game->IsOwner()) return;
+    auto room = Room();
+    if (!room) return;
+    const int seats = SeatCount(*game);
+    if (static_cast<int>(room->players.size()) >= seats) {
+        game->SetGameState(GameState::Ready);
+        return;
+    }
+    // Computer players join on a timetable: all but two at once, then one a second.
+    const float d = game->CurrentMode() == GameMode::Tutorial ? 0.0f : 3.0f;
+    while (elapsedTime - d + static_cast<float>(seats) > static_cast<float>(room->players.size()))
+        AddComputerPlayer(*room, seats);
+}
+
+void WaitingBehaviour::AddComputerPlayer(GameRoomData& room, int seats) {
+    auto nameTaken = [&](const std::string& name) {
+        return std::any_of(room.players.begin(), room.players.end(), [&](auto& p) { return p->displayName == name; });
+    };
+    auto uidTaken = [&](const std::string& uid) {
+        return std::any_of(room.players.begin(), room.players.end(), [&](auto& p) { return p->uid == uid; });
+    };
+    std::string name;
+    do {
+        name = std::string(PickRandom(AIPlayerData::names));
+    } while (nameTaken(name));
+    std::string uid = "_ai_player_" + name;
+    while (uidTaken(uid)) {
+        name += std::to_string(seats);
+        uid = "_ai_player_" + name;
+    }
+    auto seat = std::make_shared<PlayerData>();
+    seat->uid = uid;
+    seat->displayName = name;
+    switch (game->CurrentMode()) {
+        case GameMode::Tutorial: seat->characterId = CharacterId::Cruiser; break;
+        case GameMode::TestLab: seat->characterId = CharacterId::Fighter; break;
+        default:
+            if (auto* characters = CharacterManager::Instance(); characters && !characters->CharacterIds.empty())
+                seat->characterId = PickRandom(characters->CharacterIds);
+            break;
+    }
+    room.players.push_back(seat);
+    GameArbiter::Instance()->SetGameRoomPlayers(room.players);
+}
+
+// ---- Ready --------------------------------------------------------------------------------------
+
+void ReadyBehaviour::OnEnter(GameState) {
+    auto room = Room();
+    if (game->IsOwner() && room) {
+        const int seats = SeatCount(*game);
+        auto& list = room->players;
+        while (static_cast<int>(list.size()) > seats) list.pop_back();
+        auto modeSettings = game->CurrentModeSetting();
+        const GameMode mode = game->CurrentMode();
+        if (modeSettings && modeSettings->teamMode) {
+            // Those who joined in the first half play Blue.
+            const std::size_t h = list.size() / 2;
+            std::vector<std::shared_ptr<PlayerData>> first(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(h));
+            std::vector<std::shared_ptr<PlayerData>> second(list.begin() + static_cast<std::ptrdiff_t>(h),
+                                                             list.begin() + static_cast<std::ptrdiff_t>(2 * h));
+            std::vector<std::shared_ptr<PlayerData>> rest(list.begin() + static_cast<std::ptrdiff_t>(2 * h), list.end());
+            std::vector<std::shared_ptr<PlayerData>> order = MakeShuffle(first);
+            for (auto& p : MakeShuffle(second)) order.push_back(p);
+            for (auto& p : rest) order.push_back(p);
+            int assigned = 0;
+            for (auto& p : order) p->team = assigned++ < seats / 2 ? Team::Blue : Team::Red;
+            list = order;
+        } else if (mode != GameMode::Tutorial) {
+            list = MakeShuffle(list);
+        }
+        GameArbiter::Instance()->SetGameRoomPlayers(list);
+        game->PostState(GameState::Ready);
+    }
+    game->SetUpGame();
+}
+
+void ReadyBehaviour::OnUpdate() {
+    auto room = Room();
+    if (!room || room->players.empty()) return;
+    if (std::all_of(room->players.begin(), room->players.end(), [](auto& p) { return p->ready; }))
+        game->SetGameState(GameState::CountDown);
+}
+
+// ---- CountDown, Playing ---------------------------------------------------------------------------
+
+void CountDownBehaviour::OnEnter(GameState) {
+    if (game->IsOwner()) game->PostState(GameState::CountDown);
+}
+
+void CountDownBehaviour::OnUpdate() {
+    if (elapsedTime > initialCountDown) game->SetGameState(GameState::Playing);
+}
+
+void PlayingBehaviour::OnEnter(GameState) {
+    for (Player* p : game->players) p->OnPlay();
+    game->PostState(GameState::Playing);
+}
+
+void PlayingBehaviour::OnUpdate() {
+    if (game->remainTime < 0.0f) return;
+    game->remainTime -= engine::time().deltaTime;
+    if (game->remainTime < 0.0f) game->UpdateScore();
+}
+
+void PlayingBehaviour::OnPlayerDie(Player* player) {
+    game->SetPauseTime(0.5f);
+    const auto alive = game->AlivePlayers();
+    const Team opposed = player && player->teamId == Team::Blue ? Team::Red : Team::Blue;
+    switch (game->CurrentMode()) {
+        case GameMode::LastManStanding: {
+            if (player == game->userPlayer) {
+                game->SetGameState(GameState::Defeat);
+            } else if (alive.size() <= 1 && game->userPlayer && game->userPlayer->playerState() != PlayerState::Die) {
+                game->SetGameState(GameState::Win);
+            }
+            break;
+        }
+        case GameMode::TeamSoccer: {
+            const int points = game->teamSoccerSettings ? game->teamSoccerSettings->killScore : 0;
+            (opposed == Team::Blue ? game->teamBlueScore : game->teamRedScore) += points;
+            game->UpdateScore();
+            break;
+        }
+        case GameMode::Tutorial:
+            if (player != game->userPlayer && alive.size() < 2) game->SetGameState(GameState::Win);
+            break;
+        case GameMode::DodgeBall: {
+            const int points = game->dodgeBallSettings ? game->dodgeBallSettings->killScore : 0;
+            (opposed == Team::Blue ? game->teamBlueScore : game->teamRedScore) += points;
+            game->UpdateScore();
+            break;
+        }
+        default: break;
+    }
+}
+
+void PlayingBehaviour::OnPlayerShoot(Player* player) {
+    if (game->CurrentMode() != GameMode::DodgeBall || !player) return;
+    const int points = game->dodgeBallSettings ? game->dodgeBallSettings->shootScore : 0;
+    (player->teamId == Team::Red ? game->teamRedScore : game->teamBlueScore) += points;
+    game->UpdateScore();
+}
+
+void PlayingBehaviour::OnBallHitGoal(Goal* goal) { game->ScoreGoal(goal); }
+
+// ---- Result, Goal, Reset --------------------------------------------------------------------------
+
+void ResultBehaviour::OnEnter(GameState) {
+    auto mode = game->CurrentModeSetting();
+    if (mode && mode->canWatch) return;
+    const bool won = type == GameResultType::Win;
+    for (Player* p : game->players) {
+        const bool enemyOfUser = game->userPlayer && p->IsEnemyAganist(game->userPlayer);
+        if (enemyOfUser == won) p->OnDefeat();
+        else p->OnWin();
+    }
+}
+
+void GoalBehaviour::OnEnter(GameState) {
+    game->SetPauseTime(0.5f);
+    for (Player* p : game->players) p->OnGoal();
+}
+
+void GoalBehaviour::OnUpdate() {
+    if (elapsedTime <= countDown) return;
+    game->SetGameState(GameState::Reset);
+    game->PostState(GameState::Reset);
+}
+
+void GoalBehaviour::OnExit(GameState) { game->lastGoalTeamId = Team::None; }
+
+void ResetBehaviour::OnEnter(GameState) {
+    for (Player* p : game->players) p->Reset();
+    if (game->ball) game->ball->Reset();
+    game->PostState(GameState::Reset);
+}
+
+void ResetBehaviour::OnUpdate() {
+    if (elapsedTime <= countDown) return;
+    game->SetGameState(GameState::Playing);
+    game->PostState(GameState::Playing);
+}
+
+}  // namespace Velkor
