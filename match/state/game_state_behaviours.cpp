@@ -192,11 +192,12 @@ void PlayingBehaviour::OnPlayerDie(Player* player) {
     const Team opposed = player && player->teamId == Team::Blue ? Team::Red : Team::Blue;
     switch (game->CurrentMode()) {
         case GameMode::LastManStanding: {
-            if (player == game->userPlayer) {
-                game->SetGameState(GameState::Defeat);
-            } else if (alive.size() <= 1 && game->userPlayer && game->userPlayer->playerState() != PlayerState::Die) {
-                game->SetGameState(GameState::Win);
-            }
+            // The match is decided when at most one rival is left: the second-to-last rival's death
+            // while the person lives is already a win.
+            const bool userAlive = game->userPlayer && game->userPlayer->playerState() != PlayerState::Die;
+            const auto rivalsAlive = alive.size() - (userAlive ? 1 : 0);
+            if (player == game->userPlayer) game->SetGameState(GameState::Defeat);
+            else if (rivalsAlive <= 1 && userAlive) game->SetGameState(GameState::Win);
             break;
         }
         case GameMode::TeamSoccer: {
