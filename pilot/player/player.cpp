@@ -13,7 +13,11 @@
 #include "match/ball/ball.h"
 #include "match/game_manager.h"
 #include "match/modes/game_mode_manager.h"
+#include "pilot/effects/player_effect_manager.h"
+#include "pilot/effects/shield_instance.h"
+#include "engine/scene/templates.h"
 #include "pilot/player/player_settings.h"
+#include "pilot/skills/skill_activation.h"
 
 #include <glm/geometric.hpp>
 
@@ -286,6 +290,7 @@ void Player::AddEffect(std::shared_ptr<PlayerEffectInstance> effect) {
         }
     } else {
         effects[effect->type] = effect;
+        if (effect->type == PlayerEffectId::Shield) CreateShieldBubble(*effect);
     }
     if (auto* arbiter = GameArbiter::Instance(); arbiter && arbiter->LastUpdatedGameRoomData()) {
         GameEventPlayerEffect e;
@@ -295,6 +300,20 @@ void Player::AddEffect(std::shared_ptr<PlayerEffectInstance> effect) {
         e.creatorUid = effect->creatorUid;
         arbiter->AddGameEvent(e);
     }
+}
+
+void Player::CreateShieldBubble(PlayerEffectInstance& effect) {
+    auto* manager = PlayerEffectManager::Instance();
+    auto settings = manager ? manager->Get(PlayerEffectId::Shield) : nullptr;
+    if (!settings || settings->effectPrefab.empty() || !modelObjectHolder) return;
+    auto* bubble = engine::Templates::Instantiate(settings->effectPrefab, modelObjectHolder);
+    if (!bubble) return;
+    bubble->transform().SetLocalScale(glm::vec3(captureRange()));
+    if (auto* shield = bubble->GetComponent<PlayerEffect::ShieldInstance>()) {
+        shield->SetUp(uid);
+        shield->ownedPlayer = this;
+    }
+    effect.effectObject = bubble;
 }
 
 void Player::RemoveEffect(PlayerEffectId type, bool sendEvent) {
@@ -380,10 +399,7 @@ bool Player::IsVisibleFrom(const Player* other) const {
 
 // ---- behaviours -----------------------------------------------------------------------------
 
-bool BaseBehaviour::UseSkill(glm::vec3) {
-    // Skills are activated per skill; until a skill is wired in, it reports "not used".
-    return false;
-}
+bool BaseBehaviour::UseSkill(glm::vec3 target) { return ActivateSkill(*player, target); }
 
 void BaseBehaviour::Enter() {
     elapsedTime = 0.0f;

@@ -130,6 +130,7 @@ public:
 
 private:
     void RunDownEffects(float dt);
+    void CreateShieldBubble(PlayerEffectInstance& effect);
 
     glm::vec2 direction_{0.0f};
     std::string displayName_;

@@ -1,17 +1,33 @@
 #pragma once
 
+#include "core/settings/settings_loader.h"
 #include "core/startup/base_manager.h"
+#include "pilot/skills/skill_settings.h"
 
-namespace Velkor {
+#include <map>
+#include <memory>
 
-// Start-up manager for the skills. It holds nothing yet and is ready at once.
+namespace Velkor::Skills {
+
+// The skills' settings, loaded once at start-up.
 class SkillManager : public BaseManager<SkillManager> {
 public:
     static constexpr const char* kTypeName = "SkillManager";
 
+    ResourceSettingsDirLoader<SkillBaseSettings> settings{"Settings/Skills"};
+    std::shared_ptr<SkillBaseSettings> stealth, laser, shield, emp, bomb, blitz;
+    std::map<SkillId, std::shared_ptr<SkillBaseSettings>> skillMap;
+
+    // The settings of a skill, or none.
+    std::shared_ptr<SkillBaseSettings> Get(SkillId id) const;
+
 protected:
-    engine::Task<bool> OnInitializeAsync() override { co_return true; }
+    engine::Task<bool> OnInitializeAsync() override;
     engine::Task<bool> OnTerminate() override { co_return true; }
 };
 
-}  // namespace Velkor
+}  // namespace Velkor::Skills
+
+namespace Velkor {
+using Skills::SkillManager;
+}

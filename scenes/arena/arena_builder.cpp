@@ -12,7 +12,11 @@
 #include "match/arena/map_manager.h"
 #include "match/arena/wall.h"
 #include "match/ball/ball.h"
+#include "match/entity.h"
 #include "match/game_manager.h"
+#include "pilot/effects/shield_instance.h"
+#include "pilot/skills/laser.h"
+#include "pilot/skills/projectiles.h"
 #include "match/modes/game_mode_manager.h"
 #include "pilot/player/player.h"
 #include "pilot/player/player_settings.h"
@@ -70,7 +74,30 @@ bool ModeHasGoals(GameMode mode) { return mode == GameMode::TeamSoccer || mode =
 
 }  // namespace
 
+// A skill object's template: its component beside the match's Entity.
+template <typename T>
+void RegisterSkillObject(const std::string& name) {
+    engine::Templates::Register(name, [name](engine::GameObject* parent) {
+        auto* object = engine::GameObject::Create(name, parent);
+        object->AddComponent<Entity>();
+        object->AddComponent<T>();
+        return object;
+    });
+}
+
 void RegisterMatchTemplates() {
+    RegisterSkillObject<Laser>("LaserEntity");
+    RegisterSkillObject<Emp>("EmpEntity");
+    RegisterSkillObject<Bomb>("BombEntity");
+    engine::Templates::Register("ShieldBubble", [](engine::GameObject* parent) {
+        auto* bubble = engine::GameObject::Create("ShieldBubble", parent);
+        bubble->SetLayer(GameLayers::Shield);
+        auto* sphere = bubble->AddComponent<engine::SphereCollider>();
+        sphere->SetRadius(0.5f);
+        sphere->SetIsTrigger(true);
+        bubble->AddComponent<PlayerEffect::ShieldInstance>()->sphereCollider = sphere;
+        return bubble;
+    });
     engine::Templates::Register("Player", [](engine::GameObject* parent) {
         auto* pilot = engine::GameObject::Create("Player", parent);
         pilot->AddComponent<Player>()->BuildBody();

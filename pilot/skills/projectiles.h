@@ -1,0 +1,46 @@
+#pragma once
+
+#include "pilot/skills/skill_object_base.h"
+
+namespace Velkor {
+
+// A skill object that flies straight from its start to its landing point and acts there.
+class ProjectileBase : public SkillObjectBase {
+public:
+    using SkillObjectBase::SkillObjectBase;
+
+    glm::vec3 start{0.0f}, end{0.0f}, direction{0.0f};
+    float targetDistance = 0.0f;
+    float movedDistance = 0.0f;
+    float projectileSpeed = 0.0f;
+
+    void SetUp(const std::string& ownerUid, glm::vec3 from, glm::vec3 to, float speed);
+    void Emit();
+    virtual void OnEmit() = 0;
+
+    void Update() override { ProcessProjectile(); }
+
+private:
+    void ProcessProjectile();
+    bool emitted_ = false;
+};
+
+// Roots every enemy near its landing point.
+class Emp : public ProjectileBase {
+public:
+    Emp() : ProjectileBase(Skills::SkillId::Emp) {}
+    void SetUp(const std::string& ownerUid, glm::vec3 from, glm::vec3 to);
+    void OnEmit() override;
+    bool IsInWarn(glm::vec3 point, float range) const override;
+};
+
+// Knocks out every enemy near its landing point.
+class Bomb : public ProjectileBase {
+public:
+    Bomb() : ProjectileBase(Skills::SkillId::Bomb) {}
+    void SetUp(const std::string& ownerUid, glm::vec3 from, glm::vec3 to);
+    void OnEmit() override;
+    bool IsInWarn(glm::vec3 point, float range) const override;
+};
+
+}  // namespace Velkor
