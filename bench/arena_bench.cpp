@@ -24,7 +24,9 @@ void BM_ArenaFrame(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Off);
     const auto dir = std::filesystem::temp_directory_path() / ("velkor-arena-bench-" + std::to_string(::getpid()));
     {
-        GameRuntime runtime(RuntimeOptions{dir});
+        RuntimeOptions runtimeOptions;
+        runtimeOptions.dataDir = dir;
+        GameRuntime runtime(runtimeOptions);
         if (!runtime.RunStartUp()) {
             state.SkipWithError("start-up failed");
             return;

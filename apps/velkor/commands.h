@@ -5,7 +5,14 @@
 namespace Velkor {
 
 struct SimOptions {
-    std::string dataDir;
+    std::string mode = "TeamSoccer";
+    int matches = 1;
+    std::string seed;       // empty: drawn and printed
+    std::string character;  // empty: the profile's
+    int level = 0;          // 0: what the computer seats get
+    double maxSeconds = 600.0;
+    std::string recordDir;
+    std::string dataDir;    // empty: a fresh temporary directory
     bool verbose = false;
 };
 

@@ -12,6 +12,14 @@ int main(int argc, char** argv) {
 
     Velkor::SimOptions sim;
     auto* simCommand = app.add_subcommand("sim", "Run headless matches flown by computer players.");
+    simCommand->add_option("--mode", sim.mode, "Game mode: LastManStanding, TeamSoccer, DodgeBall, Tutorial, TestLab")
+        ->capture_default_str();
+    simCommand->add_option("--matches", sim.matches, "Number of matches")->capture_default_str();
+    simCommand->add_option("--seed", sim.seed, "Random seed (default: drawn and printed)");
+    simCommand->add_option("--character", sim.character, "The person's character (default: the profile's)");
+    simCommand->add_option("--level", sim.level, "The autopilot's level, 1 to 35 (default: the computer seats' level)");
+    simCommand->add_option("--max-seconds", sim.maxSeconds, "Cap on simulated play time per match")->capture_default_str();
+    simCommand->add_option("--record-dir", sim.recordDir, "Write each match's final room record to DIR/match-N.json");
     simCommand->add_option("--data-dir", sim.dataDir, "Data directory to use (default: a fresh temporary one)");
     simCommand->add_flag("--verbose", sim.verbose, "Write the game's info log lines to stderr");
 

@@ -16,7 +16,9 @@ int RunProfile(const ProfileOptions& options) {
     try {
         std::optional<std::filesystem::path> dir;
         if (!options.dataDir.empty()) dir = options.dataDir;
-        GameRuntime runtime(RuntimeOptions{dir});
+        RuntimeOptions runtimeOptions;
+        runtimeOptions.dataDir = dir;
+        GameRuntime runtime(runtimeOptions);
         if (!runtime.RunStartUp()) {
             std::fprintf(stderr, "velkor profile: %s\n", runtime.FailureReason().c_str());
             return 1;

@@ -12,6 +12,7 @@
 #include "match/arena/map_manager.h"
 #include "match/arena/wall.h"
 #include "match/ball/ball.h"
+#include "ai/ai_level_manager.h"
 #include "match/entity.h"
 #include "match/game_manager.h"
 #include "pilot/effects/shield_instance.h"
@@ -145,6 +146,7 @@ void BuildMatchScene(GameMode mode) {
         match->redGoal = MakeGoal("RedGoal", arena, HalfLength, Team::Red);
     }
     match->playersParent = engine::GameObject::Create("Players");
+    engine::GameObject::Create("AILevelManager")->AddComponent<AILevelManager>();
     match->entitiesParent = engine::GameObject::Create("Entities");
 }
 

@@ -5,6 +5,7 @@
 #include "services/analytics/jsonl_analytics.h"
 #include "services/local_cloud/local_cloud_backend.h"
 #include "engine/io/preferences.h"
+#include "ai/ai_factory.h"
 #include "scenes/arena/arena_builder.h"
 #include "scenes/startup/bootstrap_object.h"
 #include "scenes/startup/manager_table.h"
@@ -28,6 +29,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
     // The first scene: the title screen (its start-up object runs the managers).
     scenes.RegisterScene("Title", [] { CreateBootstrapObject(); });
     RegisterMatchTemplates();
+    InstallComputerPlayers();
     for (GameMode mode : {GameMode::LastManStanding, GameMode::TeamSoccer, GameMode::Tutorial, GameMode::DodgeBall,
                           GameMode::TestLab})
         scenes.RegisterScene(engine::EnumToString(mode), [mode] { BuildMatchScene(mode); });
@@ -39,6 +41,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) : paths_(engine::UserPat
     engine::Preferences::Shared().Open(paths_.configDir / "preferences.json");
     analyticsLog_ = JsonlAnalyticsLog::Install(paths_.dataDir / "analytics.jsonl");
     cloud_ = std::make_shared<LocalCloudBackend>(CloudStoreFile());
+    if (!options.newAccountId.empty()) cloud_->SetNewAccountId(options.newAccountId);
     ICloudBackend::SetDefault(cloud_);
     InstallManagerTable();
     RegisterScenes(app_.scenes());

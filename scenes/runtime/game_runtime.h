@@ -15,6 +15,8 @@ class LocalCloudBackend;
 
 struct RuntimeOptions {
     std::optional<std::filesystem::path> dataDir;  // none: the player's own data directory
+    // For throwaway directories only: a new account gets this id, so runs repeat exactly.
+    std::string newAccountId;
 };
 
 // Everything a program needs before the first scene: the application, the player's paths and

@@ -51,7 +51,7 @@ public:
     engine::Task<std::shared_ptr<const AuthUser>> SignInAnonymouslyAsync() override {
         if (current_) co_return current_;
         auto user = std::make_shared<AuthUser>();
-        user->userId = RandomIdentifier(28);
+        user->userId = owner_.newAccountId().empty() ? RandomIdentifier(28) : owner_.newAccountId();
         user->isAnonymous = true;
         Store(user);
         co_return current_;

@@ -17,6 +17,10 @@ public:
     // Opening fails softly: a store that can't be opened or is corrupt makes the dependency check
     // answer UnavailableInvalid with the reason in openError(), and the file is left untouched.
     explicit LocalCloudBackend(const std::filesystem::path& file);
+    // Anonymous sign-in on a new device takes this id instead of a random one. Only for throwaway
+    // data directories whose runs must repeat exactly (the simulator's).
+    void SetNewAccountId(std::string id) { newAccountId_ = std::move(id); }
+    const std::string& newAccountId() const { return newAccountId_; }
     ~LocalCloudBackend() override;
 
     engine::Task<DependencyStatus> CheckAndFixDependenciesAsync() override;
@@ -39,6 +43,7 @@ private:
 
     std::filesystem::path file_;
     std::string openError_;
+    std::string newAccountId_;
     std::unique_ptr<JsonTreeStore> store_;
     std::unique_ptr<Auth> auth_;
     std::unique_ptr<Database> database_;

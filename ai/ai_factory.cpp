@@ -1,0 +1,24 @@
+#include "ai/ai_factory.h"
+
+#include "ai/ai_player_modes.h"
+#include "engine/scene/game_object.h"
+#include "match/game_manager.h"
+#include "pilot/player/player.h"
+
+namespace Velkor {
+
+void InstallComputerPlayers() {
+    GameManager::aiControllerFactory = [](Player& pilot, GameMode mode) -> IAiController* {
+        engine::GameObject& object = pilot.gameObject();
+        switch (mode) {
+            case GameMode::TeamSoccer: return object.AddComponent<AIPlayerTS>();
+            case GameMode::Tutorial: return object.AddComponent<AIPlayerTutorial>();
+            case GameMode::DodgeBall: return object.AddComponent<AIPlayerDB>();
+            case GameMode::LastManStanding:
+            case GameMode::TestLab: return object.AddComponent<AIPlayerLMS>();
+            default: return nullptr;
+        }
+    };
+}
+
+}  // namespace Velkor

@@ -1,0 +1,124 @@
+#include "scenes/sim/match_simulator.h"
+
+#include "ai/ai_player_modes.h"
+#include "arbiter/game_arbiter.h"
+#include "core/json/json_form.h"
+#include "engine/io/files.h"
+#include "engine/util/random.h"
+#include "match/game_manager.h"
+#include "match/modes/game_mode_manager.h"
+#include "pilot/player/player.h"
+#include "profile/user/user_manager.h"
+#include "scenes/runtime/game_runtime.h"
+
+#include <stdexcept>
+
+namespace Velkor {
+namespace {
+
+AIPlayerBase* AttachAutopilot(Player& pilot, GameMode mode) {
+    auto& object = pilot.gameObject();
+    switch (mode) {
+        case GameMode::TeamSoccer: return object.AddComponent<AIPlayerTS>();
+        case GameMode::DodgeBall: return object.AddComponent<AIPlayerDB>();
+        case GameMode::Tutorial: return object.AddComponent<AIPlayerTutorial>();
+        default: return object.AddComponent<AIPlayerLMS>();
+    }
+}
+
+bool IsResult(GameState s) { return s == GameState::Win || s == GameState::Defeat || s == GameState::Draw; }
+
+nlohmann::ordered_json TeamName(Team t) {
+    return t == Team::None ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(engine::EnumToString(t));
+}
+
+}  // namespace
+
+MatchSimulator::MatchSimulator(GameRuntime& runtime, SimulationOptions options)
+    : runtime_(runtime), options_(std::move(options)) {}
+
+nlohmann::ordered_json MatchSimulator::RunMatch(int index) {
+    auto& app = runtime_.app();
+    const std::uint64_t seed = options_.seed + static_cast<std::uint64_t>(index - 1);
+    engine::Random::Seed(seed);
+    auto* users = UserManager::Instance();
+    auto* modes = GameModeManager::Instance();
+    if (!users || !modes) throw std::runtime_error("the start-up did not finish");
+    if (options_.character) {
+        users->AddCharacter(*options_.character);
+        users->SetSelectedCharacterId(*options_.character);
+    }
+    modes->SetCurrentMode(options_.mode);
+    if (!app.scenes().LoadSceneNow(engine::EnumToString(options_.mode))) throw std::runtime_error("no scene for the mode");
+    GameManager* match = GameManager::Instance();
+
+    // Up to set-up: finding the room and computer players joining take a few simulated seconds.
+    app.RunUntil([&] { return match->gameState() >= GameState::Ready && match->gameState() != GameState::None; }, kFrameTime, 10000);
+    if (!match->userPlayer) throw std::runtime_error("the match did not seat the person");
+    AIPlayerBase* autopilot = AttachAutopilot(*match->userPlayer, options_.mode);
+    int level = 1;
+    if (!match->aiPlayers.empty()) level = match->aiPlayers.front()->aiLevel();
+    if (auto* room = GameArbiter::Instance()->LastUpdatedGameRoomData().get()) {
+        int humans = 0, sum = 0;
+        for (auto& seat : room->players)
+            if (seat->uid.rfind("_ai_", 0) != 0) sum += seat->characterRank, ++humans;
+        level = (humans ? sum / humans : 0) + 1;
+    }
+    autopilot->SetAiLevel(options_.level.value_or(level));
+
+    double played = 0.0;
+    app.RunUntil([&] {
+        if (match->gameState() == GameState::Playing) played += kFrameTime;
+        return IsResult(match->gameState()) || played >= options_.maxSeconds;
+    }, kFrameTime, 10'000'000);
+    const GameState end = match->gameState();
+    auto room = GameArbiter::Instance()->LastUpdatedGameRoomData();
+
+    nlohmann::ordered_json line;
+    line["match"] = index;
+    line["mode"] = engine::EnumToString(options_.mode);
+    line["seed"] = seed;
+    line["result"] = end == GameState::Win ? "Win" : end == GameState::Defeat ? "Defeat" : "Unfinished";
+    nlohmann::ordered_json winner = nullptr;
+    const bool teams = match->CurrentModeSetting() && match->CurrentModeSetting()->teamMode;
+    if (teams && IsResult(end) && match->userPlayer->teamId != Team::None) {
+        const Team mine = match->userPlayer->teamId;
+        winner = engine::EnumToString(end == GameState::Win ? mine : (mine == Team::Blue ? Team::Red : Team::Blue));
+    }
+    line["winnerTeam"] = winner;
+    line["playSeconds"] = std::round(played * 100.0) / 100.0;
+    line["teamBlueScore"] = match->teamBlueScore;
+    line["teamRedScore"] = match->teamRedScore;
+    line["suddenDeath"] = match->suddenDeath;
+    auto& seats = line["players"] = nlohmann::ordered_json::array();
+    for (Player* p : match->players) {
+        int aiLevel = p == match->userPlayer ? autopilot->aiLevel() : 0;
+        if (auto* ai = p->gameObject().GetComponent<AIPlayerBase>()) aiLevel = ai->aiLevel();
+        nlohmann::ordered_json s;
+        s["uid"] = p->uid;
+        s["displayName"] = p->displayName();
+        s["characterId"] = p->characterSettings ? engine::EnumToString(p->characterSettings->id) : "None";
+        s["team"] = TeamName(p->teamId);
+        s["aiLevel"] = aiLevel;
+        // A result puts every pilot out of play; the dead are the ones whose ship is hidden.
+        s["alive"] = p->playerState() != PlayerState::Die && p->modelObjectHolder && p->modelObjectHolder->activeSelf();
+        s["kill"] = p->stats->kill;
+        s["death"] = p->stats->death;
+        s["assist"] = p->stats->assist;
+        s["shoot"] = p->stats->shoot;
+        s["goal"] = p->stats->goal;
+        s["skillUsed"] = p->stats->skillUsed;
+        seats.push_back(std::move(s));
+    }
+    simulatedSeconds_ += played;
+    if (options_.recordDir && room) {
+        const auto file = *options_.recordDir / ("match-" + std::to_string(index) + ".json");
+        if (!engine::WriteFileAtomically(file, ToJsonText(*room))) throw std::runtime_error("can't write " + file.string());
+    }
+    // Back to a quiet scene, so the match and its arbiter go before the next one.
+    app.scenes().LoadSceneNow("Title");
+    app.RunFrames(2, kFrameTime);
+    return line;
+}
+
+}  // namespace Velkor

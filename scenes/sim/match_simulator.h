@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/types/game_enums.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace Velkor {
+
+class GameRuntime;
+
+struct SimulationOptions {
+    GameMode mode = GameMode::TeamSoccer;
+    int matches = 1;
+    std::uint64_t seed = 0;
+    std::optional<CharacterId> character;    // the person's ship; none keeps the profile's
+    std::optional<int> level;                // the autopilot's level; none: what the computer seats get
+    double maxSeconds = 600.0;               // cap on play time per match, simulated seconds
+    std::optional<std::filesystem::path> recordDir;
+};
+
+// Runs whole matches headless exactly as the game runs them, every seat flown by a computer player
+// (the person's by an autopilot that is not one of the match's computer players).
+class MatchSimulator {
+public:
+    MatchSimulator(GameRuntime& runtime, SimulationOptions options);
+
+    // Runs match `index` (from 1) and returns its report line. Throws std::runtime_error when the
+    // match could not be set up.
+    nlohmann::ordered_json RunMatch(int index);
+    double simulatedSeconds() const { return simulatedSeconds_; }
+
+    static constexpr float kFrameTime = 0.02f;
+
+private:
+    GameRuntime& runtime_;
+    SimulationOptions options_;
+    double simulatedSeconds_ = 0.0;
+};
+
+}  // namespace Velkor
