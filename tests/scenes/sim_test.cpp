@@ -1,0 +1,95 @@
+#include "scenes/runtime/game_runtime.h"
+#include "scenes/sim/match_simulator.h"
+#include "engine/io/resources.h"
+#include "tests/support/test_app.h"
+
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+namespace Velkor {
+namespace {
+
+using velkor::testing::TempDir;
+
+std::string RunSimulation(const SimulationOptions& options) {
+    TempDir dir;
+    RuntimeOptions runtimeOptions;
+    runtimeOptions.dataDir = dir.path();
+    runtimeOptions.newAccountId = "simulated-pilot";
+    GameRuntime runtime(runtimeOptions);
+    EXPECT_TRUE(runtime.RunStartUp());
+    MatchSimulator simulator(runtime, options);
+    std::string out;
+    for (int i = 1; i <= options.matches; ++i) out += simulator.RunMatch(i).dump() + "\n";
+    return out;
+}
+
+TEST(Simulator, SeededRunsRepeatByteForByteAndFinish) {
+    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    SimulationOptions options;
+    options.mode = GameMode::LastManStanding;
+    options.matches = 20;
+    options.seed = 7;
+    const std::string first = RunSimulation(options);
+    const std::string second = RunSimulation(options);
+    EXPECT_EQ(first, second);
+    int lines = 0;
+    std::size_t start = 0;
+    for (std::size_t end; (end = first.find('\n', start)) != std::string::npos; start = end + 1, ++lines) {
+        auto line = nlohmann::json::parse(first.substr(start, end - start));
+        EXPECT_NE(line["result"], "Unfinished") << line.dump();
+        EXPECT_EQ(line["players"].size(), 4u);
+        EXPECT_EQ(line["seed"], 7 + lines);
+    }
+    EXPECT_EQ(lines, 20);
+}
+
+TEST(Simulator, TestLabRunsToItsCap) {
+    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    SimulationOptions options;
+    options.mode = GameMode::TestLab;
+    options.maxSeconds = 20.0;
+    options.seed = 1;
+    auto line = nlohmann::json::parse(RunSimulation(options));
+    EXPECT_EQ(line["result"], "Unfinished");
+    EXPECT_NEAR(line["playSeconds"].get<double>(), 20.0, 0.05);
+    EXPECT_TRUE(line["winnerTeam"].is_null());
+}
+
+// The program itself: bad arguments give one line and exit code 2 before any match runs.
+std::filesystem::path Velkor() {
+    std::array<char, 4096> buf{};
+    const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    return std::filesystem::path(std::string(buf.data(), static_cast<std::size_t>(n))).parent_path() / "velkor";
+}
+
+std::pair<int, std::string> RunVelkor(const std::string& args) {
+    const std::string command = Velkor().string() + " " + args + " 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 512> chunk{};
+    while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe)) out += chunk.data();
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(SimCommand, BadArgumentsAreOneLineAndExitTwo) {
+    if (!std::filesystem::exists(Velkor())) GTEST_SKIP() << "the velkor program is not built";
+    for (const char* args : {"sim --mode Volleyball", "sim --character Pirate", "sim --matches -1",
+                             "sim --record-dir /proc/velkor-cannot-write", "sim --level 99", "sim --bogus"}) {
+        SCOPED_TRACE(args);
+        auto [code, out] = RunVelkor(args);
+        EXPECT_EQ(code, 2);
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_EQ(out.find("\"match\""), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace Velkor
