@@ -86,12 +86,24 @@ void Transform::SetEulerAngles(glm::vec3 degrees) {
 
 glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
+// Applying each level's translate-rotate-scale in turn is the same as the matrix product, without
+// building matrices: these run many times per physics step.
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+    glm::vec3 p = local;
+    for (const Transform* t = this; t; t = t->parent_) p = t->localPosition_ + t->localRotation_ * (t->localScale_ * p);
+    return p;
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-    return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
+    const Transform* chain[64];
+    int depth = 0;
+    for (const Transform* t = this; t && depth < 64; t = t->parent_) chain[depth++] = t;
+    glm::vec3 p = world;
+    for (int i = depth - 1; i >= 0; --i) {
+        const Transform* t = chain[i];
+        p = (glm::inverse(t->localRotation_) * (p - t->localPosition_)) / t->localScale_;
+    }
+    return p;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
