@@ -45,6 +45,9 @@ struct GameBasicStats : GameBasicStatsBase {
     float recentWinRate = 0.3f;
 
     GameBasicStats();
+
+    // Appends a result, drops the oldest entries beyond the maximum and refreshes recentWinRate.
+    void PushResultHistory(GameResultType result, int rank, float winWeight);
 };
 VELKOR_RECORD_DERIVED(GameBasicStats, GameBasicStatsBase, recentResultHistory, recentWinRate)
 
