@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config
   libbox2d-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libglm-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcurl4-openssl-dev libnotify-dev
 )
 
 missing=()

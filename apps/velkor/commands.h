@@ -13,6 +13,7 @@ struct SimOptions {
     double maxSeconds = 600.0;
     std::string recordDir;
     std::string dataDir;    // empty: a fresh temporary directory
+    bool applyToProfile = false;
     bool verbose = false;
 };
 

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     simCommand->add_option("--max-seconds", sim.maxSeconds, "Cap on simulated play time per match")->capture_default_str();
     simCommand->add_option("--record-dir", sim.recordDir, "Write each match's final room record to DIR/match-N.json");
     simCommand->add_option("--data-dir", sim.dataDir, "Data directory to use (default: a fresh temporary one)");
+    simCommand->add_flag("--profile", sim.applyToProfile, "Apply every finished match's rewards to the profile and save it");
     simCommand->add_flag("--verbose", sim.verbose, "Write the game's info log lines to stderr");
 
     Velkor::ProfileOptions profile;

@@ -35,6 +35,7 @@ SimulationOptions Validate(const SimOptions& in) {
     out.mode = *mode;
     if (in.matches < 0) throw BadArgument("--matches must not be negative");
     out.matches = in.matches;
+    out.applyToProfile = in.applyToProfile;
     if (in.maxSeconds <= 0) throw BadArgument("--max-seconds must be positive");
     out.maxSeconds = in.maxSeconds;
     if (in.level != 0) {

@@ -6,6 +6,7 @@
 #include "engine/time/time.h"
 #include "profile/characters/character_manager.h"
 #include "profile/trophy/trophy_system.h"
+#include "services/ads/ads_manager.h"
 #include "services/firebase/firebase_manager.h"
 #include "services/notifications/notifications_manager.h"
 
@@ -47,7 +48,14 @@ engine::Task<bool> UserManager::OnInitializeAsync() {
     GameClock::SetSource([ref = engine::Ref<UserManager>(this)] {
         return ref ? ref->Now() : DateTime::UtcNow();
     });
-    authToken_ = FirebaseManager::Instance()->auth->StateChanged.Subscribe([this] { OnAuthStateChanged(); });
+    // Weak handles: a manager whose start-up failed is never terminated, but may still go away.
+    authToken_ = FirebaseManager::Instance()->auth->StateChanged.Subscribe([ref = engine::Ref<UserManager>(this)] {
+        if (ref) ref->OnAuthStateChanged();
+    });
+    // Every advert that starts showing counts in the lifetime statistics.
+    adsToken_ = AdsManager::OnShowStarted.Subscribe([ref = engine::Ref<UserManager>(this)](AdsUnitId) {
+        if (ref && ref->userData->stats) ref->userData->stats->adsWatchedCount += 1;
+    });
     subscribedToAuth_ = true;
     OnAuthStateChanged();
 
@@ -66,6 +74,7 @@ engine::Task<bool> UserManager::OnTerminate() {
     if (subscribedToAuth_ && FirebaseManager::InstanceExists() && FirebaseManager::Instance()->auth)
         FirebaseManager::Instance()->auth->StateChanged.Unsubscribe(authToken_);
     subscribedToAuth_ = false;
+    AdsManager::OnShowStarted.Unsubscribe(adsToken_);
     GameClock::ResetSource();
     co_return true;
 }

@@ -125,6 +125,7 @@ private:
     std::shared_ptr<const AuthUser> authUser_;
     std::optional<User> currentUser_;
     engine::Event<>::Token authToken_ = 0;
+    std::uint64_t adsToken_ = 0;
     bool subscribedToAuth_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "core/startup/bootstrap.h"
 #include "services/analytics/jsonl_analytics.h"
 #include "services/local_cloud/local_cloud_backend.h"
+#include "services/notifications/notifications_manager.h"
 #include "engine/io/preferences.h"
 #include "ai/ai_factory.h"
 #include "scenes/arena/arena_builder.h"
@@ -43,6 +44,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) : paths_(engine::UserPat
     cloud_ = std::make_shared<LocalCloudBackend>(CloudStoreFile());
     if (!options.newAccountId.empty()) cloud_->SetNewAccountId(options.newAccountId);
     ICloudBackend::SetDefault(cloud_);
+    NotificationsManager::SetDataDirectory(paths_.dataDir);
     InstallManagerTable();
     RegisterScenes(app_.scenes());
 }

@@ -6,6 +6,7 @@
 #include "engine/io/files.h"
 #include "engine/util/random.h"
 #include "match/game_manager.h"
+#include "match/results/game_reward_system.h"
 #include "match/modes/game_mode_manager.h"
 #include "pilot/player/player.h"
 #include "profile/user/user_manager.h"
@@ -33,6 +34,28 @@ nlohmann::ordered_json TeamName(Team t) {
 }
 
 }  // namespace
+
+nlohmann::ordered_json MatchSimulator::ApplyToProfile(GameManager& match, GameState end, double played) {
+    auto result = std::make_shared<GameResult>();
+    result->type = end == GameState::Win ? GameResultType::Win : GameResultType::Defeated;
+    result->gameMode = options_.mode;
+    // The user's placing: 0 for a win, 1 for a team loss, the pilots still alive for a free-for-all loss.
+    const bool teams = match.CurrentModeSetting() && match.CurrentModeSetting()->teamMode;
+    int alive = 0;
+    for (Player* p : match.players) alive += p->modelObjectHolder && p->modelObjectHolder->activeSelf();
+    result->rank = end == GameState::Win ? 0 : teams ? 1 : alive;
+    result->playTime = static_cast<float>(played);
+    result->stats = match.userPlayer->stats;
+    result->uid = match.userPlayer->uid;
+    result->characterId = UserManager::Instance()->SelectedCharacterId();
+    const GameRewardResult reward = GameRewardSystem::ApplyGameResult(result);
+    nlohmann::ordered_json out;
+    out["trophy"] = reward.trophy;
+    out["star"] = reward.star;
+    out["killBolt"] = reward.killBolt;
+    out["rankUpBolt"] = reward.rankUpBolt;
+    return out;
+}
 
 MatchSimulator::MatchSimulator(GameRuntime& runtime, SimulationOptions options)
     : runtime_(runtime), options_(std::move(options)) {}
@@ -111,6 +134,7 @@ nlohmann::ordered_json MatchSimulator::RunMatch(int index) {
         seats.push_back(std::move(s));
     }
     simulatedSeconds_ += played;
+    if (options_.applyToProfile && IsResult(end)) line["reward"] = ApplyToProfile(*match, end, played);
     if (options_.recordDir && room) {
         const auto file = *options_.recordDir / ("match-" + std::to_string(index) + ".json");
         if (!engine::WriteFileAtomically(file, ToJsonText(*room))) throw std::runtime_error("can't write " + file.string());

@@ -12,6 +12,7 @@
 
 namespace Velkor {
 
+class GameManager;
 class GameRuntime;
 
 struct SimulationOptions {
@@ -22,6 +23,7 @@ struct SimulationOptions {
     std::optional<int> level;                // the autopilot's level; none: what the computer seats get
     double maxSeconds = 600.0;               // cap on play time per match, simulated seconds
     std::optional<std::filesystem::path> recordDir;
+    bool applyToProfile = false;  // apply each finished match's rewards to the profile and save it
 };
 
 // Runs whole matches headless exactly as the game runs them, every seat flown by a computer player
@@ -38,6 +40,8 @@ public:
     static constexpr float kFrameTime = 0.02f;
 
 private:
+    nlohmann::ordered_json ApplyToProfile(GameManager& match, GameState end, double played);
+
     GameRuntime& runtime_;
     SimulationOptions options_;
     double simulatedSeconds_ = 0.0;

@@ -2,33 +2,62 @@
 
 #include "core/startup/base_manager.h"
 #include "core/time/date_time.h"
+#include "core/types/color.h"
+#include "services/notifications/notification_center.h"
 
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace Velkor {
 
-// Schedules notifications the device shows later. Until the desktop notification service is wired
-// in, requests are only remembered here.
+// Schedules notifications the device shows later (the game reminds the player of the free crate).
+// They are kept in the data directory and shown by the desktop when due while the game runs.
 class NotificationsManager : public BaseManager<NotificationsManager> {
 public:
     static constexpr const char* kTypeName = "NotificationsManager";
+    static constexpr const char* kKeptFileName = "notifications.json";
 
-    struct Request {
-        std::string key, title, text, largeIcon;
-        DateTime fireTime;  // device local time
-    };
-    std::vector<Request> sentNotifications;
+    // Where kept notifications live; set by the program before start-up. Unset: nothing is written.
+    static void SetDataDirectory(std::filesystem::path dataDir);
+    static const std::filesystem::path& DataDirectory();
 
+    static inline std::string _channelId;
+    static inline std::string _channelName;
+    static inline std::string _channelDescription;
+
+    std::string _smallIcon;
+    std::string _largeIcon;  // used when a notification names no large icon
+    NotificationChannel _defaultNotificationChannel;
+    Color notificationColor{0.105882354f, 0.050980393f, 0.30666667f, 1.0f};
+    // The id of the latest notification sent under each key.
+    std::map<std::string, int> _notificationID;
+
+    // `fireTime` is in the device's local time. An earlier notification under the same key stays
+    // scheduled; only the latest one can be cancelled by key.
     void SendNotification(const std::string& key, const std::string& title, const std::string& text,
-                          DateTime fireTime, const std::string& largeIcon) {
-        sentNotifications.push_back({key, title, text, largeIcon, fireTime});
-    }
+                          DateTime fireTime, const std::string& largeIcon);
+    void CancelNotification(const std::string& key);
+    void SetSmallIcon(const std::string& iconName) { _smallIcon = iconName; }
+    void LargeIcon(const std::string& iconName) { _largeIcon = iconName; }
+
+    // Replaces the desktop notifier before initialisation (tests).
+    void SetDesktopNotifier(std::unique_ptr<IDesktopNotifier> notifier) { notifier_ = std::move(notifier); }
+    // Valid once initialised.
+    NotificationCenter& center() { return *center_; }
+
+    // Shows the notifications that fell due.
+    void UpdateFromBootstrap() override;
 
 protected:
-    engine::Task<bool> OnInitializeAsync() override { co_return true; }
+    engine::Task<bool> OnInitializeAsync() override;
     engine::Task<bool> OnTerminate() override { co_return true; }
+
+private:
+    static inline std::filesystem::path dataDir_;
+    std::unique_ptr<IDesktopNotifier> notifier_;
+    std::unique_ptr<NotificationCenter> center_;
 };
 
 }  // namespace Velkor

@@ -49,13 +49,17 @@ TEST_F(UserManagerTest, AFirstStartMakesANewProfile) {
     EXPECT_EQ(data.stats->totalGameStats->recentResultHistory.size(), 5u);
     EXPECT_FLOAT_EQ(data.stats->totalGameStats->recentWinRate, 0.3f);
 
-    const auto& sent = NotificationsManager::Instance()->sentNotifications;
+    auto* notifications = NotificationsManager::Instance();
+    const auto& sent = notifications->center().Scheduled();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].key, "tavri_crate_noti");
+    EXPECT_EQ(notifications->_notificationID.at("tavri_crate_noti"), sent[0].id);
     EXPECT_EQ(sent[0].title, "There\u2019s a huge reward awaiting you!");
     EXPECT_EQ(sent[0].text, "Claim your Free Tavri Crate now!");
     EXPECT_EQ(sent[0].largeIcon, "icon_tavri");
-    const double hoursAhead = (sent[0].fireTime - DateTime::UtcNow()).TotalHours();
+    const auto fireTime = ISOStringToDateTime(sent[0].fireTime);
+    ASSERT_TRUE(fireTime);
+    EXPECT_EQ(fireTime->kind(), DateTime::Kind::Local);
+    const double hoursAhead = (*fireTime - DateTime::UtcNow()).TotalHours();
     EXPECT_NEAR(hoursAhead, 24.0, 0.1);
     EXPECT_TRUE(StoredProfile().is_null());  // loading does not save
 }

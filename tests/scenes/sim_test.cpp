@@ -1,3 +1,4 @@
+#include "profile/user/user_manager.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/sim/match_simulator.h"
 #include "engine/io/resources.h"
@@ -60,6 +61,38 @@ TEST(Simulator, TestLabRunsToItsCap) {
     EXPECT_EQ(line["result"], "Unfinished");
     EXPECT_NEAR(line["playSeconds"].get<double>(), 20.0, 0.05);
     EXPECT_TRUE(line["winnerTeam"].is_null());
+}
+
+TEST(Simulator, AppliedResultsReachTheSavedProfile) {
+    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    TempDir dir;
+    SimulationOptions options;
+    options.mode = GameMode::TeamSoccer;
+    options.matches = 4;
+    options.seed = 5;
+    options.applyToProfile = true;
+    int finished = 0, bolts = 0;
+    {
+        RuntimeOptions runtimeOptions;
+        runtimeOptions.dataDir = dir.path();
+        GameRuntime runtime(runtimeOptions);
+        ASSERT_TRUE(runtime.RunStartUp());
+        MatchSimulator simulator(runtime, options);
+        for (int i = 1; i <= options.matches; ++i) {
+            auto line = simulator.RunMatch(i);
+            if (!line.contains("reward")) continue;
+            ++finished;
+            bolts += line["reward"]["killBolt"].get<int>() + line["reward"]["rankUpBolt"].get<int>();
+        }
+    }
+    RuntimeOptions again;
+    again.dataDir = dir.path();
+    GameRuntime runtime(again);
+    ASSERT_TRUE(runtime.RunStartUp());
+    auto* users = UserManager::Instance();
+    EXPECT_EQ(users->Stats()->totalGameStats->playCount, finished);
+    EXPECT_EQ(users->BoltCount(), bolts);
+    EXPECT_GT(finished, 0);
 }
 
 // The program itself: bad arguments give one line and exit code 2 before any match runs.

@@ -8,6 +8,7 @@
 #include "scenes/startup/manager_table.h"
 #include "services/analytics/jsonl_analytics.h"
 #include "services/local_cloud/local_cloud_backend.h"
+#include "services/notifications/notifications_manager.h"
 
 namespace velkor::testing {
 
@@ -25,6 +26,7 @@ StartUpTest::~StartUpTest() { ShutDown(); }
 bool StartUpTest::StartUp() {
     state_->analytics = Velkor::JsonlAnalyticsLog::Install(analyticsFile());
     Velkor::ICloudBackend::SetDefault(std::make_shared<Velkor::LocalCloudBackend>(cloudFile()));
+    Velkor::NotificationsManager::SetDataDirectory(dataDir.path());
     app.scenes().LoadSceneNow(0);
     auto* bootstrap = Velkor::Bootstrap::Instance();
     if (!bootstrap) return false;

@@ -1,0 +1,42 @@
+#include "core/update/update_manager.h"
+#include "services/ads/ads_manager.h"
+#include "services/notifications/notifications_manager.h"
+#include "tests/support/startup_fixture.h"
+
+namespace Velkor {
+namespace {
+
+using velkor::testing::StartUpTest;
+
+// The three platform services inside the game's real start-up, with the shipped settings.
+TEST_F(StartUpTest, PlatformServicesStartWithTheGame) {
+    ASSERT_TRUE(StartUp());
+
+    // The shipped address is a reserved name that never resolves: the start-up goes on without an update.
+    auto* updates = UpdateManager::Instance();
+    ASSERT_TRUE(updates);
+    EXPECT_EQ(updates->VersionsAddress(), "https://velkor.example/api/v1/versions");
+    EXPECT_FALSE(updates->CanUpdate());
+    EXPECT_FALSE(updates->IsMandatoryUpdate());
+
+    // The new profile's reminder is kept in this run's data directory.
+    auto* notifications = NotificationsManager::Instance();
+    ASSERT_TRUE(notifications);
+    ASSERT_EQ(notifications->center().Scheduled().size(), 1u);
+    const int reminder = notifications->center().Scheduled()[0].id;
+    EXPECT_TRUE(std::filesystem::exists(dataDir.path() / NotificationsManager::kKeptFileName));
+
+    auto* ads = AdsManager::Instance();
+    ASSERT_TRUE(ads);
+    Seconds(2.0f);
+    for (AdsUnitId id : {AdsUnitId::CoinCharge, AdsUnitId::RenewStarCrate, AdsUnitId::DoubleRewardsVictory,
+                         AdsUnitId::DoubleRewardsDefeated})
+        EXPECT_TRUE(ads->IsReady(id, false)) << engine::EnumToString(id);
+
+    // The reminder is still there after a restart.
+    ASSERT_TRUE(Restart());
+    EXPECT_TRUE(NotificationsManager::Instance()->center().Find(reminder));
+}
+
+}  // namespace
+}  // namespace Velkor
