@@ -41,6 +41,11 @@ public:
     engine::Task<bool> AddGameEvent(const E& gameEvent) {
         return AddGameEventData(gameEvent.type, ToJsonText(gameEvent));
     }
+    // Posts to the current arbiter's room when there is one; nobody waits for it.
+    template <TypedRecordOf<GameEventType> E>
+    static void PostToRoom(const E& gameEvent) {
+        if (auto* arbiter = Instance(); arbiter && arbiter->lastUpdatedGameRoomData) arbiter->AddGameEvent(gameEvent);
+    }
     // The envelope-level forms behind the two above.
     virtual engine::Task<bool> AddPlayerInputEventData(std::string playerUid, PlayerInputEventType type, std::string json) = 0;
     virtual engine::Task<bool> AddGameEventData(GameEventType type, std::string json) = 0;

@@ -153,47 +153,37 @@ std::pair<Player*, float> GameManager::GetClosestEnemyAndDistance(const Player* 
 
 void GameManager::OnPlayerDie(Player* player, Player* attackPlayer) {
     if (gameBehaviour) gameBehaviour->OnPlayerDie(player);
-    if (auto* arbiter = GameArbiter::Instance(); arbiter && arbiter->LastUpdatedGameRoomData()) {
-        GameEventPlayerDie e;
-        e.playerUid = player ? player->uid : std::string();
-        e.attackPlayerUid = attackPlayer ? attackPlayer->uid : std::string();
-        arbiter->AddGameEvent(e);
-    }
+    GameEventPlayerDie e;
+    e.playerUid = player ? player->uid : std::string();
+    e.attackPlayerUid = attackPlayer ? attackPlayer->uid : std::string();
+    GameArbiter::PostToRoom(e);
 }
 
 void GameManager::OnPlayerShoot(Player* player) {
     if (gameBehaviour) gameBehaviour->OnPlayerShoot(player);
-    if (auto* arbiter = GameArbiter::Instance(); arbiter && arbiter->LastUpdatedGameRoomData()) {
-        GameEventPlayerShoot e;
-        e.playerUid = player ? player->uid : std::string();
-        arbiter->AddGameEvent(e);
-    }
+    GameEventPlayerShoot e;
+    e.playerUid = player ? player->uid : std::string();
+    GameArbiter::PostToRoom(e);
 }
 
 void GameManager::OnBallHitGoal(Goal* goal) {
     if (gameBehaviour) gameBehaviour->OnBallHitGoal(goal);
-    if (auto* arbiter = GameArbiter::Instance(); arbiter && arbiter->LastUpdatedGameRoomData()) {
-        GameEventGoal e;
-        e.team = goal ? goal->teamId : Team::None;
-        arbiter->AddGameEvent(e);
-    }
+    GameEventGoal e;
+    e.team = goal ? goal->teamId : Team::None;
+    GameArbiter::PostToRoom(e);
 }
 
 void GameManager::OnBallHitWall(const engine::Collision& collision) {
-    if (auto* arbiter = GameArbiter::Instance(); arbiter && arbiter->LastUpdatedGameRoomData()) {
-        GameEventHitWall e;
-        e.position = collision.point;
-        e.normal = collision.normal;
-        arbiter->AddGameEvent(e);
-    }
+    GameEventHitWall e;
+    e.position = collision.point;
+    e.normal = collision.normal;
+    GameArbiter::PostToRoom(e);
 }
 
 void GameManager::PostState(GameState state) {
-    if (auto* arbiter = GameArbiter::Instance(); arbiter && arbiter->LastUpdatedGameRoomData()) {
-        GameEventState e;
-        e.state = state;
-        arbiter->AddGameEvent(e);
-    }
+    GameEventState e;
+    e.state = state;
+    GameArbiter::PostToRoom(e);
 }
 
 // ---- entities -------------------------------------------------------------------------------

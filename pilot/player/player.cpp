@@ -292,14 +292,12 @@ void Player::AddEffect(std::shared_ptr<PlayerEffectInstance> effect) {
         effects[effect->type] = effect;
         if (effect->type == PlayerEffectId::Shield) CreateShieldBubble(*effect);
     }
-    if (auto* arbiter = GameArbiter::Instance(); arbiter && arbiter->LastUpdatedGameRoomData()) {
-        GameEventPlayerEffect e;
-        e.playerUid = uid;
-        e.effectType = effect->type;
-        e.durationInSec = effect->durationInSec;
-        e.creatorUid = effect->creatorUid;
-        arbiter->AddGameEvent(e);
-    }
+    GameEventPlayerEffect e;
+    e.playerUid = uid;
+    e.effectType = effect->type;
+    e.durationInSec = effect->durationInSec;
+    e.creatorUid = effect->creatorUid;
+    GameArbiter::PostToRoom(e);
 }
 
 void Player::CreateShieldBubble(PlayerEffectInstance& effect) {
@@ -326,14 +324,12 @@ void Player::RemoveEffect(PlayerEffectId type, bool sendEvent) {
         instance->effectObject = nullptr;
     }
     if (!sendEvent) return;
-    if (auto* arbiter = GameArbiter::Instance(); arbiter && arbiter->LastUpdatedGameRoomData()) {
-        GameEventPlayerEffect e;
-        e.playerUid = uid;
-        e.effectType = type;
-        e.durationInSec = 0.0f;
-        e.creatorUid = instance->creatorUid;
-        arbiter->AddGameEvent(e);
-    }
+    GameEventPlayerEffect e;
+    e.playerUid = uid;
+    e.effectType = type;
+    e.durationInSec = 0.0f;
+    e.creatorUid = instance->creatorUid;
+    GameArbiter::PostToRoom(e);
 }
 
 void Player::RunDownEffects(float dt) {

@@ -29,8 +29,6 @@ int SkillObjectBase::entityId() const {
 }
 
 void SkillObjectBase::Announce(bool enable, GameObjectType type, glm::vec3 start, glm::vec3 end) const {
-    auto* arbiter = GameArbiter::Instance();
-    if (!arbiter || !arbiter->LastUpdatedGameRoomData()) return;
     GameEventEntity e(entityId());
     e.playerUid = owner;
     e.enable = enable;
@@ -39,7 +37,7 @@ void SkillObjectBase::Announce(bool enable, GameObjectType type, glm::vec3 start
         case GameObjectType::Emp: e.SetObject(GameObjectEmp{owner, start, end}); break;
         case GameObjectType::Bomb: e.SetObject(GameObjectBomb{owner, start, end}); break;
     }
-    arbiter->AddGameEvent(e);
+    GameArbiter::PostToRoom(e);
 }
 
 }  // namespace Velkor
