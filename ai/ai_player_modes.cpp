@@ -50,6 +50,22 @@ bool RayHitsBox(const BoxVolume& box, glm::vec3 origin, glm::vec3 dir, float max
     return true;
 }
 
+// The skill item: offered whenever the skill is worth using now.
+void AddSkillItem(AIPlayerBase& ai) {
+    if (ai.GoodToUseSkill()) ai.decisionData.actionWeights.Add(ActionType::Skill, ai.AiLevelRatio(10) * 5.0f);
+}
+
+// What a pilot does when nothing in particular is going on; team players wander less.
+void AddCommonSet(AIPlayerBase& ai, float randomWeight) {
+    auto& w = ai.decisionData.actionWeights;
+    w.Add(ActionType::DirectionToRandom, randomWeight);
+    w.Add(ActionType::DirectionToBall, 1);
+    w.Add(ActionType::DirectionAwayBall, 1);
+    w.Add(ActionType::DirectionAwayEnemy, 1);
+    w.Add(ActionType::DirectionToCenter, 1 + ai.player->wallHitWeight * 5);
+    AddSkillItem(ai);
+}
+
 }  // namespace
 
 void AddDangerRule(AIPlayerBase& ai) {
@@ -66,17 +82,8 @@ void AIPlayerLMS::UpdateDecisionData() {
     const float D = c.distanceFromBall, cu = c.distanceFromBallInCaptureUnit, R = player->captureRange();
     const float W = player->wallHitWeight;
     const auto& enemy = c.closestEnemy;
-    auto skillItem = [&] {
-        if (GoodToUseSkill()) w.Add(ActionType::Skill, AiLevelRatio(10) * 5.0f);
-    };
-    auto commonSet = [&] {
-        w.Add(ActionType::DirectionToRandom, 2);
-        w.Add(ActionType::DirectionToBall, 1);
-        w.Add(ActionType::DirectionAwayBall, 1);
-        w.Add(ActionType::DirectionAwayEnemy, 1);
-        w.Add(ActionType::DirectionToCenter, 1 + W * 5);
-        skillItem();
-    };
+    auto skillItem = [this] { AddSkillItem(*this); };
+    auto commonSet = [this] { AddCommonSet(*this, 2.0f); };
     switch (player->playerState()) {
         case PlayerState::Idle:
             switch (Situation(*m->ball, player)) {
@@ -150,17 +157,8 @@ void AIPlayerTS::UpdateDecisionData() {
     const float D = c.distanceFromBall, cu = c.distanceFromBallInCaptureUnit, R = player->captureRange();
     const float W = player->wallHitWeight;
     const auto& enemy = c.closestEnemy;
-    auto skillItem = [&] {
-        if (GoodToUseSkill()) w.Add(ActionType::Skill, AiLevelRatio(10) * 5.0f);
-    };
-    auto teamSet = [&] {
-        w.Add(ActionType::DirectionToRandom, 1);
-        w.Add(ActionType::DirectionToBall, 1);
-        w.Add(ActionType::DirectionAwayBall, 1);
-        w.Add(ActionType::DirectionAwayEnemy, 1);
-        w.Add(ActionType::DirectionToCenter, 1 + W * 5);
-        skillItem();
-    };
+    auto skillItem = [this] { AddSkillItem(*this); };
+    auto teamSet = [this] { AddCommonSet(*this, 1.0f); };
     const Team team = player->teamId;
     const float x = player->bodyTransform().position().x;
     switch (player->playerState()) {
