@@ -1,6 +1,7 @@
 #include "profile/user/user_manager.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/sim/match_simulator.h"
+#include "engine/io/files.h"
 #include "engine/io/resources.h"
 #include "tests/support/test_app.h"
 
@@ -122,6 +123,24 @@ TEST(SimCommand, BadArgumentsAreOneLineAndExitTwo) {
         EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
         EXPECT_EQ(out.find("\"match\""), std::string::npos);
     }
+}
+
+// Entity ids come from a process-wide counter, so the room record is compared between two runs of
+// the program rather than two matches of one process.
+TEST(SimCommand, AFixedSeedMatchLeavesTheSameRoomRecord) {
+    if (!std::filesystem::exists(Velkor())) GTEST_SKIP() << "the velkor program is not built";
+    std::vector<std::string> records;
+    TempDir dir;
+    for (int run = 0; run < 2; ++run) {
+        const auto out = dir.path() / std::to_string(run);
+        auto [code, text] = RunVelkor("sim --mode TeamSoccer --seed 21 --record-dir " + out.string());
+        ASSERT_EQ(code, 0) << text;
+        auto record = engine::ReadFile(out / "match-1.json");
+        ASSERT_TRUE(record);
+        EXPECT_GT(record->size(), 1000u);
+        records.push_back(std::to_string(std::hash<std::string>{}(*record)));
+    }
+    EXPECT_EQ(records[0], records[1]);
 }
 
 }  // namespace
