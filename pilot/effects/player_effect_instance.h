@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/object/object.h"
 #include "pilot/effects/player_effects_settings.h"
 
 #include <memory>
@@ -18,7 +19,7 @@ struct PlayerEffectInstance {
     PlayerEffectId type = PlayerEffectId::Invincibility;
     float durationInSec = 0.0f;         // seconds left
     float initialDurationInSec = 0.0f;  // the full time it was given
-    engine::GameObject* effectObject = nullptr;  // lives as long as the effect
+    engine::Ref<engine::GameObject> effectObject;  // lives as long as the effect
     bool showDuration = false;
 
     PlayerEffectInstance(PlayerEffectId type, float durationInSec, std::string creatorUid);

@@ -320,7 +320,7 @@ void Player::RemoveEffect(PlayerEffectId type, bool sendEvent) {
     auto instance = it->second;
     effects.erase(it);
     if (instance->effectObject) {
-        engine::Destroy(instance->effectObject);
+        engine::Destroy(instance->effectObject.get());
         instance->effectObject = nullptr;
     }
     if (!sendEvent) return;

@@ -186,7 +186,7 @@ TEST_F(SkillsTest, AShieldMirrorsAFreeBallPushesARestingOneAndLetsAHeldOnePass) 
     OpenWith(CharacterId::Defender);
     Cast({0, 0, 0});
     ASSERT_TRUE(caster->HasEffect(PlayerEffectId::Shield));
-    auto* bubble = caster->effects.at(PlayerEffectId::Shield)->effectObject;
+    auto* bubble = caster->effects.at(PlayerEffectId::Shield)->effectObject.get();
     ASSERT_NE(bubble, nullptr);
     auto* shield = bubble->GetComponent<PlayerEffect::ShieldInstance>();
     ASSERT_NE(shield, nullptr);
