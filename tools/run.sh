@@ -5,7 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash tools/deps.sh
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/velkor-ccache}"
+export CCACHE_DIR="${CCACHE_DIR:-${HOME:-/tmp}/.cache/velkor-ccache}"
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$(nproc)" --target velkor velkor_settings >/dev/null
 [ $# -eq 0 ] && set -- sim
