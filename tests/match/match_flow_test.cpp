@@ -114,8 +114,14 @@ TEST_F(MatchFlow, SoccerGoalsGoThroughGoalAndResetAndTheWinningOneEndsTheMatch) 
     EXPECT_FLOAT_EQ(match->pauseTime(), 0.5f);
 
     // A goal outside Playing is recorded but scores nothing.
+    auto goalEvents = [&] {
+        return std::count_if(room()->gameEvents.begin(), room()->gameEvents.end(),
+                             [](auto& e) { return e->type == GameEventType::Goal; });
+    };
+    const auto goalsBefore = goalEvents();
     match->OnBallHitGoal(match->redGoal);
     EXPECT_EQ(match->teamBlueScore, 1);
+    EXPECT_EQ(goalEvents(), goalsBefore + 1);
 
     ASSERT_TRUE(app.RunUntil([&] { return match->gameState() == GameState::Playing; }, 0.02f, 1000));
     EXPECT_EQ(StateEvents(), (std::vector<GameState>{GameState::Ready, GameState::CountDown, GameState::Playing,
