@@ -1,21 +1,13 @@
 #include "core/analytics/analytics.h"
 #include "match/results/stats_manager.h"
 #include "profile/user/user_manager.h"
+#include "tests/support/analytics_recorder.h"
 #include "tests/support/startup_fixture.h"
 
 namespace Velkor {
 namespace {
 
 using velkor::testing::StartUpTest;
-
-struct StatsSink : IAnalyticsOutlet {
-    std::vector<std::string> events;
-    std::map<std::string, std::string> properties;
-    void LogEvent(const std::string& n, const std::vector<AnalyticsParameter>&) override { events.push_back(n); }
-    void SetUserProperty(const std::string& n, const std::string& v) override { properties[n] = v; }
-    void SetCurrentScreen(const std::string&, const std::string&) override {}
-    void SetUserId(const std::string&) override {}
-};
 
 GameResult Result(GameResultType type, GameMode mode, int rank = 0) {
     GameResult r;
@@ -32,11 +24,11 @@ class StatsTest : public StartUpTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(StartUp());
-        sink = std::make_shared<StatsSink>();
+        sink = std::make_shared<velkor::testing::AnalyticsRecorder>();
         Analytics::SetOutlets(sink, nullptr);
     }
     UserStats& stats() { return *UserManager::Instance()->Stats(); }
-    std::shared_ptr<StatsSink> sink;
+    std::shared_ptr<velkor::testing::AnalyticsRecorder> sink;
 };
 
 TEST_F(StatsTest, CountersAndStreaksAccumulate) {
@@ -115,7 +107,7 @@ TEST_F(StatsTest, ALoadedLongHistoryIsTrimmedAtTheNextPush) {
 TEST_F(StatsTest, FunnelStepsStopAfterTenMatches) {
     for (int i = 0; i < 12; ++i) StatsManager::UpdateGameResult(Result(GameResultType::Win, GameMode::DodgeBall));
     std::vector<std::string> funnel;
-    for (const auto& e : sink->events)
+    for (const auto& [e, parameters] : sink->events)
         if (e.rfind("funnel_play_", 0) == 0) funnel.push_back(e);
     std::vector<std::string> expected;
     for (int i = 1; i <= 10; ++i) expected.push_back("funnel_play_" + std::to_string(i));

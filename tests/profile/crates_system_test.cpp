@@ -6,6 +6,7 @@
 #include "profile/shop/shop_manager.h"
 #include "profile/user/user_manager.h"
 #include "services/notifications/notifications_manager.h"
+#include "tests/support/analytics_recorder.h"
 #include "tests/support/startup_fixture.h"
 
 #include <set>
@@ -14,14 +15,6 @@ namespace Velkor {
 namespace {
 
 using velkor::testing::StartUpTest;
-
-struct EventSink : IAnalyticsOutlet {
-    std::vector<std::pair<std::string, std::vector<AnalyticsParameter>>> events;
-    void LogEvent(const std::string& n, const std::vector<AnalyticsParameter>& p) override { events.emplace_back(n, p); }
-    void SetUserProperty(const std::string&, const std::string&) override {}
-    void SetCurrentScreen(const std::string&, const std::string&) override {}
-    void SetUserId(const std::string&) override {}
-};
 
 class CratesTest : public StartUpTest {
 protected:
@@ -60,7 +53,7 @@ protected:
 TEST_F(CratesTest, TheFirstRecyclerCrateIsTheGuidedOne) {
     tables().newCharacterTables = {{CharacterRarity::Common, 100.0f}};  // would always give a character otherwise
     users().SetBoltCount(RecyclerPrice());
-    auto sink = std::make_shared<EventSink>();
+    auto sink = std::make_shared<velkor::testing::AnalyticsRecorder>();
     Analytics::SetOutlets(sink, nullptr);
 
     auto task = crates().BuyOpenSaveCrate(CrateType::Recycler);

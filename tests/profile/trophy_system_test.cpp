@@ -2,6 +2,7 @@
 #include "profile/crates/crates_system.h"
 #include "profile/trophy/trophy_system.h"
 #include "profile/user/user_manager.h"
+#include "tests/support/analytics_recorder.h"
 #include "tests/support/startup_fixture.h"
 
 #include <set>
@@ -10,14 +11,6 @@ namespace Velkor {
 namespace {
 
 using velkor::testing::StartUpTest;
-
-struct ClaimSink : IAnalyticsOutlet {
-    std::vector<std::pair<std::string, std::vector<AnalyticsParameter>>> events;
-    void LogEvent(const std::string& n, const std::vector<AnalyticsParameter>& p) override { events.emplace_back(n, p); }
-    void SetUserProperty(const std::string&, const std::string&) override {}
-    void SetCurrentScreen(const std::string&, const std::string&) override {}
-    void SetUserId(const std::string&) override {}
-};
 
 std::shared_ptr<GameModeTrophyReward> Brackets(std::vector<std::pair<int, std::vector<int>>> rows) {
     auto table = std::make_shared<GameModeTrophyReward>();
@@ -100,7 +93,7 @@ TEST_F(TrophyTest, ClaimingTheRoad) {
     users().userData->stats->cratesStats->recyclerOpenCount = 1;
     users().SetGuideStep(UserGuideStep::PathOfHonorForNewCharacter);
     current().trophy = 25;
-    auto sink = std::make_shared<ClaimSink>();
+    auto sink = std::make_shared<velkor::testing::AnalyticsRecorder>();
     Analytics::SetOutlets(sink, nullptr);
 
     // The first character, and the guide moves on.

@@ -8,6 +8,7 @@
 #include "services/cloud/cloud_backend.h"
 #include "services/firebase/firebase_manager.h"
 #include "services/notifications/notifications_manager.h"
+#include "tests/support/analytics_recorder.h"
 #include "tests/support/startup_fixture.h"
 
 #include <fstream>
@@ -24,15 +25,6 @@ protected:
         auto t = FirebaseManager::Instance()->database->GetValueAsync(users().ProfilePath());
         return t.Result();
     }
-};
-
-// Records what reaches the analytics outlet, for the tests that check reports.
-struct AnalyticsSink : IAnalyticsOutlet {
-    std::vector<std::pair<std::string, std::vector<AnalyticsParameter>>> events;
-    void LogEvent(const std::string& n, const std::vector<AnalyticsParameter>& p) override { events.emplace_back(n, p); }
-    void SetUserProperty(const std::string&, const std::string&) override {}
-    void SetCurrentScreen(const std::string&, const std::string&) override {}
-    void SetUserId(const std::string&) override {}
 };
 
 TEST_F(UserManagerTest, AFirstStartMakesANewProfile) {
@@ -102,7 +94,7 @@ TEST_F(UserManagerTest, AStoredHistoryReadsAfterTheSeededOnes) {
 
 TEST_F(UserManagerTest, CurrenciesAndTheirReports) {
     ASSERT_TRUE(StartUp());
-    auto sink = std::make_shared<AnalyticsSink>();
+    auto sink = std::make_shared<velkor::testing::AnalyticsRecorder>();
     Analytics::SetOutlets(sink, nullptr);
     std::vector<int> coinEvents;
     users().OnCoinChanged.Subscribe([&](UserManager*, int coins) { coinEvents.push_back(coins); });
@@ -183,7 +175,7 @@ TEST_F(UserManagerTest, UpgradesNeedCardsCoinsAndARemainingLevel) {
 TEST_F(UserManagerTest, GivingItems) {
     ASSERT_TRUE(StartUp());
     users().AddCharacter(CharacterId::Bomber);
-    auto sink = std::make_shared<AnalyticsSink>();
+    auto sink = std::make_shared<velkor::testing::AnalyticsRecorder>();
     Analytics::SetOutlets(sink, nullptr);
     engine::LogCapture log;
 
