@@ -4,15 +4,7 @@
 
 #include <string>
 
-namespace engine {
-class GameObject;
-}
-
 namespace Velkor {
-
-class GameManager;
-class Player;
-struct PlayerData;
 
 // The arena's measures, in world units: the play area is x in [-HalfLength, HalfLength] and
 // z in [-HalfWidth, HalfWidth]; the goals sit at the two short ends.

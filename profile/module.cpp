@@ -1,1 +1,0 @@
-#include "profile/characters/character_manager.h"
