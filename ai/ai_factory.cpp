@@ -7,17 +7,21 @@
 
 namespace Velkor {
 
+AIPlayerBase* AttachComputerPlayer(Player& pilot, GameMode mode) {
+    engine::GameObject& object = pilot.gameObject();
+    switch (mode) {
+        case GameMode::TeamSoccer: return object.AddComponent<AIPlayerTS>();
+        case GameMode::Tutorial: return object.AddComponent<AIPlayerTutorial>();
+        case GameMode::DodgeBall: return object.AddComponent<AIPlayerDB>();
+        case GameMode::LastManStanding:
+        case GameMode::TestLab: return object.AddComponent<AIPlayerLMS>();
+        default: return nullptr;
+    }
+}
+
 void InstallComputerPlayers() {
     GameManager::aiControllerFactory = [](Player& pilot, GameMode mode) -> IAiController* {
-        engine::GameObject& object = pilot.gameObject();
-        switch (mode) {
-            case GameMode::TeamSoccer: return object.AddComponent<AIPlayerTS>();
-            case GameMode::Tutorial: return object.AddComponent<AIPlayerTutorial>();
-            case GameMode::DodgeBall: return object.AddComponent<AIPlayerDB>();
-            case GameMode::LastManStanding:
-            case GameMode::TestLab: return object.AddComponent<AIPlayerLMS>();
-            default: return nullptr;
-        }
+        return AttachComputerPlayer(pilot, mode);
     };
 }
 

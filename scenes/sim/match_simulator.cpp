@@ -1,6 +1,7 @@
 #include "scenes/sim/match_simulator.h"
 
-#include "ai/ai_player_modes.h"
+#include "ai/ai_factory.h"
+#include "ai/ai_player_base.h"
 #include "arbiter/game_arbiter.h"
 #include "core/json/json_form.h"
 #include "engine/io/files.h"
@@ -16,16 +17,6 @@
 
 namespace Velkor {
 namespace {
-
-AIPlayerBase* AttachAutopilot(Player& pilot, GameMode mode) {
-    auto& object = pilot.gameObject();
-    switch (mode) {
-        case GameMode::TeamSoccer: return object.AddComponent<AIPlayerTS>();
-        case GameMode::DodgeBall: return object.AddComponent<AIPlayerDB>();
-        case GameMode::Tutorial: return object.AddComponent<AIPlayerTutorial>();
-        default: return object.AddComponent<AIPlayerLMS>();
-    }
-}
 
 bool IsResult(GameState s) { return s == GameState::Win || s == GameState::Defeat || s == GameState::Draw; }
 
@@ -78,9 +69,10 @@ nlohmann::ordered_json MatchSimulator::RunMatch(int index) {
     // Up to set-up: finding the room and computer players joining take a few simulated seconds.
     app.RunUntil([&] { return match->gameState() >= GameState::Ready && match->gameState() != GameState::None; }, kFrameTime, 10000);
     if (!match->userPlayer) throw std::runtime_error("the match did not seat the person");
-    AIPlayerBase* autopilot = AttachAutopilot(*match->userPlayer, options_.mode);
+    AIPlayerBase* autopilot = AttachComputerPlayer(*match->userPlayer, options_.mode);
+    if (!autopilot) throw std::runtime_error("no computer player for the mode");
+    // The level the match gives its computer seats: the people's mean rank plus one.
     int level = 1;
-    if (!match->aiPlayers.empty()) level = match->aiPlayers.front()->aiLevel();
     if (auto* room = GameArbiter::Instance()->LastUpdatedGameRoomData().get()) {
         int humans = 0, sum = 0;
         for (auto& seat : room->players)
