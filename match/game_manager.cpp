@@ -229,7 +229,6 @@ void GameManager::SetUpGame() {
         const std::string userId = UserManager::Instance()->CurrentUser()->userId;
         const std::string prefab = playerSettings ? playerSettings->playerPrefab : "Player";
         std::vector<std::pair<IAiController*, std::shared_ptr<PlayerData>>> computerSeats;
-        int humanRankSum = 0, humans = 0;
         for (std::size_t i = 0; i < room->players.size(); ++i) {
             const auto& seat = room->players[i];
             auto* object = engine::Templates::Instantiate(prefab, playersParent);
@@ -246,7 +245,7 @@ void GameManager::SetUpGame() {
                 pilot->modelObjectHolder->transform().SetLocalPosition(modeSettings->playerInfos[i]->position);
                 pilot->modelObjectHolder->transform().SetLocalEulerAngles(modeSettings->playerInfos[i]->rotation);
             }
-            if (seat->uid.rfind("_ai_", 0) == 0) {
+            if (seat->IsComputer()) {
                 const bool known = mode == GameMode::TeamSoccer || mode == GameMode::Tutorial || mode == GameMode::DodgeBall ||
                                    mode == GameMode::LastManStanding || mode == GameMode::TestLab;
                 if (!known) engine::Log::Error("Can't find ai for game mode {0}", engine::EnumToString(mode));
@@ -255,9 +254,6 @@ void GameManager::SetUpGame() {
                         aiPlayers.push_back(controller);
                         computerSeats.emplace_back(controller, seat);
                     }
-            } else {
-                humanRankSum += seat->characterRank;
-                ++humans;
             }
             players.push_back(pilot);
             const bool isUser = seat->uid == userId;
@@ -265,8 +261,8 @@ void GameManager::SetUpGame() {
             pilot->SetBodyTag(isUser ? GameTags::Player : GameTags::OtherPlayer);
         }
         // Computer players are as strong as the people in the room, a little spread out.
-        const int average = humans > 0 ? humanRankSum / humans : 0;
-        for (IAiController* c : aiPlayers) c->SetAiLevel(average + 1);
+        const int level = ComputerSeatLevel(room->players);
+        for (IAiController* c : aiPlayers) c->SetAiLevel(level);
         if (aiPlayers.size() >= 3) {
             aiPlayers[0]->SetAiLevel(aiPlayers[0]->aiLevel() + 1);
             aiPlayers[1]->SetAiLevel(aiPlayers[1]->aiLevel() - 1);
@@ -280,6 +276,16 @@ void GameManager::SetUpGame() {
         }
     }
     if (mode == GameMode::DodgeBall && dodgeBallSettings) remainTime = dodgeBallSettings->playTime;
+}
+
+int GameManager::ComputerSeatLevel(const std::vector<std::shared_ptr<PlayerData>>& seats) {
+    int sum = 0, people = 0;
+    for (const auto& seat : seats)
+        if (seat && !seat->IsComputer()) {
+            sum += seat->characterRank;
+            ++people;
+        }
+    return (people > 0 ? sum / people : 0) + 1;
 }
 
 void GameManager::UpdateScore() {

@@ -27,6 +27,7 @@ class IAiController;
 class MapManager;
 class Player;
 class SkillObjectBase;
+struct PlayerData;
 struct PlayerSettings;
 
 // The simulation side of one match: finds a room, lets computer players fill it, seats the pilots,
@@ -98,6 +99,8 @@ public:
     void PostState(GameState state);
     // Seats the room's players, gives computer seats their strength, creates the ball.
     void SetUpGame();
+    // The level computer seats start at: the people's mean character rank (rounded down) plus one.
+    static int ComputerSeatLevel(const std::vector<std::shared_ptr<PlayerData>>& seats);
     // Applies the mode's winning rules to the scores.
     void UpdateScore();
     // Awards a goal into `goal` (scorer's statistic, scores, ball), then evaluates the score.

@@ -24,6 +24,8 @@ struct PlayerData {
     std::shared_ptr<PlayerDataDynamic> dynamic = std::make_shared<PlayerDataDynamic>();
     std::shared_ptr<PlayeInputStreaming> inputStream = std::make_shared<PlayeInputStreaming>();
     std::vector<std::shared_ptr<PlayerInputEventData>> inputEvents;  // append-only, posting order
+
+    bool IsComputer() const { return uid.rfind("_ai_", 0) == 0; }
 };
 VELKOR_RECORD(PlayerData, ready, uid, displayName, characterId, characterRank, team, dynamic, inputStream,
               inputEvents)

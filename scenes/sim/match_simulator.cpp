@@ -71,14 +71,8 @@ nlohmann::ordered_json MatchSimulator::RunMatch(int index) {
     if (!match->userPlayer) throw std::runtime_error("the match did not seat the person");
     AIPlayerBase* autopilot = AttachComputerPlayer(*match->userPlayer, options_.mode);
     if (!autopilot) throw std::runtime_error("no computer player for the mode");
-    // The level the match gives its computer seats: the people's mean rank plus one.
-    int level = 1;
-    if (auto* room = GameArbiter::Instance()->LastUpdatedGameRoomData().get()) {
-        int humans = 0, sum = 0;
-        for (auto& seat : room->players)
-            if (seat->uid.rfind("_ai_", 0) != 0) sum += seat->characterRank, ++humans;
-        level = (humans ? sum / humans : 0) + 1;
-    }
+    auto room = GameArbiter::Instance()->LastUpdatedGameRoomData();
+    const int level = room ? GameManager::ComputerSeatLevel(room->players) : 1;
     autopilot->SetAiLevel(options_.level.value_or(level));
 
     double played = 0.0;
@@ -87,7 +81,6 @@ nlohmann::ordered_json MatchSimulator::RunMatch(int index) {
         return IsResult(match->gameState()) || played >= options_.maxSeconds;
     }, kFrameTime, 10'000'000);
     const GameState end = match->gameState();
-    auto room = GameArbiter::Instance()->LastUpdatedGameRoomData();
 
     nlohmann::ordered_json line;
     line["match"] = index;
