@@ -192,12 +192,10 @@ void PlayingBehaviour::OnPlayerDie(Player* player) {
     const Team opposed = player && player->teamId == Team::Blue ? Team::Red : Team::Blue;
     switch (game->CurrentMode()) {
         case GameMode::LastManStanding: {
-            // The match is decided when at most one rival is left: the second-to-last rival's death
-            // while the person lives is already a win.
+            // Last ship flying: the person wins only once every rival is down.
             const bool userAlive = game->userPlayer && game->userPlayer->playerState() != PlayerState::Die;
-            const auto rivalsAlive = alive.size() - (userAlive ? 1 : 0);
             if (player == game->userPlayer) game->SetGameState(GameState::Defeat);
-            else if (rivalsAlive <= 1 && userAlive) game->SetGameState(GameState::Win);
+            else if (alive.size() <= 1 && userAlive) game->SetGameState(GameState::Win);
             break;
         }
         case GameMode::TeamSoccer: {

@@ -161,8 +161,9 @@ TEST_F(MatchFlow, DodgeBallLevelAtTheClockGoesToSuddenDeath) {
 }
 
 TEST_F(MatchFlow, LastManStandingEndsOnThePersonsDeathOrTheLastRival) {
-    for (int personDies = 0; personDies < 2; ++personDies) {
-        SCOPED_TRACE(personDies ? "the person dies" : "the rivals die");
+    // How many rivals fall before the person: with one rival left the person's death is still a defeat.
+    for (int rivalsFirst = 0; rivalsFirst <= 3; ++rivalsFirst) {
+        SCOPED_TRACE(rivalsFirst);
         ShutDown();
         OpenToReady(GameMode::LastManStanding);
         ToPlaying();
@@ -170,17 +171,21 @@ TEST_F(MatchFlow, LastManStandingEndsOnThePersonsDeathOrTheLastRival) {
         for (Player* p : match->players)
             if (p != match->userPlayer) rivals.push_back(p);
         ASSERT_EQ(rivals.size(), 3u);
-        if (personDies) {
-            match->userPlayer->TryKill(rivals[0]);
-            EXPECT_EQ(match->gameState(), GameState::Defeat);
+        for (int i = 0; i < rivalsFirst; ++i) {
+            EXPECT_EQ(match->gameState(), GameState::Playing);
+            rivals[static_cast<size_t>(i)]->TryKill(match->userPlayer);
+        }
+        if (rivalsFirst == 3) {
+            EXPECT_EQ(match->gameState(), GameState::Win);
             continue;
         }
-        rivals[0]->TryKill(match->userPlayer);
         EXPECT_EQ(match->gameState(), GameState::Playing);
-        EXPECT_FLOAT_EQ(match->pauseTime(), 0.5f);
-        EXPECT_NEAR(app.time().timeScale, 0.2f, 1e-6f);
-        rivals[1]->TryKill(match->userPlayer);
-        EXPECT_EQ(match->gameState(), GameState::Win);
+        if (rivalsFirst == 1) {
+            EXPECT_FLOAT_EQ(match->pauseTime(), 0.5f);
+            EXPECT_NEAR(app.time().timeScale, 0.2f, 1e-6f);
+        }
+        match->userPlayer->TryKill(rivals.back());
+        EXPECT_EQ(match->gameState(), GameState::Defeat);
     }
 }
 
