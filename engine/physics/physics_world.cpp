@@ -315,3 +315,11 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
 }
 
 }  // namespace engine
+
+// Box2D 2.4 times every step and every island with gettimeofday to fill a b2Profile that nothing
+// here reads; those clock reads were a fifth of a simulated match's CPU time. Defining its timer in
+// the program takes precedence over the shared library's own (the library calls it through its
+// symbol table), so the profile reads zero and the step does no clock reads.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }

@@ -1,5 +1,8 @@
 #include "engine/scene/transform.h"
 
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -110,6 +113,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     const glm::vec3 worldPos = position();
     const glm::quat worldRot = rotation();
+    const bool wasActive = gameObject_->activeInHierarchy();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
@@ -117,6 +121,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
     }
+    // Moving under an inactive parent disables the subtree, and out of one enables it.
+    if (gameObject_->activeInHierarchy() != wasActive) gameObject_->world().OnActiveChanged(gameObject_);
 }
 
 Transform* Transform::root() {

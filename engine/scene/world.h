@@ -54,6 +54,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class Transform;  // re-parenting can change whether a subtree is active
 
     void OnComponentAttached(Component* c);
     void OnActiveChanged(GameObject* object);
@@ -71,7 +72,9 @@ private:
         const std::size_t n = components_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) f(c);
+            // onEnableCalled_ is kept equal to "enabled and active in the hierarchy" by Refresh, so
+            // the pass need not walk every component's parents.
+            if (c && c->started_ && !c->destroying_ && c->onEnableCalled_) f(c);
         }
     }
     void Compact();

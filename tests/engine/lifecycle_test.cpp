@@ -65,6 +65,22 @@ TEST_F(Lifecycle, InactiveObjectsWaitForAwakeAndSkipUpdates) {
     EXPECT_EQ(g_calls.back(), "c:OnDisable");
 }
 
+TEST_F(Lifecycle, ReparentingUnderAnInactiveObjectDisablesAndBack) {
+    auto* hidden = engine::GameObject::Create("hidden");
+    hidden->SetActive(false);
+    auto* go = engine::GameObject::Create("a");
+    go->AddComponent<Recorder>("a");
+    app.Tick(0.02f);
+    g_calls.clear();
+    go->transform().SetParent(&hidden->transform());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a:OnDisable"}));
+    app.Tick(0.02f);
+    EXPECT_EQ(g_calls.size(), 1u) << "no updates under an inactive parent";
+    go->transform().SetParent(nullptr);
+    app.Tick(0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a:OnDisable", "a:OnEnable", "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
+}
+
 TEST_F(Lifecycle, DestructionIsDeferredAndHandlesReadNull) {
     auto* parent = engine::GameObject::Create("p");
     auto* child = engine::GameObject::Create("c", parent);
