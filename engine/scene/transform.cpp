@@ -48,29 +48,42 @@ glm::vec3 Transform::QuatToEuler(glm::quat q) {
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
     localEuler_ = degrees;
     localRotation_ = EulerToQuat(degrees);
+    MarkWorldStale();
 }
 
 void Transform::SetLocalRotation(glm::quat q) {
     localRotation_ = glm::normalize(q);
     localEuler_ = QuatToEuler(localRotation_);
+    MarkWorldStale();
+}
+
+void Transform::RefreshWorld() const {
+    glm::mat3 local = glm::mat3_cast(localRotation_);  // R * S: each column scaled
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    if (parent_) {
+        const WorldPose& up = parent_->World();
+        world_.position = up.position + up.linear * localPosition_;
+        world_.linear = up.linear * local;
+        world_.rotation = up.rotation * localRotation_;
+        world_.lossyScale = up.lossyScale * localScale_;
+    } else {
+        world_ = {localPosition_, local, localRotation_, localScale_};
+    }
+    worldStale_ = false;
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
-}
-
-glm::vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    const WorldPose& w = World();
+    glm::mat4 m(w.linear);
+    m[3] = glm::vec4(w.position, 1.0f);
+    return m;
 }
 
 void Transform::SetPosition(glm::vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
-
-glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    MarkWorldStale();
 }
 
 void Transform::SetRotation(glm::quat world) {
@@ -85,16 +98,6 @@ void Transform::SetEulerAngles(glm::vec3 degrees) {
         return;
     }
     SetRotation(EulerToQuat(degrees));
-}
-
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
-
-// Applying each level's translate-rotate-scale in turn is the same as the matrix product, without
-// building matrices: these run many times per physics step.
-glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
-    glm::vec3 p = local;
-    for (const Transform* t = this; t; t = t->parent_) p = t->localPosition_ + t->localRotation_ * (t->localScale_ * p);
-    return p;
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
@@ -117,6 +120,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    MarkWorldStale();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

@@ -21,21 +21,27 @@ public:
     GameObject& gameObject() const { return *gameObject_; }
 
     glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(glm::vec3 p) {
+        localPosition_ = p;
+        MarkWorldStale();
+    }
     glm::vec3 localEulerAngles() const { return localEuler_; }
     void SetLocalEulerAngles(glm::vec3 degrees);
     glm::quat localRotation() const { return localRotation_; }
     void SetLocalRotation(glm::quat q);
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    void SetLocalScale(glm::vec3 s) {
+        localScale_ = s;
+        MarkWorldStale();
+    }
 
-    glm::vec3 position() const;
+    glm::vec3 position() const { return World().position; }
     void SetPosition(glm::vec3 world);
-    glm::quat rotation() const;
+    glm::quat rotation() const { return World().rotation; }
     void SetRotation(glm::quat world);
     glm::vec3 eulerAngles() const;  // world rotation as degrees in [0, 360)
     void SetEulerAngles(glm::vec3 degrees);
-    glm::vec3 lossyScale() const;
+    glm::vec3 lossyScale() const { return World().lossyScale; }
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
@@ -43,7 +49,10 @@ public:
 
     glm::mat4 localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-    glm::vec3 TransformPoint(glm::vec3 local) const;
+    glm::vec3 TransformPoint(glm::vec3 local) const {
+        const WorldPose& w = World();
+        return w.position + w.linear * local;
+    }
     glm::vec3 InverseTransformPoint(glm::vec3 world) const;
     glm::vec3 TransformDirection(glm::vec3 local) const { return rotation() * local; }
 
@@ -59,6 +68,26 @@ public:
     static glm::vec3 QuatToEuler(glm::quat q);
 
 private:
+    // The world pose, kept until this transform or one above it changes: physics and the pilots
+    // read world positions many times per step, mostly of objects that did not move.
+    struct WorldPose {
+        glm::vec3 position{0.0f};
+        glm::mat3 linear{1.0f};  // rotation and scale of every level, composed
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 lossyScale{1.0f};
+    };
+    const WorldPose& World() const {
+        if (worldStale_) RefreshWorld();
+        return world_;
+    }
+    void RefreshWorld() const;
+    // A stale transform's whole subtree is stale too, so the walk stops at the first stale child.
+    void MarkWorldStale() {
+        if (worldStale_) return;
+        worldStale_ = true;
+        for (Transform* child : children_) child->MarkWorldStale();
+    }
+
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -66,6 +95,8 @@ private:
     glm::vec3 localEuler_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    mutable WorldPose world_;
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace engine

@@ -148,4 +148,32 @@ TEST_F(Lifecycle, TransformsComposeParentAndChild) {
     EXPECT_NEAR(child->transform().localPosition().x, 11.0f, 1e-5f);
 }
 
+// World poses are kept between reads; every change above an object must still reach it.
+TEST_F(Lifecycle, WorldPoseFollowsEveryChangeAbove) {
+    auto* top = engine::GameObject::Create("top");
+    auto* mid = engine::GameObject::Create("mid", top);
+    auto* leaf = engine::GameObject::Create("leaf", mid);
+    leaf->transform().SetLocalPosition({1, 0, 0});
+    auto near = [](glm::vec3 a, glm::vec3 b) { return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(1e-4f))); };
+    auto& t = leaf->transform();
+    EXPECT_TRUE(near(t.position(), {1, 0, 0}));
+    top->transform().SetLocalPosition({0, 0, 5});
+    EXPECT_TRUE(near(t.position(), {1, 0, 5}));
+    mid->transform().SetLocalEulerAngles({0, 90, 0});  // +x turns to -z
+    EXPECT_TRUE(near(t.position(), {0, 0, 4}));
+    EXPECT_NEAR(t.eulerAngles().y, 90.0f, 1e-3f);
+    top->transform().SetLocalScale({2, 2, 2});
+    EXPECT_TRUE(near(t.position(), {0, 0, 3}));
+    EXPECT_TRUE(near(t.lossyScale(), {2, 2, 2}));
+    EXPECT_TRUE(near(t.TransformPoint({1, 0, 0}), {0, 0, 1}));
+    auto* other = engine::GameObject::Create("other");
+    other->transform().SetLocalPosition({-7, 0, 0});
+    mid->transform().SetParent(&other->transform(), false);  // keeps local values: the leaf moves
+    EXPECT_TRUE(near(t.position(), {-7, 0, -1}));
+    EXPECT_TRUE(near(t.lossyScale(), {1, 1, 1}));
+    t.SetPosition({3, 0, 3});
+    EXPECT_TRUE(near(t.position(), {3, 0, 3}));
+    EXPECT_TRUE(near(mid->transform().InverseTransformPoint(t.position()), t.localPosition()));
+}
+
 }  // namespace
