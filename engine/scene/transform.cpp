@@ -3,8 +3,6 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
 #include <cmath>
 
