@@ -308,6 +308,11 @@ void GameManager::UpdateScore() {
     }
 }
 
+void GameManager::AddScore(Team team, int points) {
+    (team == Team::Red ? teamRedScore : teamBlueScore) += points;
+    UpdateScore();
+}
+
 void GameManager::EndWithWinner(Team winner) {
     const bool userWins = userPlayer && userPlayer->teamId == winner;
     SetGameState(userWins ? GameState::Win : GameState::Defeat);
@@ -319,10 +324,7 @@ void GameManager::ScoreGoal(Goal* goal) {
     if (owner && owner->teamId != goal->teamId) owner->stats->goal += 1;  // an own goal counts for nobody
     lastGoalTeamId = goal->teamId;
     ball->OnGoal();
-    const int points = teamSoccerSettings ? teamSoccerSettings->goalScore : 1;
-    if (goal->teamId == Team::Blue) teamRedScore += points;
-    else teamBlueScore += points;
-    UpdateScore();
+    AddScore(goal->teamId == Team::Blue ? Team::Red : Team::Blue, teamSoccerSettings ? teamSoccerSettings->goalScore : 1);
     if (gameState_ == GameState::Playing) SetGameState(GameState::Goal);
 }
 

@@ -103,6 +103,8 @@ public:
     static int ComputerSeatLevel(const std::vector<std::shared_ptr<PlayerData>>& seats);
     // Applies the mode's winning rules to the scores.
     void UpdateScore();
+    // `team` gains `points` (Red, or Blue for any other team), then the score is evaluated.
+    void AddScore(Team team, int points);
     // Awards a goal into `goal` (scorer's statistic, scores, ball), then evaluates the score.
     void ScoreGoal(Goal* goal);
 

@@ -198,30 +198,22 @@ void PlayingBehaviour::OnPlayerDie(Player* player) {
             else if (alive.size() <= 1 && userAlive) game->SetGameState(GameState::Win);
             break;
         }
-        case GameMode::TeamSoccer: {
-            const int points = game->teamSoccerSettings ? game->teamSoccerSettings->killScore : 0;
-            (opposed == Team::Blue ? game->teamBlueScore : game->teamRedScore) += points;
-            game->UpdateScore();
+        case GameMode::TeamSoccer:
+            game->AddScore(opposed, game->teamSoccerSettings ? game->teamSoccerSettings->killScore : 0);
             break;
-        }
         case GameMode::Tutorial:
             if (player != game->userPlayer && alive.size() < 2) game->SetGameState(GameState::Win);
             break;
-        case GameMode::DodgeBall: {
-            const int points = game->dodgeBallSettings ? game->dodgeBallSettings->killScore : 0;
-            (opposed == Team::Blue ? game->teamBlueScore : game->teamRedScore) += points;
-            game->UpdateScore();
+        case GameMode::DodgeBall:
+            game->AddScore(opposed, game->dodgeBallSettings ? game->dodgeBallSettings->killScore : 0);
             break;
-        }
         default: break;
     }
 }
 
 void PlayingBehaviour::OnPlayerShoot(Player* player) {
     if (game->CurrentMode() != GameMode::DodgeBall || !player) return;
-    const int points = game->dodgeBallSettings ? game->dodgeBallSettings->shootScore : 0;
-    (player->teamId == Team::Red ? game->teamRedScore : game->teamBlueScore) += points;
-    game->UpdateScore();
+    game->AddScore(player->teamId, game->dodgeBallSettings ? game->dodgeBallSettings->shootScore : 0);
 }
 
 void PlayingBehaviour::OnBallHitGoal(Goal* goal) { game->ScoreGoal(goal); }
