@@ -5,6 +5,7 @@
 #include "core/util/random_extensions.h"
 #include "engine/util/random.h"
 #include "profile/characters/character_manager.h"
+#include "profile/crates/tavri_crate_reminder.h"
 #include "profile/shop/shop_manager.h"
 #include "profile/user/user_manager.h"
 #include "services/notifications/notifications_manager.h"
@@ -128,11 +129,8 @@ engine::Task<std::shared_ptr<CratesResult>> CratesSystem::BuyOpenSaveCrate(Crate
         auto cooldown = product->GetCooldownInstance();
         if (auto* notifications = NotificationsManager::Instance(); notifications && cooldown) {
             // One reminder per crate: the one for the previous timer is no longer true.
-            notifications->CancelNotification("tavri_crate_noti");
-            notifications->SendNotification("tavri_crate_noti", "There\u2019s a huge reward awaiting you!",
-                                            "Claim your Free Tavri Crate now!",
-                                            DateTime::UtcNow().ToLocalTime() + cooldown->GetCoolTimeSpan(),
-                                            "icon_tavri");
+            notifications->CancelNotification(kTavriCrateReminderKey);
+            SendTavriCrateReminder(*notifications, DateTime::UtcNow().ToLocalTime() + cooldown->GetCoolTimeSpan());
         }
     }
     co_return result;

@@ -5,6 +5,7 @@
 #include "core/time/game_clock.h"
 #include "engine/time/time.h"
 #include "profile/characters/character_manager.h"
+#include "profile/crates/tavri_crate_reminder.h"
 #include "profile/trophy/trophy_system.h"
 #include "services/ads/ads_manager.h"
 #include "services/firebase/firebase_manager.h"
@@ -149,9 +150,7 @@ void UserManager::PrepareNewUser() {
     CooldownData day{CooldownTimeUnit::day, 1};
     SetCooldownInstance(kTavriCooldownId, std::make_shared<CooldownInstance>(day.MakeNewFromNow()));
     if (auto* notifications = NotificationsManager::Instance())
-        notifications->SendNotification("tavri_crate_noti", "There\u2019s a huge reward awaiting you!",
-                                        "Claim your Free Tavri Crate now!",
-                                        DateTime::UtcNow().ToLocalTime() + TimeSpan::FromDays(1), "icon_tavri");
+        SendTavriCrateReminder(*notifications, DateTime::UtcNow().ToLocalTime() + TimeSpan::FromDays(1));
 }
 
 engine::Task<bool> UserManager::SaveUserDataAsync() {
