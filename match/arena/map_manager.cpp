@@ -18,7 +18,7 @@ std::optional<glm::vec3> MapManager::CalculateBouncePoint(glm::vec3 source, glm:
     return Math::CalculateBouncePointOnPlane(source, target, top <= bottom ? TopPlane : BottomPlane);
 }
 
-std::optional<WallHitData> MapManager::GetWallHitData(glm::vec3 startPos, glm::vec2 direction) const {
+std::optional<WallHitData> MapManager::GetWallHitData(glm::vec3 startPos, glm::vec2 direction) {
     glm::vec3 dir(direction.x, 0.0f, direction.y);
     if (glm::length(dir) <= 0.0f) return std::nullopt;
     dir = glm::normalize(dir);

@@ -2,6 +2,7 @@
 
 #include "core/startup/singleton.h"
 #include "engine/math/plane.h"
+#include "match/arena/game_layers.h"
 
 #include <glm/glm.hpp>
 
@@ -25,7 +26,7 @@ struct WallHitData {
 // bottom at -z, normals into the arena) used for bank shots.
 class MapManager : public Singleton<MapManager> {
 public:
-    static constexpr int WallLayer = 2048;
+    static constexpr int WallLayer = GameLayers::WallMask;
 
     engine::GameObject* floor = nullptr;
     engine::GameObject* topWall = nullptr;
@@ -41,7 +42,8 @@ public:
     // Where a straight shot from `source` must bounce off the nearer long wall to reach `target`.
     std::optional<glm::vec3> CalculateBouncePoint(glm::vec3 source, glm::vec3 target) const;
     // The first wall a ray from `startPos` along (direction.x, 0, direction.y) meets within 1000 units.
-    std::optional<WallHitData> GetWallHitData(glm::vec3 startPos, glm::vec2 direction) const;
+    // It asks the physics world, so it needs no arena of its own.
+    static std::optional<WallHitData> GetWallHitData(glm::vec3 startPos, glm::vec2 direction);
 };
 
 }  // namespace Velkor

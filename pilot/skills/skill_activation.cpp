@@ -1,7 +1,6 @@
 #include "pilot/skills/skill_activation.h"
 
 #include "core/math/math.h"
-#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/templates.h"
@@ -42,13 +41,10 @@ void AddSelfEffect(Player& caster, PlayerEffectId kind, float seconds) {
 
 bool CastLaser(Player& caster, const Skills::SkillBaseSettings& s, glm::vec3 target) {
     const glm::vec3 p = caster.bodyTransform().position();
-    glm::vec3 dir(target.x, 0.0f, target.z);
-    if (glm::length(dir) <= 0.0f) return false;
-    dir = glm::normalize(dir);
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(p, dir, 1000.0f, MapManager::WallLayer, &hit)) return false;
-    const glm::vec3 offset = dir * 6.0f;
-    const glm::vec3 start = p + offset, end = hit.point + offset;
+    const auto hit = MapManager::GetWallHitData(p, {target.x, target.z});
+    if (!hit) return false;
+    const glm::vec3 offset = glm::normalize(glm::vec3(target.x, 0.0f, target.z)) * 6.0f;
+    const glm::vec3 start = p + offset, end = hit->point + offset;
     auto* laser = Spawn<Laser>(s, "Laser by " + caster.displayName(), caster.gameManager);
     if (!laser) return false;
     laser->SetUp(caster.uid, start, end);
