@@ -36,7 +36,7 @@ float AIPlayerBase::AiLevelRatio(int maxLevel) const {
     return std::min(1.0f, static_cast<float>(aiLevel_) / static_cast<float>(std::max(1, maxLevel)));
 }
 
-float AIPlayerBase::DecisionInterval() const { return (1.0f - AiLevelRatio(20)) * 0.9f + 0.1f; }
+float AIPlayerBase::DecisionInterval() const { return AiLevelRatioReverse(20) * 0.9f + 0.1f; }
 
 void AIPlayerBase::Start() {
     engine::TaskOwnerScope owner(this);
@@ -101,7 +101,7 @@ void AIPlayerBase::UpdateCommonCondition() {
 
 void AIPlayerBase::DirectionTo(glm::vec3 dir, float randomRange) {
     const float u = engine::Random::Range(-randomRange, randomRange);
-    targetAngle = std::fmod(Math::Vector2toDegree({dir.x, dir.z}) + u * (1.0f - AiLevelRatio(20)), 360.0f);
+    targetAngle = std::fmod(Math::Vector2toDegree({dir.x, dir.z}) + u * AiLevelRatioReverse(20), 360.0f);
 }
 
 glm::vec2 AIPlayerBase::RandomDirectionTo(glm::vec2 dir, float range) const {
@@ -240,7 +240,7 @@ bool AIPlayerBase::GoodToUseSkill() const {
             return enemy.exists && skills && skills->emp && enemy.distance <= 1.2f * skills->emp->maxDistanceFromPlayer;
         case Skills::SkillId::Bomb:
             return enemy.exists && skills && skills->bomb && enemy.distance <= 1.2f * skills->bomb->bombPlaceRadius;
-        case Skills::SkillId::Blitz: return engine::Random::Value() < 1.0f - AiLevelRatio(20);
+        case Skills::SkillId::Blitz: return engine::Random::Value() < AiLevelRatioReverse(20);
         default: return true;
     }
 }
@@ -257,7 +257,7 @@ void AIPlayerBase::UseSkill() {
     switch (settings->inputType) {
         case Skills::SkillInputType::TargetArea: {
             if (!enemy.exists) return;
-            const float c = (1.0f - AiLevelRatio(20)) * 10.0f;
+            const float c = AiLevelRatioReverse(20) * 10.0f;
             const glm::vec3 target = enemy.enemy->bodyTransform().position() +
                                      glm::vec3(engine::Random::Range(-c, c), 0.0f, engine::Random::Range(-c, c));
             SendSkill(target);
@@ -266,7 +266,7 @@ void AIPlayerBase::UseSkill() {
         case Skills::SkillInputType::Directional: {
             if (!enemy.exists) return;
             const glm::vec3 d = enemy.enemy->bodyTransform().position() - player->bodyTransform().position();
-            const glm::vec2 heading = RandomDirectionTo({d.x, d.z}, (1.0f - AiLevelRatio(20)) * 10.0f);
+            const glm::vec2 heading = RandomDirectionTo({d.x, d.z}, AiLevelRatioReverse(20) * 10.0f);
             SendSkill(Flat(heading));
             break;
         }
@@ -276,7 +276,7 @@ void AIPlayerBase::UseSkill() {
 
 void AIPlayerBase::UseUrgentSkill(glm::vec2 dir) {
     if (!player->CanUseSkill()) return;
-    if (engine::Random::Value() < 1.0f - AiLevelRatio(20)) return;
+    if (engine::Random::Value() < AiLevelRatioReverse(20)) return;
     if (player->skillId() == Skills::SkillId::Blitz) UseBlitzSkill(dir);
 }
 

@@ -1,5 +1,6 @@
 #include "apps/velkor/commands.h"
 
+#include "ai/ai_player_base.h"
 #include "engine/log/log.h"
 #include "engine/util/enum_names.h"
 #include "scenes/runtime/game_runtime.h"
@@ -39,7 +40,9 @@ SimulationOptions Validate(const SimOptions& in) {
     if (in.maxSeconds <= 0) throw BadArgument("--max-seconds must be positive");
     out.maxSeconds = in.maxSeconds;
     if (in.level != 0) {
-        if (in.level < 1 || in.level > 35) throw BadArgument("--level must be between 1 and 35");
+        if (in.level < AIPlayerBase::MinLevel || in.level > AIPlayerBase::MaxLevel)
+            throw BadArgument("--level must be between " + std::to_string(AIPlayerBase::MinLevel) + " and " +
+                              std::to_string(AIPlayerBase::MaxLevel));
         out.level = in.level;
     }
     if (!in.character.empty()) {
