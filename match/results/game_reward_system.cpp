@@ -36,7 +36,7 @@ GameRewardResult GameRewardSystem::CalculateReward(std::shared_ptr<const GameRes
     reward.gameResult = result;
     if (!result) return reward;
     auto* trophies = TrophySystem::Instance();
-    const int killBoltRate = trophies ? trophies->KillBoltCount() : 5;
+    const int killBoltRate = trophies ? trophies->KillBoltCount() : TrophySystemSettings::kDefaultKillBoltCount;
     reward.killBolt = (result->stats ? result->stats->kill : 0) * killBoltRate;
     const GameMode mode = ModeOf(*result);
     if (trophies && result->rank >= 0 && !result->draw())
@@ -59,7 +59,7 @@ GameRewardResult GameRewardSystem::ApplyGameResult(std::shared_ptr<const GameRes
         const UserCharacterData before = *character;
         character->AddTrophy(reward.trophy);
         auto* trophies = TrophySystem::Instance();
-        const int rate = trophies ? trophies->RankUpBolCount() : 20;
+        const int rate = trophies ? trophies->RankUpBolCount() : TrophySystemSettings::kDefaultRankUpBoltCount;
         reward.rankUpBolt = std::max(0, character->rank - before.rank) * rate;
         if (characterBefore) *characterBefore = before;
     }

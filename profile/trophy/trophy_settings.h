@@ -30,8 +30,11 @@ VELKOR_RECORD(TrophyRoadItem, requiredTrophyCount, reward)
 
 struct TrophySystemSettings {
     static constexpr const char* kTypeName = "TrophySystemSettings";
-    int killBoltCount = 5;     // Bolt per kill at the end of a match
-    int rankUpBoltCount = 20;  // Bolt per rank a character gains
+    // Also what is paid while no settings are loaded.
+    static constexpr int kDefaultKillBoltCount = 5;
+    static constexpr int kDefaultRankUpBoltCount = 20;
+    int killBoltCount = kDefaultKillBoltCount;      // Bolt per kill at the end of a match
+    int rankUpBoltCount = kDefaultRankUpBoltCount;  // Bolt per rank a character gains
     std::vector<int> trophyRankTable;  // ascending: entry r is where rank r starts
     std::map<GameMode, std::shared_ptr<GameModeTrophyReward>> gameModeTrophyRewards;
     std::vector<std::shared_ptr<TrophyRoadItem>> trophyRoadRewards;  // in road order

@@ -31,8 +31,12 @@ public:
 
     ResourceSettingsLoader<TrophySystemSettings> settings;
 
-    int KillBoltCount() const { return settings.data ? settings.data->killBoltCount : 5; }
-    int RankUpBolCount() const { return settings.data ? settings.data->rankUpBoltCount : 20; }
+    int KillBoltCount() const {
+        return settings.data ? settings.data->killBoltCount : TrophySystemSettings::kDefaultKillBoltCount;
+    }
+    int RankUpBolCount() const {
+        return settings.data ? settings.data->rankUpBoltCount : TrophySystemSettings::kDefaultRankUpBoltCount;
+    }
 
     // Trophy change of a match for the current character. Team modes all use the TeamSoccer table;
     // `teamMode` is the mode settings' flag (the modes live above the profile).
