@@ -3,6 +3,7 @@
 #include "core/analytics/analytics.h"
 #include "core/time/date_time.h"
 #include "core/util/random_extensions.h"
+#include "core/util/string_extensions.h"
 #include "engine/util/random.h"
 #include "profile/characters/character_manager.h"
 #include "profile/crates/tavri_crate_reminder.h"
@@ -11,18 +12,12 @@
 #include "services/notifications/notifications_manager.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <map>
 #include <string>
 
 namespace Velkor {
 namespace {
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 std::shared_ptr<ItemData> MakeItem(ItemType type, int count, std::string extraInfo = {}) {
     return std::make_shared<ItemData>(ItemData{type, count, std::move(extraInfo)});
@@ -273,18 +268,18 @@ void CratesSystem::ReportOpening(const CratesResult& result) const {
         if (!item) continue;
         switch (item->itemType) {
             case ItemType::Coin: parameters["coin"] = item->count; break;
-            case ItemType::Character: parameters["ship"] = Lower(item->extraInfo); break;
+            case ItemType::Character: parameters["ship"] = ToLowerAscii(item->extraInfo); break;
             case ItemType::CharacterCard: {
                 ++cardIndex;
                 const std::string prefix = "card_" + std::to_string(cardIndex) + "_";
-                parameters[prefix + "type"] = Lower(item->extraInfo);
+                parameters[prefix + "type"] = ToLowerAscii(item->extraInfo);
                 parameters[prefix + "amount"] = item->count;
                 break;
             }
             default: break;
         }
     }
-    Analytics::LogEvent("event_open_" + Lower(name), parameters);
+    Analytics::LogEvent("event_open_" + ToLowerAscii(name), parameters);
 }
 
 void CratesSystem::CountOpening(CrateType type) const {

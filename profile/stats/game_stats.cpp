@@ -15,14 +15,18 @@ GameBasicStats::GameBasicStats() {
 
 void GameBasicStats::PushResultHistory(GameResultType result, int rank, float winWeight) {
     recentResultHistory.push_back(std::make_shared<GameResultHistory>(GameResultHistory{result, rank, winWeight}));
-    const auto keep = static_cast<std::size_t>(MaxRecentResultHistoryCount);
-    if (recentResultHistory.size() > keep)
-        recentResultHistory.erase(recentResultHistory.begin(),
-                                  recentResultHistory.end() - static_cast<std::ptrdiff_t>(keep));
+    TrimResultHistory();
     float sum = 0.0f;
     for (const auto& entry : recentResultHistory)
         if (entry) sum += entry->winWeight;
     recentWinRate = sum / static_cast<float>(recentResultHistory.size());
+}
+
+void GameBasicStats::TrimResultHistory() {
+    const auto keep = static_cast<std::size_t>(MaxRecentResultHistoryCount);
+    if (recentResultHistory.size() > keep)
+        recentResultHistory.erase(recentResultHistory.begin(),
+                                  recentResultHistory.end() - static_cast<std::ptrdiff_t>(keep));
 }
 
 std::shared_ptr<GameBasicStats> UserStats::GetStatsByGameMode(GameMode mode) const {

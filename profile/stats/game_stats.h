@@ -48,6 +48,8 @@ struct GameBasicStats : GameBasicStatsBase {
 
     // Appends a result, drops the oldest entries beyond the maximum and refreshes recentWinRate.
     void PushResultHistory(GameResultType result, int rank, float winWeight);
+    // Drops the oldest entries beyond MaxRecentResultHistoryCount; the win rate is left as it is.
+    void TrimResultHistory();
 };
 VELKOR_RECORD_DERIVED(GameBasicStats, GameBasicStatsBase, recentResultHistory, recentWinRate)
 

@@ -3,6 +3,7 @@
 #include "core/analytics/analytics.h"
 #include "core/time/date_string.h"
 #include "core/time/game_clock.h"
+#include "core/util/string_extensions.h"
 #include "engine/time/time.h"
 #include "profile/characters/character_manager.h"
 #include "profile/crates/tavri_crate_reminder.h"
@@ -12,18 +13,12 @@
 #include "services/notifications/notifications_manager.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fmt/format.h>
 
 namespace Velkor {
 namespace {
 
 constexpr const char* kTavriCooldownId = "shop_product_crate_tavri";
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 template <typename T>
 bool Contains(const std::vector<T>& v, const T& x) {
@@ -221,10 +216,7 @@ void UserManager::TrimResultHistories() {
     if (!stats) return;
     for (const auto& s : {stats->totalGameStats, std::shared_ptr<GameBasicStats>(stats->teamSoccerStats),
                           stats->lastManStandingStats, stats->dodgeBallStats}) {
-        if (!s) continue;
-        auto& h = s->recentResultHistory;
-        const auto keep = static_cast<std::size_t>(GameBasicStats::MaxRecentResultHistoryCount);
-        if (h.size() > keep) h.erase(h.begin(), h.end() - static_cast<std::ptrdiff_t>(keep));
+        if (s) s->TrimResultHistory();
     }
 }
 
@@ -411,7 +403,7 @@ void UserManager::SetGuideStep(UserGuideStep step) {
 
 void UserManager::SetNextGuideStep() {
     const UserGuideStep step = GetGuideStep();
-    Analytics::LogFunnel("funnel_guide_" + Lower(engine::EnumToString(step)));
+    Analytics::LogFunnel("funnel_guide_" + ToLowerAscii(engine::EnumToString(step)));
     SetGuideStep(static_cast<UserGuideStep>(static_cast<int>(step) + 1));
 }
 
@@ -434,7 +426,7 @@ void ItemData::GiveThisToUser() const {
                 owned->card += count;
             } else {
                 user->AddUnlockableCharacter(*id);
-                Analytics::LogEvent("event_unlockable_ship", "ship", Lower(extraInfo));
+                Analytics::LogEvent("event_unlockable_ship", "ship", ToLowerAscii(extraInfo));
             }
             return;
         }
@@ -443,7 +435,7 @@ void ItemData::GiveThisToUser() const {
             if (!mode) break;
             if (user->IsLockedGameMode(*mode)) {
                 user->AddUnlockableGameMode(*mode);
-                Analytics::LogEvent("event_unlockable_mode", "mode", Lower(extraInfo));
+                Analytics::LogEvent("event_unlockable_mode", "mode", ToLowerAscii(extraInfo));
             }
             return;
         }
