@@ -47,6 +47,9 @@ public:
         }
         return true;
     }
+
+    // The asset's values, or the type's defaults when it can't be loaded (the failure is logged).
+    std::shared_ptr<T> LoadOrDefault() { return Load() ? data : std::make_shared<T>(); }
 };
 
 // Loads every settings asset of one type found directly under a folder.

@@ -68,10 +68,7 @@ engine::Task<bool> UpdateManager::OnInitializeAsync() {
     RemoteCurrentVersion.reset();
     RemoteMinimumVersion.reset();
 
-    if (!settings) {
-        ResourceSettingsLoader<UpdateManagerSettings> loader;
-        settings = loader.Load() ? loader.data : std::make_shared<UpdateManagerSettings>();
-    }
+    if (!settings) settings = ResourceSettingsLoader<UpdateManagerSettings>().LoadOrDefault();
     if (SERVER_URL().empty()) {
         engine::Log::Warning("[UpdateManager:OnInitializeAsync] no version service is configured.");
         co_return true;

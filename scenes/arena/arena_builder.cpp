@@ -29,12 +29,6 @@ namespace {
 
 using namespace ArenaGeometry;
 
-template <typename T>
-std::shared_ptr<const T> LoadSettings() {
-    ResourceSettingsLoader<T> loader;
-    return loader.Load() ? std::shared_ptr<const T>(loader.data) : std::make_shared<const T>();
-}
-
 // A wall whose transform sits on its inner face, so the planes the match computes are the faces the
 // ball bounces off.
 engine::GameObject* MakeWall(const char* name, engine::GameObject* parent, glm::vec3 innerFace, glm::vec3 size,
@@ -126,10 +120,10 @@ void BuildMatchScene(GameMode mode) {
 
     auto* matchObject = engine::GameObject::Create("GameManager");
     auto* match = matchObject->AddComponent<GameManager>();
-    match->playerSettings = LoadSettings<PlayerSettings>();
-    match->ballSettings = LoadSettings<BallSettings>();
-    match->teamSoccerSettings = LoadSettings<TeamSoccerSettings>();
-    match->dodgeBallSettings = LoadSettings<DodgeBallSettings>();
+    match->playerSettings = ResourceSettingsLoader<PlayerSettings>().LoadOrDefault();
+    match->ballSettings = ResourceSettingsLoader<BallSettings>().LoadOrDefault();
+    match->teamSoccerSettings = ResourceSettingsLoader<TeamSoccerSettings>().LoadOrDefault();
+    match->dodgeBallSettings = ResourceSettingsLoader<DodgeBallSettings>().LoadOrDefault();
 
     auto* arena = engine::GameObject::Create("Arena");
     auto* map = arena->AddComponent<MapManager>();

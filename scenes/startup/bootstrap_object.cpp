@@ -12,10 +12,7 @@ engine::GameObject* CreateBootstrapObject() {
     auto* loadingUI = cover->AddComponent<LoadingUI>();
     // Each scene's copy reads the asset; only the first copy survives and uses it.
     std::shared_ptr<const GameSettings> settings;
-    if (!Bootstrap::InstanceExists()) {
-        ResourceSettingsLoader<GameSettings> loader;
-        settings = loader.Load() ? loader.data : std::make_shared<GameSettings>();
-    }
+    if (!Bootstrap::InstanceExists()) settings = ResourceSettingsLoader<GameSettings>().LoadOrDefault();
     object->AddComponent<Bootstrap>(loadingUI, settings);
     return object;
 }
