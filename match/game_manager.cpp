@@ -124,25 +124,36 @@ std::vector<Player*> GameManager::GetEnemies(const Player* player) const {
     return out;
 }
 
+namespace {
+bool IsAliveEnemyOf(const Player* p, const Player* player) {
+    return p->IsEnemyAganist(player) && p->playerState() != PlayerState::Die;
+}
+bool IsVisibleEnemyOf(const Player* p, const Player* player) {
+    return IsAliveEnemyOf(p, player) && p->IsVisibleFrom(player);
+}
+}  // namespace
+
 std::vector<Player*> GameManager::GetAliveEnemies(const Player* player) const {
     std::vector<Player*> out;
-    for (Player* p : GetEnemies(player))
-        if (p->playerState() != PlayerState::Die) out.push_back(p);
+    for (Player* p : players)
+        if (IsAliveEnemyOf(p, player)) out.push_back(p);
     return out;
 }
 
 std::vector<Player*> GameManager::GetVisibleEnemies(const Player* player) const {
     std::vector<Player*> out;
-    for (Player* p : GetAliveEnemies(player))
-        if (p->IsVisibleFrom(player)) out.push_back(p);
+    for (Player* p : players)
+        if (IsVisibleEnemyOf(p, player)) out.push_back(p);
     return out;
 }
 
+// Runs at every decision of every computer player: one pass, no lists.
 std::pair<Player*, float> GameManager::GetClosestEnemyAndDistance(const Player* player) const {
     std::pair<Player*, float> best{nullptr, std::numeric_limits<float>::max()};
     if (!player) return best;
     const glm::vec3 from = player->bodyTransform().position();
-    for (Player* p : GetVisibleEnemies(player)) {
+    for (Player* p : players) {
+        if (!IsVisibleEnemyOf(p, player)) continue;
         const float d = glm::length(p->bodyTransform().position() - from);
         if (d < best.second) best = {p, d};
     }
