@@ -1,8 +1,8 @@
 #include "engine/physics/units.h"
 
-#include <box2d/box2d.h>
+#include "engine/math/angles.h"
 
-#include <cmath>
+#include <box2d/box2d.h>
 
 namespace engine::physics_units {
 
@@ -12,10 +12,6 @@ glm::vec3 FromBox2D(const b2Vec2& v, float y) { return {v.x / kMetresPerUnit, y,
 
 float AngleFromYaw(float yawDegrees) { return -glm::radians(yawDegrees); }
 
-float YawFromAngle(float angleRadians) {
-    float yaw = std::fmod(-glm::degrees(angleRadians), 360.0f);
-    if (yaw < 0.0f) yaw += 360.0f;
-    return yaw >= 360.0f ? 0.0f : yaw;
-}
+float YawFromAngle(float angleRadians) { return WrapDegrees(-glm::degrees(angleRadians)); }
 
 }  // namespace engine::physics_units

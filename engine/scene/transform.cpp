@@ -1,5 +1,6 @@
 #include "engine/scene/transform.h"
 
+#include "engine/math/angles.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 
@@ -7,16 +8,6 @@
 #include <cmath>
 
 namespace engine {
-namespace {
-
-float WrapDegrees(float d) {
-    float w = std::fmod(d, 360.0f);
-    if (w < 0) w += 360.0f;
-    if (w >= 360.0f) w -= 360.0f;
-    return w;
-}
-
-}  // namespace
 
 glm::quat Transform::EulerToQuat(glm::vec3 degrees) {
     const glm::vec3 r = glm::radians(degrees);
