@@ -158,22 +158,25 @@ void Bootstrap::HideLoadingUI() {
     if (loadingUI) loadingUI->HideCover(kSceneFadeSeconds);
 }
 
-void Bootstrap::LoadScene(int sceneIndex, const std::string& extraInfo) {
-    engine::Log::Info("[Bootstrap:LoadScene] trying to load {0}, {1}.", sceneIndex, extraInfo);
-    ShowLoadingUI("Loading...", [ref = engine::Ref<Bootstrap>(this), sceneIndex, extraInfo](bool) {
+namespace {
+// Covers the screen, then loads the scene (by index or by name) with its extra information.
+template <typename Scene>
+void LoadSceneBehindCover(Bootstrap& bootstrap, const Scene& scene, const std::string& extraInfo) {
+    engine::Log::Info("[Bootstrap:LoadScene] trying to load {0}, {1}.", scene, extraInfo);
+    bootstrap.ShowLoadingUI("Loading...", [ref = engine::Ref<Bootstrap>(&bootstrap), scene, extraInfo](bool) {
         if (!ref) return;
         ref->SetLoadSceneExtraInfo(extraInfo);
-        engine::Application::Current().scenes().LoadScene(sceneIndex);
+        engine::Application::Current().scenes().LoadScene(scene);
     });
+}
+}  // namespace
+
+void Bootstrap::LoadScene(int sceneIndex, const std::string& extraInfo) {
+    LoadSceneBehindCover(*this, sceneIndex, extraInfo);
 }
 
 void Bootstrap::LoadScene(const std::string& sceneName, const std::string& extraInfo) {
-    engine::Log::Info("[Bootstrap:LoadScene] trying to load " + sceneName + ", " + extraInfo + ".");
-    ShowLoadingUI("Loading...", [ref = engine::Ref<Bootstrap>(this), sceneName, extraInfo](bool) {
-        if (!ref) return;
-        ref->SetLoadSceneExtraInfo(extraInfo);
-        engine::Application::Current().scenes().LoadScene(sceneName);
-    });
+    LoadSceneBehindCover(*this, sceneName, extraInfo);
 }
 
 }  // namespace Velkor
