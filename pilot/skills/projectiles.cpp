@@ -45,34 +45,29 @@ void ProjectileBase::Emit() {
     engine::Destroy(&gameObject());
 }
 
-void Emp::SetUp(const std::string& ownerUid, glm::vec3 from, glm::vec3 to) {
-    ProjectileBase::SetUp(ownerUid, from, to, settings ? settings->projectileSpeed : 0.0f);
+void ProjectileBase::SetUp(const std::string& ownerUid, glm::vec3 from, glm::vec3 to) {
+    SetUp(ownerUid, from, to, settings ? settings->projectileSpeed : 0.0f);
+}
+
+std::vector<Player*> ProjectileBase::EnemiesInArea() const {
+    std::vector<Player*> hit;
+    if (!gameManager || !settings) return hit;
+    for (Player* enemy : gameManager->GetAliveEnemies(ownerPlayer))
+        if (glm::length(enemy->bodyTransform().position() - end) < AreaRange() + enemy->collideRange()) hit.push_back(enemy);
+    return hit;
+}
+
+bool ProjectileBase::IsInWarn(glm::vec3 point, float range) const {
+    return settings && glm::length(end - point) < AreaRange() + range;
 }
 
 void Emp::OnEmit() {
-    if (!gameManager || !settings) return;
-    for (Player* enemy : gameManager->GetAliveEnemies(ownerPlayer))
-        if (glm::length(enemy->bodyTransform().position() - end) < settings->areaRange + enemy->collideRange())
-            enemy->AddEffect(std::make_shared<PlayerEffectInstance>(PlayerEffectId::Root, settings->rootedDurationInSec, owner));
-}
-
-bool Emp::IsInWarn(glm::vec3 point, float range) const {
-    return settings && glm::length(end - point) < settings->areaRange + range;
-}
-
-void Bomb::SetUp(const std::string& ownerUid, glm::vec3 from, glm::vec3 to) {
-    ProjectileBase::SetUp(ownerUid, from, to, settings ? settings->projectileSpeed : 0.0f);
+    for (Player* enemy : EnemiesInArea())
+        enemy->AddEffect(std::make_shared<PlayerEffectInstance>(PlayerEffectId::Root, settings->rootedDurationInSec, owner));
 }
 
 void Bomb::OnEmit() {
-    if (!gameManager || !settings) return;
-    for (Player* enemy : gameManager->GetAliveEnemies(ownerPlayer))
-        if (glm::length(enemy->bodyTransform().position() - end) < settings->rangeOfEachBomb + enemy->collideRange())
-            enemy->TryKill(ownerPlayer);
-}
-
-bool Bomb::IsInWarn(glm::vec3 point, float range) const {
-    return settings && glm::length(end - point) < settings->rangeOfEachBomb + range;
+    for (Player* enemy : EnemiesInArea()) enemy->TryKill(ownerPlayer);
 }
 
 }  // namespace Velkor
