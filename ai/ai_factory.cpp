@@ -1,7 +1,9 @@
 #include "ai/ai_factory.h"
 
 #include "ai/ai_player_modes.h"
+#include "engine/log/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/util/enum_names.h"
 #include "match/game_manager.h"
 #include "pilot/player/player.h"
 
@@ -21,7 +23,9 @@ AIPlayerBase* AttachComputerPlayer(Player& pilot, GameMode mode) {
 
 void InstallComputerPlayers() {
     GameManager::aiControllerFactory = [](Player& pilot, GameMode mode) -> IAiController* {
-        return AttachComputerPlayer(pilot, mode);
+        AIPlayerBase* ai = AttachComputerPlayer(pilot, mode);
+        if (!ai) engine::Log::Error("Can't find ai for game mode {0}", engine::EnumToString(mode));
+        return ai;
     };
 }
 

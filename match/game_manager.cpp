@@ -256,16 +256,11 @@ void GameManager::SetUpGame() {
                 pilot->modelObjectHolder->transform().SetLocalPosition(modeSettings->playerInfos[i]->position);
                 pilot->modelObjectHolder->transform().SetLocalEulerAngles(modeSettings->playerInfos[i]->rotation);
             }
-            if (seat->IsComputer()) {
-                const bool known = mode == GameMode::TeamSoccer || mode == GameMode::Tutorial || mode == GameMode::DodgeBall ||
-                                   mode == GameMode::LastManStanding || mode == GameMode::TestLab;
-                if (!known) engine::Log::Error("Can't find ai for game mode {0}", engine::EnumToString(mode));
-                else if (aiControllerFactory)
-                    if (IAiController* controller = aiControllerFactory(*pilot, mode)) {
-                        aiPlayers.push_back(controller);
-                        computerSeats.emplace_back(controller, seat);
-                    }
-            }
+            if (seat->IsComputer() && aiControllerFactory)
+                if (IAiController* controller = aiControllerFactory(*pilot, mode)) {
+                    aiPlayers.push_back(controller);
+                    computerSeats.emplace_back(controller, seat);
+                }
             players.push_back(pilot);
             const bool isUser = seat->uid == userId;
             if (isUser) userPlayer = pilot;
