@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors, and runs the whole test suite.
+# Installs what is missing, builds everything with warnings as errors and runs the whole test suite,
+# then builds it again under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer and runs
+# it once more: any sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
 export CCACHE_DIR="${CCACHE_DIR:-${HOME:-/tmp}/.cache/velkor-ccache}"
+jobs="$(nproc)"
+
 cmake --preset ci >/dev/null
-cmake --build --preset ci -j "$(nproc)"
-ctest --preset ci -j "$(nproc)"
+cmake --build --preset ci -j "$jobs"
+ctest --preset ci -j "$jobs"
+
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"

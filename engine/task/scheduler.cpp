@@ -12,6 +12,26 @@ void Scheduler::Shutdown() {
     auto entries = std::move(entries_);
     entries_.clear();
     for (auto& e : entries) e.handle.destroy();
+    // Frames still waiting on a task or a completion source nobody will finish: destroying the
+    // newest first lets each take the frames that await it along (OnTaskAbandoned).
+    while (frames_) frames_->frame.destroy();
+}
+
+void Scheduler::TrackFrame(detail::PromiseBase& promise) {
+    promise.frameList = this;
+    promise.nextFrame = frames_;
+    if (frames_) frames_->prevFrame = &promise;
+    frames_ = &promise;
+}
+
+void Scheduler::UntrackFrame(detail::PromiseBase& promise) {
+    if (promise.prevFrame)
+        promise.prevFrame->nextFrame = promise.nextFrame;
+    else
+        frames_ = promise.nextFrame;
+    if (promise.nextFrame) promise.nextFrame->prevFrame = promise.prevFrame;
+    promise.prevFrame = promise.nextFrame = nullptr;
+    promise.frameList = nullptr;
 }
 
 void Scheduler::Schedule(Clock clock, double due, std::coroutine_handle<> handle, const detail::OwnerContext& owner) {

@@ -30,6 +30,10 @@ public:
     void Shutdown();
     bool shuttingDown() const { return shuttingDown_; }
 
+    // The suspended coroutine frames of this application (see detail::PromiseBase).
+    void TrackFrame(detail::PromiseBase& promise);
+    void UntrackFrame(detail::PromiseBase& promise);
+
 private:
     struct Entry {
         Clock clock;
@@ -41,6 +45,7 @@ private:
     };
     std::vector<Entry> entries_;
     std::vector<std::function<void()>> deferred_;
+    detail::PromiseBase* frames_ = nullptr;
     std::uint64_t nextSeq_ = 0;
     bool shuttingDown_ = false;
 };

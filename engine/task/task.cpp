@@ -2,6 +2,7 @@
 
 #include "engine/log/log.h"
 #include "engine/loop/application.h"
+#include "engine/task/scheduler.h"
 
 namespace engine {
 namespace detail {
@@ -44,6 +45,15 @@ void OnTaskAbandoned(const std::shared_ptr<TaskStateBase>& state) {
     state->done = true;
     state->callbacks.clear();
     if (auto next = std::exchange(state->continuation, {})) next.destroy();
+}
+
+void TrackFrame(PromiseBase& promise, std::coroutine_handle<> frame) {
+    promise.frame = frame;
+    if (Application::HasCurrent()) Application::Current().scheduler().TrackFrame(promise);
+}
+
+void UntrackFrame(PromiseBase& promise) {
+    if (promise.frameList) promise.frameList->UntrackFrame(promise);
 }
 
 }  // namespace detail

@@ -21,6 +21,7 @@ struct TaskCancelled : std::runtime_error {
 
 template <typename T>
 class Task;
+class Scheduler;
 
 namespace detail {
 
@@ -59,9 +60,24 @@ OwnerContext& CurrentOwner();
 // Called when a suspended task's frame is destroyed before it finished.
 void OnTaskAbandoned(const std::shared_ptr<TaskStateBase>& state);
 
+struct PromiseBase;
+void TrackFrame(PromiseBase& promise, std::coroutine_handle<> frame);
+void UntrackFrame(PromiseBase& promise);
+
 struct PromiseBase {
     OwnerContext ownerContext = CurrentOwner();
     bool finished = false;
+    // Every suspended frame is known to the application it was created in, so a frame waiting on
+    // something that can never finish still goes when the application does.
+    std::coroutine_handle<> frame;
+    PromiseBase* prevFrame = nullptr;
+    PromiseBase* nextFrame = nullptr;
+    Scheduler* frameList = nullptr;
+
+    PromiseBase() = default;
+    PromiseBase(const PromiseBase&) = delete;
+    PromiseBase& operator=(const PromiseBase&) = delete;
+    ~PromiseBase() { UntrackFrame(*this); }
 };
 
 template <typename T>
@@ -147,15 +163,24 @@ public:
 
     struct Awaiter {
         std::shared_ptr<detail::TaskState<T>> state;
+        std::coroutine_handle<> waiting;
+        // A frame destroyed while it waits must not be resumed later by whoever completes the task.
+        ~Awaiter() {
+            if (waiting && state && state->continuation == waiting) state->continuation = {};
+        }
         bool await_ready() const noexcept { return state->done; }
-        void await_suspend(std::coroutine_handle<> h) noexcept { state->continuation = h; }
+        void await_suspend(std::coroutine_handle<> h) noexcept {
+            waiting = h;
+            state->continuation = h;
+        }
         T await_resume() {
+            waiting = {};
             state->observed = true;
             if (state->error) std::rethrow_exception(state->error);
             if constexpr (!std::is_void_v<T>) return std::move(*state->value);
         }
     };
-    Awaiter operator co_await() const { return Awaiter{state_}; }
+    Awaiter operator co_await() const { return Awaiter{state_, {}}; }
 
 private:
     std::shared_ptr<detail::TaskState<T>> state_;
@@ -178,9 +203,13 @@ inline Task<void> CompletedTask() {
 namespace detail {
 template <typename T>
 Task<T> TaskPromise<T>::get_return_object() {
+    TrackFrame(*this, std::coroutine_handle<TaskPromise<T>>::from_promise(*this));
     return Task<T>(this->state);
 }
-inline Task<void> TaskPromise<void>::get_return_object() { return Task<void>(this->state); }
+inline Task<void> TaskPromise<void>::get_return_object() {
+    TrackFrame(*this, std::coroutine_handle<TaskPromise<void>>::from_promise(*this));
+    return Task<void>(this->state);
+}
 }  // namespace detail
 
 // A task completed by hand: dialogs, network answers, anything that finishes on a callback.

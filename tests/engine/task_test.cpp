@@ -129,4 +129,23 @@ TEST(TasksShutdown, SuspendedTasksAreDestroyedWithTheApplication) {
     EXPECT_EQ(tracker.use_count(), 1);  // the frame, and what it held, went with the application
 }
 
+TEST(TasksShutdown, FramesAwaitingSourcesNobodyFinishesGoWithTheApplication) {
+    auto tracker = std::make_shared<int>(0);
+    engine::CompletionSource<int> outliving;
+    {
+        engine::Application app;
+        engine::CompletionSource<int> forgotten;
+        auto awaitForever = [](engine::Task<int> t, std::shared_ptr<int> keep) -> Task<void> {
+            *keep += co_await t;
+        };
+        awaitForever(forgotten.GetTask(), tracker);  // its source dies first: a cycle on its own
+        awaitForever(outliving.GetTask(), tracker);
+        EXPECT_EQ(tracker.use_count(), 3);
+    }
+    EXPECT_EQ(tracker.use_count(), 1);
+    // The destroyed frame is no longer the source's continuation: finishing it resumes nothing.
+    EXPECT_TRUE(outliving.SetResult(5));
+    EXPECT_EQ(*tracker, 0);
+}
+
 }  // namespace

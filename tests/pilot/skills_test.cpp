@@ -151,6 +151,7 @@ TEST_F(SkillsTest, ABlitzStopsShortOfAWallAndIsRefusedNextToOne) {
 TEST_F(SkillsTest, ALaserKillsEnemiesNearItsBeamAndIsCancelledByItsCastersDeath) {
     OpenWith(CharacterId::Cruiser);
     const auto& s = Settings(SkillId::Laser);
+    const float warnSeconds = s.warnDurationInSec;  // the settings go with the match's shutdown below
     Player* foe = pilot("_ai_player_Foe");
     Player* mate = pilot("_ai_player_Mate");
     PlacePilot("_ai_player_Foe", {30, 0, s.width / 2 + foe->collideRange() - 0.5f});  // just outside the box
@@ -174,7 +175,7 @@ TEST_F(SkillsTest, ALaserKillsEnemiesNearItsBeamAndIsCancelledByItsCastersDeath)
     Frames(1);
     Cast({1, 0, 0});
     caster->TryKill(nullptr);
-    Seconds(s.warnDurationInSec + 0.2f);
+    Seconds(warnSeconds + 0.2f);
     auto spawned = Entities();
     ASSERT_EQ(spawned.size(), 2u);
     EXPECT_FALSE(spawned[1].enable);
