@@ -1,0 +1,310 @@
+#include "engine/render/gl_render_device.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace engine {
+namespace {
+
+constexpr int kMaxPointLights = 8;
+
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 iModel;   // 3 to 6
+layout(location = 7) in vec4 iTint;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vTint;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+    vUv = aUv;
+    vTint = iTint;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vTint;
+uniform bool uLit;
+uniform vec4 uColor;
+uniform vec4 uTintColor;
+uniform vec4 uEmission;
+uniform float uDissolve;
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform int uPointCount;
+uniform vec3 uPointPosition[8];
+uniform vec3 uPointColor[8];
+uniform float uPointRange[8];
+out vec4 fragColor;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+void main() {
+    vec4 base = uColor * uTintColor * vTint;
+    if (uDissolve > 0.0) {
+        float n = Hash(floor(vWorld.xz * 4.0) + floor(vWorld.y * 4.0));
+        if (n < uDissolve) discard;
+        if (n < uDissolve + 0.08) base.rgb += vec3(1.0, 0.6, 0.2);  // the burning edge
+    }
+    vec3 rgb = base.rgb;
+    if (uLit) {
+        vec3 n = normalize(vNormal);
+        vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 d = uPointPosition[i] - vWorld;
+            float fall = clamp(1.0 - length(d) / uPointRange[i], 0.0, 1.0);
+            light += uPointColor[i] * fall * fall * max(dot(n, normalize(d)), 0.0);
+        }
+        rgb = base.rgb * light;
+    }
+    fragColor = vec4(rgb + uEmission.rgb * uEmission.a, base.a);
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source, std::string& error) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("shader did not compile: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    std::size_t triangles = 0;
+};
+
+struct Instance {
+    glm::mat4 model;
+    glm::vec4 tint;
+};
+
+}  // namespace
+
+struct GlRenderDevice::State {
+    GLuint program = 0;
+    GLuint instanceBuffer = 0;
+    std::vector<GpuMesh> meshes;  // by id - 1; a destroyed one keeps its slot empty
+    std::vector<Instance> scratch;
+    int width = 0, height = 0;  // of the last frame
+    struct {
+        GLint viewProjection, lit, color, tint, emission, dissolve, ambient, sunDirection, sunColor, pointCount,
+            pointPosition, pointColor, pointRange;
+    } u{};
+};
+
+std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error) {
+    std::unique_ptr<GlRenderDevice> device(new GlRenderDevice());
+    device->s_ = std::make_unique<State>();
+    State& s = *device->s_;
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is needed; this context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10);
+        return nullptr;
+    }
+    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+    const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
+    if (!vs || !fs) return nullptr;
+    s.program = glCreateProgram();
+    glAttachShader(s.program, vs);
+    glAttachShader(s.program, fs);
+    glLinkProgram(s.program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(s.program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        error = "shader program did not link";
+        return nullptr;
+    }
+    auto loc = [&](const char* name) { return glGetUniformLocation(s.program, name); };
+    s.u = {loc("uViewProjection"), loc("uLit"),          loc("uColor"),        loc("uTintColor"),
+           loc("uEmission"),       loc("uDissolve"),     loc("uAmbient"),      loc("uSunDirection"),
+           loc("uSunColor"),       loc("uPointCount"),   loc("uPointPosition"), loc("uPointColor"),
+           loc("uPointRange")};
+    glGenBuffers(1, &s.instanceBuffer);
+    return device;
+}
+
+GlRenderDevice::~GlRenderDevice() {
+    if (!s_) return;
+    for (std::size_t i = 0; i < s_->meshes.size(); ++i) DestroyMesh(MeshHandle{static_cast<std::uint32_t>(i + 1)});
+    if (s_->instanceBuffer) glDeleteBuffers(1, &s_->instanceBuffer);
+    if (s_->program) glDeleteProgram(s_->program);
+}
+
+std::string GlRenderDevice::DriverName() const {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return std::string(renderer ? renderer : "?") + " / " + (version ? version : "?");
+}
+
+MeshHandle GlRenderDevice::CreateMesh(const MeshData& mesh) {
+    GpuMesh m;
+    m.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    m.triangles = mesh.TriangleCount();
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    // Per-instance data comes from the one shared instance buffer, refilled for every batch.
+    glBindBuffer(GL_ARRAY_BUFFER, s_->instanceBuffer);
+    for (int c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(static_cast<GLuint>(3 + c));
+        glVertexAttribPointer(static_cast<GLuint>(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(glm::vec4) * static_cast<std::size_t>(c)));
+        glVertexAttribDivisor(static_cast<GLuint>(3 + c), 1);
+    }
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offsetof(Instance, tint)));
+    glVertexAttribDivisor(7, 1);
+    glBindVertexArray(0);
+    s_->meshes.push_back(m);
+    return MeshHandle{static_cast<std::uint32_t>(s_->meshes.size())};
+}
+
+void GlRenderDevice::DestroyMesh(MeshHandle handle) {
+    if (!handle.valid() || handle.id > s_->meshes.size()) return;
+    GpuMesh& m = s_->meshes[handle.id - 1];
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    m = GpuMesh{};
+}
+
+RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) {
+    State& s = *s_;
+    s.width = setup.width;
+    s.height = setup.height;
+    glViewport(0, 0, setup.width, setup.height);
+    glDepthMask(GL_TRUE);
+    glClearColor(setup.clearColor.r, setup.clearColor.g, setup.clearColor.b, setup.clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the camera's handedness flip turns our outward triangles clockwise
+
+    glUseProgram(s.program);
+    glUniformMatrix4fv(s.u.viewProjection, 1, GL_FALSE, glm::value_ptr(setup.camera.ViewProjection()));
+    glUniform3fv(s.u.ambient, 1, glm::value_ptr(setup.ambient));
+    const glm::vec3 sunDirection = glm::normalize(setup.sun.direction);
+    const glm::vec3 sunColor = setup.sun.color * setup.sun.intensity;
+    glUniform3fv(s.u.sunDirection, 1, glm::value_ptr(sunDirection));
+    glUniform3fv(s.u.sunColor, 1, glm::value_ptr(sunColor));
+    const int points = std::min(static_cast<int>(setup.pointLights.size()), kMaxPointLights);
+    glUniform1i(s.u.pointCount, points);
+    glm::vec3 pointPosition[kMaxPointLights], pointColor[kMaxPointLights];
+    float pointRange[kMaxPointLights];
+    for (int i = 0; i < points; ++i) {
+        const auto& p = setup.pointLights[static_cast<std::size_t>(i)];
+        pointPosition[i] = p.position;
+        pointColor[i] = p.color * p.intensity;
+        pointRange[i] = std::max(p.range, 1e-3f);
+    }
+    if (points > 0) {
+        glUniform3fv(s.u.pointPosition, points, glm::value_ptr(pointPosition[0]));
+        glUniform3fv(s.u.pointColor, points, glm::value_ptr(pointColor[0]));
+        glUniform1fv(s.u.pointRange, points, pointRange);
+    }
+
+    RenderStats stats;
+    RenderQueue currentQueue = RenderQueue::Opaque;
+    glDisable(GL_BLEND);
+    const Material* bound = nullptr;
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+    for (const auto& batch : list.batches()) {
+        const auto& head = list.items()[batch.first];
+        if (!head.mesh.valid() || head.mesh.id > s.meshes.size() || !s.meshes[head.mesh.id - 1].vao) continue;
+        const GpuMesh& mesh = s.meshes[head.mesh.id - 1];
+        const Material& mat = *head.material;
+        if (mat.renderQueue() != currentQueue) {
+            currentQueue = mat.renderQueue();
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);
+            if (currentQueue == RenderQueue::Additive)
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        if (&mat != bound) {
+            bound = &mat;
+            glUniform1i(s.u.lit, mat.shader() == ShaderKind::Lit);
+            glUniform4fv(s.u.color, 1, glm::value_ptr(mat.GetColor("_Color")));
+            glUniform4fv(s.u.tint, 1, glm::value_ptr(mat.GetColor("_TintColor")));
+            const glm::vec4 emission = mat.GetColor("_Emission", glm::vec4(0.0f));
+            glUniform4fv(s.u.emission, 1, glm::value_ptr(emission));
+            glUniform1f(s.u.dissolve, mat.GetFloat("_DissolveAmount"));
+        }
+        s.scratch.clear();
+        for (std::size_t i = 0; i < batch.count; ++i) {
+            const auto& item = list.items()[batch.first + i];
+            s.scratch.push_back(Instance{item.model, item.tint});
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.scratch.size() * sizeof(Instance)), s.scratch.data(),
+                     GL_STREAM_DRAW);
+        glBindVertexArray(mesh.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.count));
+        ++stats.drawCalls;
+        stats.instances += static_cast<int>(batch.count);
+        stats.triangles += static_cast<std::int64_t>(mesh.triangles * batch.count);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    return stats;
+}
+
+bool GlRenderDevice::ReadPixels(Image& out) {
+    if (s_->width <= 0 || s_->height <= 0) return false;
+    out.width = s_->width;
+    out.height = s_->height;
+    const std::size_t row = static_cast<std::size_t>(out.width) * 4;
+    std::vector<std::uint8_t> flipped(row * static_cast<std::size_t>(out.height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    out.rgba.resize(flipped.size());
+    // GL's rows run bottom to top.
+    for (int y = 0; y < out.height; ++y)
+        std::copy_n(flipped.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(out.height - 1 - y)),
+                    row, out.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct DirectionalLight {
+    glm::vec3 direction{0.3f, -1.0f, 0.4f};  // the way the light travels
+    glm::vec3 color{1.0f};
+    float intensity = 1.0f;
+};
+
+struct PointLight {
+    glm::vec3 position{0.0f};
+    glm::vec3 color{1.0f};
+    float range = 10.0f;  // world units; no light past it
+    float intensity = 1.0f;
+};
+
+struct FrameSetup {
+    Camera camera;
+    glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    glm::vec3 ambient{0.35f};
+    DirectionalLight sun;
+    std::vector<PointLight> pointLights;  // the nearest few are used
+    int width = 1280;                     // pixels of the target
+    int height = 720;
+};
+
+// An RGBA8 picture, rows top to bottom.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    glm::u8vec4 At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+};
+
+// Writes `image` as a PNG; false (and nothing left half-written) when it can't.
+bool WritePng(const std::string& path, const Image& image);
+
+// The one door to the graphics API. Draws are queued between BeginFrame and EndFrame, then sorted
+// and batched there: what repeats (one mesh, one material) is one instanced draw call.
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    virtual MeshHandle CreateMesh(const MeshData& mesh) = 0;
+    virtual void DestroyMesh(MeshHandle mesh) = 0;
+
+    void BeginFrame(const FrameSetup& setup) {
+        frame_ = setup;
+        list_.Clear();
+    }
+    // `material` must outlive the frame; `tint` multiplies its colour for this instance only.
+    void Submit(MeshHandle mesh, const Material& material, const glm::mat4& model, glm::vec4 tint = glm::vec4(1.0f)) {
+        list_.Add(mesh, material, model, tint);
+    }
+    RenderStats EndFrame() {
+        list_.Sort(frame_.camera);
+        return Draw(frame_, list_);
+    }
+
+    // The last finished frame's pixels; false when there are none (the null device).
+    virtual bool ReadPixels(Image& out) = 0;
+
+protected:
+    virtual RenderStats Draw(const FrameSetup& setup, const DrawList& list) = 0;
+
+private:
+    FrameSetup frame_;
+    DrawList list_;
+};
+
+// Draws nothing: every view still runs, with no window and no GPU.
+class NullRenderDevice final : public RenderDevice {
+public:
+    MeshHandle CreateMesh(const MeshData& mesh) override;
+    void DestroyMesh(MeshHandle) override {}
+    bool ReadPixels(Image&) override { return false; }
+
+protected:
+    RenderStats Draw(const FrameSetup& setup, const DrawList& list) override;
+
+private:
+    std::vector<std::size_t> triangles_;  // per mesh id, for the stats
+};
+
+}  // namespace engine

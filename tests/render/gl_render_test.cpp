@@ -1,0 +1,130 @@
+// Real drawing on an offscreen OpenGL context: no display needed.
+#include "engine/platform/window.h"
+#include "engine/render/gl_render_device.h"
+#include "engine/io/files.h"
+#include "tests/support/test_app.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+
+namespace {
+
+using engine::Material;
+using engine::RenderQueue;
+using engine::ShaderKind;
+
+class GlRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::string error;
+        window = engine::Window::Open({"test", 320, 180, false, false, false}, error);
+        ASSERT_NE(window, nullptr) << error;
+        device = engine::GlRenderDevice::Create(error);
+        ASSERT_NE(device, nullptr) << error;
+        setup.width = window->drawableWidth();
+        setup.height = window->drawableHeight();
+        setup.camera.aspect = float(setup.width) / float(setup.height);
+        setup.camera.LookAt({0, 30, 0}, {0, 0, 0}, {0, 0, 1});
+        setup.clearColor = {0, 0, 0, 1};
+        setup.ambient = glm::vec3(1.0f);  // full ambient: colours come out as authored
+        setup.sun.intensity = 0.0f;
+    }
+
+    glm::u8vec4 PixelAt(const engine::Image& image, glm::vec3 world) const {
+        const glm::vec3 v = setup.camera.WorldToViewportPoint(world);
+        const int x = int(v.x * float(image.width));
+        const int y = int((1.0f - v.y) * float(image.height));
+        return image.At(x, y);
+    }
+
+    engine::Image Draw(const std::function<void()>& submit) {
+        device->BeginFrame(setup);
+        submit();
+        stats = device->EndFrame();
+        engine::Image image;
+        EXPECT_TRUE(device->ReadPixels(image));
+        return image;
+    }
+
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::GlRenderDevice> device;
+    engine::FrameSetup setup;
+    engine::RenderStats stats;
+};
+
+TEST_F(GlRender, ABoxShowsItsColourWhereTheCameraProjectsItAndNowhereElse) {
+    const auto box = device->CreateMesh(engine::MakeBox({2, 2, 2}));
+    Material red(ShaderKind::Lit, RenderQueue::Opaque, {1, 0, 0, 1});
+    const glm::vec3 at(8, 0, 5);
+    const auto image = Draw([&] { device->Submit(box, red, glm::translate(glm::mat4(1), at)); });
+    EXPECT_EQ(stats.drawCalls, 1);
+    const auto hit = PixelAt(image, at);
+    EXPECT_GT(hit.r, 200);
+    EXPECT_LT(hit.g, 30);
+    const auto mirrored = PixelAt(image, {-8, 0, 5});  // would be red if the view were mirrored
+    EXPECT_LT(mirrored.r, 30);
+    const auto flipped = PixelAt(image, {8, 0, -5});
+    EXPECT_LT(flipped.r, 30);
+}
+
+TEST_F(GlRender, OneSidedShapesShowTheirFrontOnlyAndTintsMultiply) {
+    const auto disc = device->CreateMesh(engine::MakeDisc(3, 24));  // faces +y, towards the camera
+    Material white(ShaderKind::Unlit, RenderQueue::Opaque, {1, 1, 1, 1});
+    const glm::vec3 up(-6, 0, 0), down(6, 0, 0);
+    const auto image = Draw([&] {
+        device->Submit(disc, white, glm::translate(glm::mat4(1), up), {0, 1, 0, 1});
+        // Turned over: its back faces the camera and is culled.
+        device->Submit(disc, white, glm::rotate(glm::translate(glm::mat4(1), down), glm::pi<float>(), {1, 0, 0}));
+    });
+    const auto front = PixelAt(image, up);
+    EXPECT_GT(front.g, 200);
+    EXPECT_LT(front.r, 30);
+    EXPECT_LT(PixelAt(image, down).r, 30);
+    EXPECT_EQ(stats.drawCalls, 1);  // one mesh, one material: both instances in one call
+}
+
+TEST_F(GlRender, BlendedPassesMixWithWhatIsBehind) {
+    const auto box = device->CreateMesh(engine::MakeBox({4, 1, 4}));
+    Material blue(ShaderKind::Unlit, RenderQueue::Opaque, {0, 0, 1, 1});
+    Material glass(ShaderKind::Unlit, RenderQueue::Transparent, {1, 0, 0, 0.5f});
+    Material glow(ShaderKind::Unlit, RenderQueue::Additive, {0, 1, 0, 1});
+    const auto image = Draw([&] {
+        device->Submit(box, glass, glm::translate(glm::mat4(1), {0, 2, 0}));  // above the blue one
+        device->Submit(box, blue, glm::mat4(1));
+        device->Submit(box, glow, glm::translate(glm::mat4(1), {10, 0, 0}));
+    });
+    const auto mixed = PixelAt(image, {0, 2, 0});
+    EXPECT_NEAR(mixed.r, 128, 20);
+    EXPECT_NEAR(mixed.b, 128, 20);
+    EXPECT_GT(PixelAt(image, {10, 0, 0}).g, 200);
+}
+
+TEST_F(GlRender, AScreenshotIsAPngOfTheFrame) {
+    const auto box = device->CreateMesh(engine::MakeBox({30, 1, 30}));
+    Material yellow(ShaderKind::Unlit, RenderQueue::Opaque, {1, 1, 0, 1});
+    const auto image = Draw([&] { device->Submit(box, yellow, glm::mat4(1)); });
+    velkor::testing::TempDir dir;
+    const auto path = dir.path() / "shot.png";
+    ASSERT_TRUE(engine::WritePng(path.string(), image));
+    const auto bytes = engine::ReadFile(path);
+    ASSERT_TRUE(bytes);
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes->data()),
+                                              int(bytes->size()), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(w, image.width);
+    EXPECT_EQ(h, image.height);
+    const std::size_t centre = (std::size_t(h / 2) * std::size_t(w) + std::size_t(w / 2)) * 4;
+    EXPECT_GT(px[centre], 200);
+    EXPECT_GT(px[centre + 1], 200);
+    EXPECT_LT(px[centre + 2], 30);
+    stbi_image_free(px);
+    EXPECT_FALSE(engine::WritePng((dir.path() / "empty.png").string(), engine::Image{}));
+}
+
+}  // namespace
