@@ -4,6 +4,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace engine {
@@ -73,6 +74,34 @@ void main() {
 }
 )";
 
+constexpr const char* kCanvasVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;  // pixels from the top-left
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uTarget;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uTarget.x * 2.0 - 1.0, 1.0 - aPosition.y / uTarget.y * 2.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kCanvasFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+struct CanvasVertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -87,6 +116,29 @@ GLuint Compile(GLenum kind, const char* source, std::string& error) {
         return 0;
     }
     return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string& error) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        error = "shader program did not link";
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
 }
 
 struct GpuMesh {
@@ -104,6 +156,10 @@ struct Instance {
 
 struct GlRenderDevice::State {
     GLuint program = 0;
+    GLuint canvasProgram = 0, canvasVao = 0, canvasBuffer = 0, whiteTexture = 0;
+    GLint canvasTarget = -1;
+    std::vector<GLuint> textures;  // by id - 1
+    std::vector<CanvasVertex> canvasScratch;
     GLuint instanceBuffer = 0;
     std::vector<GpuMesh> meshes;  // by id - 1; a destroyed one keeps its slot empty
     std::vector<Instance> scratch;
@@ -123,35 +179,49 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error) {
                 std::to_string(epoxy_gl_version() % 10);
         return nullptr;
     }
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-    const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
-    if (!vs || !fs) return nullptr;
-    s.program = glCreateProgram();
-    glAttachShader(s.program, vs);
-    glAttachShader(s.program, fs);
-    glLinkProgram(s.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(s.program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        error = "shader program did not link";
-        return nullptr;
-    }
+    s.program = Link(kVertexShader, kFragmentShader, error);
+    if (!s.program) return nullptr;
+    s.canvasProgram = Link(kCanvasVertexShader, kCanvasFragmentShader, error);
+    if (!s.canvasProgram) return nullptr;
     auto loc = [&](const char* name) { return glGetUniformLocation(s.program, name); };
     s.u = {loc("uViewProjection"), loc("uLit"),          loc("uColor"),        loc("uTintColor"),
            loc("uEmission"),       loc("uDissolve"),     loc("uAmbient"),      loc("uSunDirection"),
            loc("uSunColor"),       loc("uPointCount"),   loc("uPointPosition"), loc("uPointColor"),
            loc("uPointRange")};
     glGenBuffers(1, &s.instanceBuffer);
+    s.canvasTarget = glGetUniformLocation(s.canvasProgram, "uTarget");
+
+    glGenVertexArrays(1, &s.canvasVao);
+    glBindVertexArray(s.canvasVao);
+    glGenBuffers(1, &s.canvasBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, s.canvasBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex), reinterpret_cast<void*>(offsetof(CanvasVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex), reinterpret_cast<void*>(offsetof(CanvasVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex), reinterpret_cast<void*>(offsetof(CanvasVertex, color)));
+    glBindVertexArray(0);
+
+    // Texture 0 of the canvas is plain white, so untextured rectangles share the textured path.
+    Image white;
+    white.width = white.height = 1;
+    white.rgba = {255, 255, 255, 255};
+    s.whiteTexture = device->Upload(0, white);
     return device;
 }
 
 GlRenderDevice::~GlRenderDevice() {
     if (!s_) return;
     for (std::size_t i = 0; i < s_->meshes.size(); ++i) DestroyMesh(MeshHandle{static_cast<std::uint32_t>(i + 1)});
+    for (GLuint t : s_->textures)
+        if (t) glDeleteTextures(1, &t);
+    if (s_->whiteTexture) glDeleteTextures(1, &s_->whiteTexture);
     if (s_->instanceBuffer) glDeleteBuffers(1, &s_->instanceBuffer);
+    if (s_->canvasBuffer) glDeleteBuffers(1, &s_->canvasBuffer);
+    if (s_->canvasVao) glDeleteVertexArrays(1, &s_->canvasVao);
     if (s_->program) glDeleteProgram(s_->program);
+    if (s_->canvasProgram) glDeleteProgram(s_->canvasProgram);
 }
 
 std::string GlRenderDevice::DriverName() const {
@@ -286,6 +356,86 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    return stats;
+}
+
+unsigned GlRenderDevice::Upload(unsigned texture, const Image& image) {
+    if (!texture) glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+TextureHandle GlRenderDevice::CreateTexture(const Image& image) {
+    if (image.width <= 0 || image.height <= 0) return {};
+    s_->textures.push_back(Upload(0, image));
+    return TextureHandle{static_cast<std::uint32_t>(s_->textures.size())};
+}
+
+void GlRenderDevice::UpdateTexture(TextureHandle texture, const Image& image) {
+    if (!texture.valid() || texture.id > s_->textures.size() || image.width <= 0 || image.height <= 0) return;
+    s_->textures[texture.id - 1] = Upload(s_->textures[texture.id - 1], image);
+}
+
+void GlRenderDevice::DestroyTexture(TextureHandle texture) {
+    if (!texture.valid() || texture.id > s_->textures.size()) return;
+    GLuint& t = s_->textures[texture.id - 1];
+    if (t) glDeleteTextures(1, &t);
+    t = 0;
+}
+
+RenderStats GlRenderDevice::DrawCanvas(const Canvas& canvas, int width, int height) {
+    State& s = *s_;
+    RenderStats stats;
+    if (canvas.quads().empty() || width <= 0 || height <= 0) return stats;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(s.canvasProgram);
+    glUniform2f(s.canvasTarget, static_cast<float>(width), static_cast<float>(height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(s.canvasVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.canvasBuffer);
+
+    // All quads go up at once; each batch is then one draw of its range.
+    s.canvasScratch.clear();
+    for (const auto& q : canvas.quads()) {
+        glm::vec2 corner[4] = {{q.min.x, q.min.y}, {q.max.x, q.min.y}, {q.max.x, q.max.y}, {q.min.x, q.max.y}};
+        if (q.rotation != 0.0f) {
+            const glm::vec2 c = 0.5f * (q.min + q.max);
+            const float a = glm::radians(q.rotation), cs = std::cos(a), sn = std::sin(a);
+            for (auto& p : corner) {
+                const glm::vec2 d = p - c;
+                p = c + glm::vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs);  // y points down: clockwise
+            }
+        }
+        const glm::vec2 uv[4] = {{q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMax.x, q.uvMax.y}, {q.uvMin.x, q.uvMax.y}};
+        for (int k : {0, 1, 2, 0, 2, 3}) s.canvasScratch.push_back(CanvasVertex{corner[k], uv[k], q.color});
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.canvasScratch.size() * sizeof(CanvasVertex)),
+                 s.canvasScratch.data(), GL_STREAM_DRAW);
+    const auto& quads = canvas.quads();
+    for (std::size_t first = 0; first < quads.size();) {
+        std::size_t end = first + 1;
+        while (end < quads.size() && quads[end].texture == quads[first].texture) ++end;
+        const TextureHandle t = quads[first].texture;
+        const GLuint name = t.valid() && t.id <= s.textures.size() && s.textures[t.id - 1] ? s.textures[t.id - 1] : s.whiteTexture;
+        glBindTexture(GL_TEXTURE_2D, name);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * 6), static_cast<GLsizei>((end - first) * 6));
+        ++stats.drawCalls;
+        stats.instances += static_cast<int>(end - first);
+        stats.triangles += static_cast<std::int64_t>((end - first) * 2);
+        first = end;
+    }
+    glBindVertexArray(0);
     glDisable(GL_BLEND);
     return stats;
 }

@@ -16,6 +16,10 @@ public:
 
     MeshHandle CreateMesh(const MeshData& mesh) override;
     void DestroyMesh(MeshHandle mesh) override;
+    TextureHandle CreateTexture(const Image& image) override;
+    void UpdateTexture(TextureHandle texture, const Image& image) override;
+    void DestroyTexture(TextureHandle texture) override;
+    RenderStats DrawCanvas(const Canvas& canvas, int width, int height) override;
     bool ReadPixels(Image& out) override;
 
     // What the driver calls itself, for logs and --stats.
@@ -26,6 +30,7 @@ protected:
 
 private:
     GlRenderDevice() = default;
+    unsigned Upload(unsigned texture, const Image& image);
     struct State;
     std::unique_ptr<State> s_;
 };

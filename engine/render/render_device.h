@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/camera.h"
+#include "engine/render/canvas.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -73,6 +74,14 @@ public:
         return Draw(frame_, list_);
     }
 
+    // RGBA8 pictures: the glyph atlas, icons. Filtered linearly, clamped at the edges.
+    virtual TextureHandle CreateTexture(const Image& image) = 0;
+    virtual void UpdateTexture(TextureHandle texture, const Image& image) = 0;
+    virtual void DestroyTexture(TextureHandle texture) = 0;
+
+    // The 2-D pass over the finished scene; `width` and `height` are the target's pixels.
+    virtual RenderStats DrawCanvas(const Canvas& canvas, int width, int height) = 0;
+
     // The last finished frame's pixels; false when there are none (the null device).
     virtual bool ReadPixels(Image& out) = 0;
 
@@ -89,6 +98,13 @@ class NullRenderDevice final : public RenderDevice {
 public:
     MeshHandle CreateMesh(const MeshData& mesh) override;
     void DestroyMesh(MeshHandle) override {}
+    TextureHandle CreateTexture(const Image&) override { return TextureHandle{++textures_}; }
+    void UpdateTexture(TextureHandle, const Image&) override {}
+    void DestroyTexture(TextureHandle) override {}
+    RenderStats DrawCanvas(const Canvas& canvas, int, int) override {
+        return RenderStats{canvas.BatchCount(), static_cast<int>(canvas.quads().size()),
+                           static_cast<std::int64_t>(canvas.quads().size() * 2)};
+    }
     bool ReadPixels(Image&) override { return false; }
 
 protected:
@@ -96,6 +112,7 @@ protected:
 
 private:
     std::vector<std::size_t> triangles_;  // per mesh id, for the stats
+    std::uint32_t textures_ = 0;
 };
 
 }  // namespace engine
