@@ -7,7 +7,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libglm-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libnotify-dev
-  libsdl2-dev libepoxy-dev libstb-dev libgl1-mesa-dri libegl-mesa0
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev libgl1-mesa-dri libegl-mesa0
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-wqy-microhei
 )
 
