@@ -1,11 +1,9 @@
 // Device events go through SDL's real queue (offscreen video driver: no display needed).
 #include "engine/input/input_devices.h"
-#include "engine/platform/window.h"
+#include "tests/support/offscreen_window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -14,9 +12,8 @@ using Type = engine::InputEvent::Type;
 class InputDevicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
-        window = engine::Window::Open({"input", 320, 200, false, false, false}, error);
+        window = velkor::testing::OpenOffscreenWindow(320, 200, error);
         ASSERT_NE(window, nullptr) << error;
         devices = std::make_unique<engine::InputDevices>();
         devices->Poll(1.0f, {320, 200});  // whatever the window's opening queued

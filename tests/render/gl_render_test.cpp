@@ -1,15 +1,13 @@
 // Real drawing on an offscreen OpenGL context: no display needed.
-#include "engine/platform/window.h"
-#include "engine/render/gl_render_device.h"
 #include "engine/io/files.h"
+#include "engine/render/gl_render_device.h"
+#include "tests/support/offscreen_window.h"
 #include "tests/support/test_app.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -20,9 +18,8 @@ using engine::ShaderKind;
 class GlRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
-        window = engine::Window::Open({"test", 320, 180, false, false, false}, error);
+        window = velkor::testing::OpenOffscreenWindow(320, 180, error);
         ASSERT_NE(window, nullptr) << error;
         device = engine::GlRenderDevice::Create(error);
         ASSERT_NE(device, nullptr) << error;

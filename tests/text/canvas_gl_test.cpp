@@ -1,18 +1,15 @@
 // The 2-D pass on an offscreen OpenGL context: rectangles and text land where they were put.
-#include "engine/platform/window.h"
 #include "engine/render/gl_render_device.h"
 #include "engine/text/font_atlas.h"
+#include "tests/support/offscreen_window.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace {
 
 TEST(CanvasGl, RectanglesAndTextDrawWhereTheyArePutInOrder) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string error;
-    auto window = engine::Window::Open({"test", 400, 200, false, false, false}, error);
+    auto window = velkor::testing::OpenOffscreenWindow(400, 200, error);
     ASSERT_NE(window, nullptr) << error;
     auto device = engine::GlRenderDevice::Create(error);
     ASSERT_NE(device, nullptr) << error;
