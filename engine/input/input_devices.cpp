@@ -135,6 +135,7 @@ std::vector<InputEvent> InputDevices::Poll(float pixelScale, glm::vec2 drawable)
     std::vector<InputEvent> out;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (hook_ && hook_(&e)) continue;
         InputEvent ev;
         switch (e.type) {
             case SDL_QUIT: ev.type = InputEvent::Type::Quit; break;

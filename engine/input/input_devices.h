@@ -3,6 +3,7 @@
 #include "engine/input/input_event.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,10 +40,15 @@ public:
     // Typed text arrives as TextInput while on (for a name field).
     void SetTextInput(bool on);
 
+    // Sees each platform event (an SDL_Event) first; returning true keeps it from the game, as
+    // the developer overlay does while the pointer is over it.
+    void SetRawEventHook(std::function<bool(const void*)> hook) { hook_ = std::move(hook); }
+
 private:
     struct Pads;
     std::unique_ptr<Pads> pads_;
     InputSnapshot snapshot_;
+    std::function<bool(const void*)> hook_;
 };
 
 }  // namespace engine
