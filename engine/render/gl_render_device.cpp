@@ -16,8 +16,9 @@ constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in mat4 iModel;   // 3 to 6
-layout(location = 7) in vec4 iTint;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 iModel;   // 4 to 7
+layout(location = 8) in vec4 iTint;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -28,7 +29,7 @@ void main() {
     vWorld = world.xyz;
     vNormal = transpose(inverse(mat3(iModel))) * aNormal;
     vUv = aUv;
-    vTint = iTint;
+    vTint = iTint * aColor;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -38,7 +39,10 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vTint;
-uniform bool uLit;
+uniform int uShader;  // 0 lit, 1 unlit, 2 sky
+uniform vec3 uEye;
+uniform vec4 uSky[4];  // top, horizon, then the second sky's
+uniform float uBlend;
 uniform vec4 uColor;
 uniform vec4 uTintColor;
 uniform vec4 uEmission;
@@ -60,7 +64,19 @@ void main() {
         if (n < uDissolve + 0.08) base.rgb += vec3(1.0, 0.6, 0.2);  // the burning edge
     }
     vec3 rgb = base.rgb;
-    if (uLit) {
+    if (uShader == 2) {
+        // Straight up is the top colour, the horizon and below the horizon colour; a few stars
+        // come out near the top.
+        vec3 d = normalize(vWorld - uEye);
+        float up = clamp(d.y, 0.0, 1.0);
+        vec3 a = mix(uSky[1].rgb, uSky[0].rgb, sqrt(up));
+        vec3 b = mix(uSky[3].rgb, uSky[2].rgb, sqrt(up));
+        vec3 sky = mix(a, b, uBlend);
+        float star = step(0.998, Hash(floor(d.xz / max(d.y, 0.05) * 60.0))) * up;
+        fragColor = vec4(sky + vec3(star * 0.8), 1.0);
+        return;
+    }
+    if (uShader == 0) {
         vec3 n = normalize(vNormal);
         vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
         for (int i = 0; i < uPointCount; ++i) {
@@ -94,6 +110,57 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+constexpr const char* kFullScreenVertexShader = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);  // one triangle over the whole target
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kBrightPassShader = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uSource;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uSource, vUv).rgb;
+    float l = max(c.r, max(c.g, c.b));
+    fragColor = vec4(c * smoothstep(0.7, 0.95, l), 1.0);
+}
+)";
+
+constexpr const char* kBlurShader = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uStep;  // one texel along the blur's direction
+out vec4 fragColor;
+void main() {
+    const float w[5] = float[](0.227, 0.195, 0.122, 0.054, 0.016);
+    vec3 c = texture(uSource, vUv).rgb * w[0];
+    for (int i = 1; i < 5; ++i) {
+        c += texture(uSource, vUv + uStep * float(i)).rgb * w[i];
+        c += texture(uSource, vUv - uStep * float(i)).rgb * w[i];
+    }
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+constexpr const char* kCompositeShader = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uBloom;
+uniform float uBloomStrength;
+uniform float uVignette;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uScene, vUv).rgb + texture(uBloom, vUv).rgb * uBloomStrength;
+    float d = distance(vUv, vec2(0.5));
+    c *= 1.0 - uVignette * smoothstep(0.35, 0.8, d);
+    fragColor = vec4(c, 1.0);
+}
 )";
 
 struct CanvasVertex {
@@ -154,8 +221,47 @@ struct Instance {
 
 }  // namespace
 
+// A colour texture to draw into, with depth when the scene needs it.
+struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+
+    void Resize(int w, int h, bool withDepth) {
+        if (w == width && h == height && fbo) return;
+        Release();
+        width = w;
+        height = h;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        if (withDepth) {
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    void Release() {
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        if (color) glDeleteTextures(1, &color);
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        fbo = color = depth = 0;
+        width = height = 0;
+    }
+};
+
 struct GlRenderDevice::State {
     GLuint program = 0;
+    GLuint brightPass = 0, blur = 0, composite = 0, emptyVao = 0;
+    Target scene, bloomA, bloomB;
     GLuint canvasProgram = 0, canvasVao = 0, canvasBuffer = 0, whiteTexture = 0;
     GLint canvasTarget = -1;
     std::vector<GLuint> textures;  // by id - 1
@@ -165,7 +271,7 @@ struct GlRenderDevice::State {
     std::vector<Instance> scratch;
     int width = 0, height = 0;  // of the last frame
     struct {
-        GLint viewProjection, lit, color, tint, emission, dissolve, ambient, sunDirection, sunColor, pointCount,
+        GLint viewProjection, shader, eye, sky, blend, color, tint, emission, dissolve, ambient, sunDirection, sunColor, pointCount,
             pointPosition, pointColor, pointRange;
     } u{};
 };
@@ -184,12 +290,18 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error) {
     s.canvasProgram = Link(kCanvasVertexShader, kCanvasFragmentShader, error);
     if (!s.canvasProgram) return nullptr;
     auto loc = [&](const char* name) { return glGetUniformLocation(s.program, name); };
-    s.u = {loc("uViewProjection"), loc("uLit"),          loc("uColor"),        loc("uTintColor"),
+    s.u = {loc("uViewProjection"), loc("uShader"),       loc("uEye"),          loc("uSky"),
+           loc("uBlend"),          loc("uColor"),        loc("uTintColor"),
            loc("uEmission"),       loc("uDissolve"),     loc("uAmbient"),      loc("uSunDirection"),
            loc("uSunColor"),       loc("uPointCount"),   loc("uPointPosition"), loc("uPointColor"),
            loc("uPointRange")};
     glGenBuffers(1, &s.instanceBuffer);
     s.canvasTarget = glGetUniformLocation(s.canvasProgram, "uTarget");
+    s.brightPass = Link(kFullScreenVertexShader, kBrightPassShader, error);
+    s.blur = s.brightPass ? Link(kFullScreenVertexShader, kBlurShader, error) : 0;
+    s.composite = s.blur ? Link(kFullScreenVertexShader, kCompositeShader, error) : 0;
+    if (!s.composite) return nullptr;
+    glGenVertexArrays(1, &s.emptyVao);  // the full-screen passes make their vertices from their ids
 
     glGenVertexArrays(1, &s.canvasVao);
     glBindVertexArray(s.canvasVao);
@@ -222,6 +334,12 @@ GlRenderDevice::~GlRenderDevice() {
     if (s_->canvasVao) glDeleteVertexArrays(1, &s_->canvasVao);
     if (s_->program) glDeleteProgram(s_->program);
     if (s_->canvasProgram) glDeleteProgram(s_->canvasProgram);
+    for (GLuint p : {s_->brightPass, s_->blur, s_->composite})
+        if (p) glDeleteProgram(p);
+    if (s_->emptyVao) glDeleteVertexArrays(1, &s_->emptyVao);
+    s_->scene.Release();
+    s_->bloomA.Release();
+    s_->bloomB.Release();
 }
 
 std::string GlRenderDevice::DriverName() const {
@@ -246,6 +364,8 @@ MeshHandle GlRenderDevice::CreateMesh(const MeshData& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
     glGenBuffers(1, &m.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
@@ -253,17 +373,31 @@ MeshHandle GlRenderDevice::CreateMesh(const MeshData& mesh) {
     // Per-instance data comes from the one shared instance buffer, refilled for every batch.
     glBindBuffer(GL_ARRAY_BUFFER, s_->instanceBuffer);
     for (int c = 0; c < 4; ++c) {
-        glEnableVertexAttribArray(static_cast<GLuint>(3 + c));
-        glVertexAttribPointer(static_cast<GLuint>(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+        glEnableVertexAttribArray(static_cast<GLuint>(4 + c));
+        glVertexAttribPointer(static_cast<GLuint>(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(glm::vec4) * static_cast<std::size_t>(c)));
-        glVertexAttribDivisor(static_cast<GLuint>(3 + c), 1);
+        glVertexAttribDivisor(static_cast<GLuint>(4 + c), 1);
     }
-    glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offsetof(Instance, tint)));
-    glVertexAttribDivisor(7, 1);
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offsetof(Instance, tint)));
+    glVertexAttribDivisor(8, 1);
     glBindVertexArray(0);
     s_->meshes.push_back(m);
     return MeshHandle{static_cast<std::uint32_t>(s_->meshes.size())};
+}
+
+void GlRenderDevice::UpdateMesh(MeshHandle handle, const MeshData& data) {
+    if (!handle.valid() || handle.id > s_->meshes.size() || !s_->meshes[handle.id - 1].vao) return;
+    GpuMesh& m = s_->meshes[handle.id - 1];
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    m.triangles = data.TriangleCount();
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+                 GL_DYNAMIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_DYNAMIC_DRAW);
+    glBindVertexArray(0);
 }
 
 void GlRenderDevice::DestroyMesh(MeshHandle handle) {
@@ -279,6 +413,13 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
     State& s = *s_;
     s.width = setup.width;
     s.height = setup.height;
+    // With post-processing the scene goes to a texture first, then through the passes.
+    if (postQuality_ > 0) {
+        s.scene.Resize(setup.width, setup.height, true);
+        glBindFramebuffer(GL_FRAMEBUFFER, s.scene.fbo);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     glViewport(0, 0, setup.width, setup.height);
     glDepthMask(GL_TRUE);
     glClearColor(setup.clearColor.r, setup.clearColor.g, setup.clearColor.b, setup.clearColor.a);
@@ -291,6 +432,7 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
 
     glUseProgram(s.program);
     glUniformMatrix4fv(s.u.viewProjection, 1, GL_FALSE, glm::value_ptr(setup.camera.ViewProjection()));
+    glUniform3fv(s.u.eye, 1, glm::value_ptr(setup.camera.position));
     glUniform3fv(s.u.ambient, 1, glm::value_ptr(setup.ambient));
     const glm::vec3 sunDirection = glm::normalize(setup.sun.direction);
     const glm::vec3 sunColor = setup.sun.color * setup.sun.intensity;
@@ -333,7 +475,19 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
         }
         if (&mat != bound) {
             bound = &mat;
-            glUniform1i(s.u.lit, mat.shader() == ShaderKind::Lit);
+            glUniform1i(s.u.shader, static_cast<int>(mat.shader()));
+            // The sky is seen from inside its sphere.
+            if (mat.shader() == ShaderKind::Sky)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+            if (mat.shader() == ShaderKind::Sky) {
+                const glm::vec4 sky[4] = {mat.GetColor("_SkyTop"), mat.GetColor("_SkyHorizon"),
+                                          mat.GetColor("_SkyTop2", mat.GetColor("_SkyTop")),
+                                          mat.GetColor("_SkyHorizon2", mat.GetColor("_SkyHorizon"))};
+                glUniform4fv(s.u.sky, 4, glm::value_ptr(sky[0]));
+                glUniform1f(s.u.blend, mat.GetFloat("_Blend"));
+            }
             glUniform4fv(s.u.color, 1, glm::value_ptr(mat.GetColor("_Color")));
             glUniform4fv(s.u.tint, 1, glm::value_ptr(mat.GetColor("_TintColor")));
             const glm::vec4 emission = mat.GetColor("_Emission", glm::vec4(0.0f));
@@ -357,7 +511,58 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    if (postQuality_ > 0) {
+        PostProcess(setup.width, setup.height);
+        stats.drawCalls += postQuality_ == 1 ? 1 : postQuality_ == 2 ? 4 : 6;
+    }
     return stats;
+}
+
+void GlRenderDevice::PostProcess(int width, int height) {
+    State& s = *s_;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(s.emptyVao);
+    glActiveTexture(GL_TEXTURE0);
+    auto pass = [&](GLuint program, GLuint source, const Target* into) {
+        glBindFramebuffer(GL_FRAMEBUFFER, into ? into->fbo : 0);
+        glViewport(0, 0, into ? into->width : width, into ? into->height : height);
+        glUseProgram(program);
+        glBindTexture(GL_TEXTURE_2D, source);
+        glUniform1i(glGetUniformLocation(program, "uSource"), 0);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    };
+    const bool bloom = postQuality_ >= 2;
+    if (bloom) {
+        // Half size is plenty for a glow and a quarter of the work.
+        const int bw = std::max(1, width / 2), bh = std::max(1, height / 2);
+        s.bloomA.Resize(bw, bh, false);
+        s.bloomB.Resize(bw, bh, false);
+        pass(s.brightPass, s.scene.color, &s.bloomA);
+        const GLint step = glGetUniformLocation(s.blur, "uStep");
+        for (int i = 0; i < (postQuality_ == 3 ? 2 : 1); ++i) {
+            glUseProgram(s.blur);
+            glUniform2f(step, 1.0f / static_cast<float>(bw), 0.0f);
+            pass(s.blur, s.bloomA.color, &s.bloomB);
+            glUseProgram(s.blur);
+            glUniform2f(step, 0.0f, 1.0f / static_cast<float>(bh));
+            pass(s.blur, s.bloomB.color, &s.bloomA);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glUseProgram(s.composite);
+    glUniform1i(glGetUniformLocation(s.composite, "uScene"), 0);
+    glUniform1i(glGetUniformLocation(s.composite, "uBloom"), 1);
+    glUniform1f(glGetUniformLocation(s.composite, "uBloomStrength"), bloom ? (postQuality_ == 3 ? 1.2f : 0.8f) : 0.0f);
+    glUniform1f(glGetUniformLocation(s.composite, "uVignette"), 0.35f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, bloom ? s.bloomA.color : s.scene.color);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.scene.color);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
 }
 
 unsigned GlRenderDevice::Upload(unsigned texture, const Image& image) {

@@ -15,6 +15,7 @@ public:
     ~GlRenderDevice() override;
 
     MeshHandle CreateMesh(const MeshData& mesh) override;
+    void UpdateMesh(MeshHandle mesh, const MeshData& data) override;
     void DestroyMesh(MeshHandle mesh) override;
     TextureHandle CreateTexture(const Image& image) override;
     void UpdateTexture(TextureHandle texture, const Image& image) override;
@@ -25,6 +26,10 @@ public:
     // What the driver calls itself, for logs and --stats.
     std::string DriverName() const;
 
+    // 0: none; 1: vignette; 2: bloom and vignette; 3: a wider, stronger bloom and vignette.
+    void SetPostProcessing(int quality) { postQuality_ = quality < 0 ? 0 : quality > 3 ? 3 : quality; }
+    int postProcessing() const { return postQuality_; }
+
 protected:
     RenderStats Draw(const FrameSetup& setup, const DrawList& list) override;
 
@@ -33,6 +38,8 @@ private:
     unsigned Upload(unsigned texture, const Image& image);
     struct State;
     std::unique_ptr<State> s_;
+    int postQuality_ = 0;
+    void PostProcess(int width, int height);
 };
 
 }  // namespace engine

@@ -19,11 +19,13 @@ enum class RenderQueue : std::uint8_t {
 
 enum class ShaderKind : std::uint8_t {
     Lit,    // one directional light plus point lights, with emission
-    Unlit,  // colour only: lines, effects, the sky
+    Unlit,  // colour only: lines, effects
+    Sky,    // a gradient by view direction ("_SkyTop", "_SkyHorizon"), two skies mixed by "_Blend"
 };
 
 // Named properties, read by the shaders under the same names ("_Color", "_TintColor",
-// "_DissolveAmount", "_Blend", "_Emission"). Few properties a material, so a flat list beats a map.
+// "_DissolveAmount", "_Blend", "_Emission", and the sky's "_SkyTop", "_SkyHorizon", "_SkyTop2",
+// "_SkyHorizon2"). Few properties a material, so a flat list beats a map.
 class Material {
 public:
     Material() : id_(NextId()) {}

@@ -135,6 +135,47 @@ MeshData MakeLathe(const std::vector<glm::vec2>& profile, int segments) {
     return m;
 }
 
+MeshData MakeQuad(glm::vec2 size) {
+    const glm::vec2 h = size * 0.5f;
+    MeshData m;
+    const glm::vec3 n(0, 0, -1);
+    m.vertices = {{{-h.x, -h.y, 0}, n, {0, 0}}, {{h.x, -h.y, 0}, n, {1, 0}}, {{h.x, h.y, 0}, n, {1, 1}}, {{-h.x, h.y, 0}, n, {0, 1}}};
+    // cross(b - a, c - a) must point along -z.
+    m.indices = {0, 2, 1, 0, 3, 2};
+    return m;
+}
+
+MeshData MakeRibbon(const std::vector<glm::vec3>& points, const std::vector<float>& widths,
+                    const std::vector<glm::vec4>& colors, glm::vec3 eye) {
+    MeshData m;
+    if (points.size() < 2) return m;
+    auto at = [](const auto& list, std::size_t i, auto fallback) { return list.empty() ? fallback : list[std::min(i, list.size() - 1)]; };
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const glm::vec3 p = points[i];
+        const glm::vec3 along = points[std::min(i + 1, points.size() - 1)] - points[i == 0 ? 0 : i - 1];
+        const glm::vec3 toEye = eye - p;
+        glm::vec3 side = glm::cross(along, toEye);
+        if (glm::length(side) < 1e-6f) side = glm::cross(along, glm::vec3(0, 1, 0));
+        if (glm::length(side) < 1e-6f) side = glm::vec3(1, 0, 0);
+        side = glm::normalize(side) * (0.5f * at(widths, i, 0.1f));
+        const glm::vec3 n = glm::length(toEye) > 1e-6f ? glm::normalize(toEye) : glm::vec3(0, 1, 0);
+        const glm::vec4 c = at(colors, i, glm::vec4(1.0f));
+        const float v = static_cast<float>(i) / static_cast<float>(points.size() - 1);
+        m.vertices.push_back({p - side, n, {0, v}, c});
+        m.vertices.push_back({p + side, n, {1, v}, c});
+    }
+    for (std::uint32_t i = 0; i + 1 < points.size(); ++i) {
+        const std::uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
+        // Face the eye: flip each quad whose winding points away from it.
+        const glm::vec3 face = glm::cross(m.vertices[b].position - m.vertices[a].position, m.vertices[c].position - m.vertices[a].position);
+        if (glm::dot(face, m.vertices[a].normal) >= 0.0f)
+            m.indices.insert(m.indices.end(), {a, b, c, b, d, c});
+        else
+            m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+    }
+    return m;
+}
+
 float SignedArea2(const std::vector<glm::vec2>& outline) {
     float sum = 0.0f;
     for (std::size_t i = 0; i < outline.size(); ++i) {

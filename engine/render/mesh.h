@@ -11,6 +11,7 @@ struct Vertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
     glm::vec2 uv{0.0f};
+    glm::vec4 color{1.0f};  // multiplies the material's colour: fades along trails, per-part tints
 };
 
 // Triangles on the CPU. For every triangle (a, b, c), cross(b - a, c - a) points out of the
@@ -33,6 +34,14 @@ MeshData MakeSphere(float radius, int rings, int segments);
 MeshData MakeLathe(const std::vector<glm::vec2>& profile, int segments);
 // Lifts a simple polygon of (x, z) points, in either winding, from y = 0 to y = height, with caps.
 MeshData MakeExtrusion(const std::vector<glm::vec2>& outline, float height);
+
+// A flat quad in the x-y plane facing -z (towards a camera looking along +z): billboards, particles.
+MeshData MakeQuad(glm::vec2 size);
+
+// A strip through `points`, `widths[i]` wide at each (the last width repeats when there are fewer),
+// turned to face `eye`; colours fade along it the same way. Lines and trails are these.
+MeshData MakeRibbon(const std::vector<glm::vec3>& points, const std::vector<float>& widths,
+                    const std::vector<glm::vec4>& colors, glm::vec3 eye);
 
 // Ear clipping of a simple polygon whose signed area is positive: index triples into `outline`,
 // each with a positive signed area too. Empty for fewer than three points.

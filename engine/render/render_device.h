@@ -59,6 +59,8 @@ public:
     virtual ~RenderDevice() = default;
 
     virtual MeshHandle CreateMesh(const MeshData& mesh) = 0;
+    // New contents for a mesh that changes every frame (trails, lines); the handle stays.
+    virtual void UpdateMesh(MeshHandle mesh, const MeshData& data) = 0;
     virtual void DestroyMesh(MeshHandle mesh) = 0;
 
     void BeginFrame(const FrameSetup& setup) {
@@ -97,6 +99,9 @@ private:
 class NullRenderDevice final : public RenderDevice {
 public:
     MeshHandle CreateMesh(const MeshData& mesh) override;
+    void UpdateMesh(MeshHandle mesh, const MeshData& data) override {
+        if (mesh.valid() && mesh.id <= triangles_.size()) triangles_[mesh.id - 1] = data.TriangleCount();
+    }
     void DestroyMesh(MeshHandle) override {}
     TextureHandle CreateTexture(const Image&) override { return TextureHandle{++textures_}; }
     void UpdateTexture(TextureHandle, const Image&) override {}

@@ -101,6 +101,55 @@ TEST_F(GlRender, BlendedPassesMixWithWhatIsBehind) {
     EXPECT_GT(PixelAt(image, {10, 0, 0}).g, 200);
 }
 
+TEST_F(GlRender, TheSkyIsItsGradientAndBlendsIntoTheSecondSky) {
+    const auto sphere = device->CreateMesh(engine::MakeSphere(1, 16, 24));
+    Material sky(ShaderKind::Sky, RenderQueue::Opaque, glm::vec4(1));
+    sky.SetColor("_SkyTop", {0, 0, 1, 1});
+    sky.SetColor("_SkyHorizon", {1, 0, 0, 1});
+    sky.SetColor("_SkyTop2", {0, 1, 0, 1});
+    sky.SetColor("_SkyHorizon2", {0, 1, 0, 1});
+    setup.camera.LookAt({0, 0, 0}, {0, 0, 10});  // looking at the horizon
+    const glm::mat4 around = glm::scale(glm::mat4(1), glm::vec3(500));
+    auto centre = Draw([&] { device->Submit(sphere, sky, around); });
+    const auto horizon = centre.At(centre.width / 2, centre.height / 2);
+    EXPECT_GT(horizon.r, 200);
+    EXPECT_LT(horizon.b, 60);
+    setup.camera.LookAt({0, 0, 0}, {0, 10, 0.01f});  // straight up
+    const auto up = Draw([&] { device->Submit(sphere, sky, around); });
+    EXPECT_GT(up.At(up.width / 2, up.height / 2).b, 200);
+    sky.SetFloat("_Blend", 1.0f);
+    const auto second = Draw([&] { device->Submit(sphere, sky, around); });
+    EXPECT_GT(second.At(second.width / 2, second.height / 2).g, 200);
+}
+
+TEST_F(GlRender, PostProcessingGlowsAroundBrightThingsAndDarkensTheCornersByQuality) {
+    const auto box = device->CreateMesh(engine::MakeBox({2, 2, 2}));
+    Material white(ShaderKind::Unlit, RenderQueue::Opaque, glm::vec4(1));
+    struct Case {
+        int quality;
+        bool glow, vignette;
+    };
+    for (const Case c : {Case{0, false, false}, Case{1, false, true}, Case{2, true, true}, Case{3, true, true}}) {
+        SCOPED_TRACE(c.quality);
+        device->SetPostProcessing(c.quality);
+        setup.clearColor = {0.5f, 0.5f, 0.5f, 1};
+        const auto image = Draw([&] { device->Submit(box, white, glm::mat4(1)); });
+        const glm::vec3 edge = setup.camera.WorldToViewportPoint({1, 0, 0});
+        const int x = int(edge.x * float(image.width)) + 4, y = image.height / 2;  // just beside the box
+        const auto beside = image.At(x, y);
+        const auto far = image.At(x + 40, y);
+        if (c.glow)
+            EXPECT_GT(int(beside.r), int(far.r) + 3);
+        else
+            EXPECT_NEAR(int(beside.r), int(far.r), 1);
+        const int corner = image.At(0, 0).r, middle = image.At(image.width / 2, image.height / 4).r;
+        if (c.vignette)
+            EXPECT_LT(corner, middle - 10);
+        else
+            EXPECT_EQ(corner, middle);
+    }
+}
+
 TEST_F(GlRender, AScreenshotIsAPngOfTheFrame) {
     const auto box = device->CreateMesh(engine::MakeBox({30, 1, 30}));
     Material yellow(ShaderKind::Unlit, RenderQueue::Opaque, {1, 1, 0, 1});
