@@ -73,7 +73,8 @@ TEST(DataDirectory, ABrokenShippedAssetStopsTheStartUpNamingIt) {
     };
     for (const Case& c : {Case{"Characters/Bomber.json", R"({"id": 0, "speed": )"},
                           Case{"Characters/Bomber.json", R"({"id": 0, "speed": "fast"})"},
-                          Case{"GameModeManagerSettings.json", "[1, 2"}}) {
+                          Case{"GameModeManagerSettings.json", "[1, 2"},
+                          Case{"PlayerSettings.json", "{"}}) {  // read by each match, checked at start-up
         SCOPED_TRACE(std::string(c.file) + " " + c.text);
         TempDir settings, data;
         fs::copy(VELKOR_SOURCE_SETTINGS, settings.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
