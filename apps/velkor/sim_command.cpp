@@ -13,8 +13,8 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <limits>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <unistd.h>
