@@ -5,6 +5,27 @@
 
 #include <cstdio>
 #include <iostream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// CLI11 reads an unknown word where a sub-command belongs as a stray argument; name it instead.
+bool KnownSubcommand(CLI::App& parent, int argc, char** argv, int index) {
+    if (index >= argc) return true;
+    const std::string_view word = argv[index];
+    if (word.empty() || word.front() == '-') return true;
+    std::string names;
+    for (const auto* c : parent.get_subcommands([](CLI::App*) { return true; })) {
+        if (c->get_name() == word) return true;
+        names += (names.empty() ? "" : ", ") + c->get_name();
+    }
+    std::cerr << "velkor: unknown sub-command \"" << word << "\" (the sub-commands of " << parent.get_name()
+              << " are: " << names << ")\n";
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Velkor: a top-down arena ball game.", "velkor"};
@@ -34,6 +55,8 @@ int main(int argc, char** argv) {
         c->add_flag("--verbose", profile.verbose, "Write the game's log lines to stderr");
     }
 
+    if (!KnownSubcommand(app, argc, argv, 1)) return 2;
+    if (argc > 1 && std::string_view(argv[1]) == "profile" && !KnownSubcommand(*profileCommand, argc, argv, 2)) return 2;
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -35,7 +35,14 @@ int RunProfile(const ProfileOptions& options) {
         // On first use the profile exists only in memory: store it, so it is the same next time.
         auto& db = *FirebaseManager::Instance()->database;
         auto stored = db.GetValueAsync(users->ProfilePath());
-        if (stored.IsCompleted() && !stored.IsFaulted() && stored.Result().is_null()) users->SaveUserDataAsync();
+        if (stored.IsCompleted() && !stored.IsFaulted() && stored.Result().is_null()) {
+            auto save = users->SaveUserDataAsync();
+            if (!save.IsCompleted() || !save.Result()) {
+                std::fprintf(stderr, "velkor profile: the new profile could not be saved: %s\n",
+                             users->saveFailure().value_or("no answer from the store").c_str());
+                return 1;
+            }
+        }
         std::printf("%s\n", ToJsonText(*users->userData).c_str());
         return 0;
     } catch (const std::exception& e) {

@@ -1,14 +1,20 @@
 #include "apps/velkor/commands.h"
 
 #include "ai/ai_player_base.h"
+#include "engine/io/files.h"
 #include "engine/log/log.h"
 #include "engine/util/enum_names.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/sim/match_simulator.h"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <unistd.h>
@@ -34,10 +40,10 @@ SimulationOptions Validate(const SimOptions& in) {
     auto mode = engine::TryParseEnum<GameMode>(in.mode);
     if (!mode || *mode == GameMode::None || *mode == GameMode::Max) throw BadArgument("unknown mode \"" + in.mode + "\"");
     out.mode = *mode;
-    if (in.matches < 0) throw BadArgument("--matches must not be negative");
+    if (in.matches < 1) throw BadArgument("--matches must be at least 1");
     out.matches = in.matches;
     out.applyToProfile = in.applyToProfile;
-    if (in.maxSeconds <= 0) throw BadArgument("--max-seconds must be positive");
+    if (!std::isfinite(in.maxSeconds) || in.maxSeconds <= 0) throw BadArgument("--max-seconds must be a finite positive number");
     out.maxSeconds = in.maxSeconds;
     if (in.level != 0) {
         if (in.level < AIPlayerBase::MinLevel || in.level > AIPlayerBase::MaxLevel)
@@ -53,25 +59,53 @@ SimulationOptions Validate(const SimOptions& in) {
     if (in.seed.empty()) {
         out.seed = std::random_device{}();
     } else {
-        try {
-            std::size_t used = 0;
-            out.seed = std::stoull(in.seed, &used);
-            if (used != in.seed.size()) throw std::invalid_argument("");
-        } catch (const std::exception&) {
-            throw BadArgument("--seed must be a non-negative whole number");
-        }
+        // Digits only: stoull would take "-1" (as 2^64-1), "+7" and " 7".
+        const auto* end = in.seed.data() + in.seed.size();
+        const auto [stop, ec] = std::from_chars(in.seed.data(), end, out.seed);
+        const bool digits = std::all_of(in.seed.begin(), in.seed.end(), [](char c) { return c >= '0' && c <= '9'; });
+        // Match i plays seed + i - 1; the last one must not wrap.
+        if (!digits || ec != std::errc() || stop != end ||
+            out.seed > std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(out.matches - 1))
+            throw BadArgument("--seed must be a whole number from 0 to " +
+                              std::to_string(std::numeric_limits<std::uint64_t>::max() -
+                                             static_cast<std::uint64_t>(out.matches - 1)));
     }
     if (!in.recordDir.empty()) {
+        // Checked here, made only once the data directory was accepted: a refused run leaves nothing.
+        fs::path existing = fs::absolute(in.recordDir);
         std::error_code ec;
-        fs::create_directories(in.recordDir, ec);
-        const fs::path probe = fs::path(in.recordDir) / ".velkor-write-test";
-        std::FILE* f = std::fopen(probe.c_str(), "w");
-        if (!f) throw BadArgument("can't write to the record directory " + in.recordDir);
-        std::fclose(f);
-        fs::remove(probe, ec);
+        while (!fs::exists(existing, ec) && existing.has_relative_path()) existing = existing.parent_path();
+        if (!fs::is_directory(existing, ec) || !engine::CanCreateFilesIn(existing))
+            throw BadArgument("can't write to the record directory " + in.recordDir);
         out.recordDir = in.recordDir;
     }
     return out;
+}
+
+void PrepareRecordDir(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!engine::CanCreateFilesIn(dir)) throw BadArgument("can't write to the record directory " + dir.string());
+}
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int signal) { stopSignal = signal; }
+
+// SIGTERM and SIGINT end the run between frames, so the temporary directory is removed.
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int s : {SIGTERM, SIGINT}) ::sigaction(s, &action, nullptr);
+}
+
+// After cleaning up, ends the way the signal would have, so callers see why.
+void ResendStopSignal() {
+    if (!stopSignal) return;
+    const int s = stopSignal;
+    std::signal(s, SIG_DFL);
+    std::raise(s);
 }
 
 void Progress(int done, int total) {
@@ -99,6 +133,8 @@ int RunSim(const SimOptions& options) {
     fs::path dataDir;
     int code = 0;
     double simulated = 0.0;
+    CatchStopSignals();
+    sim.stopRequested = [] { return stopSignal != 0; };
     try {
         dataDir = temporary ? FreshTemporaryDataDir() : fs::path(options.dataDir);
         RuntimeOptions runtimeOptions;
@@ -106,6 +142,7 @@ int RunSim(const SimOptions& options) {
         if (temporary) runtimeOptions.newAccountId = "simulated-pilot";
         GameRuntime runtime(runtimeOptions);
         if (!runtime.RunStartUp()) throw std::runtime_error(runtime.FailureReason());
+        if (sim.recordDir) PrepareRecordDir(*sim.recordDir);
         MatchSimulator simulator(runtime, sim);
         for (int i = 1; i <= sim.matches; ++i) {
             const auto line = simulator.RunMatch(i);
@@ -114,6 +151,9 @@ int RunSim(const SimOptions& options) {
             Progress(i, sim.matches);
         }
         simulated = simulator.simulatedSeconds();
+    } catch (const BadArgument& e) {
+        std::fprintf(stderr, "velkor sim: %s\n", e.what());
+        code = 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velkor sim: %s\n", e.what());
         code = 1;
@@ -122,8 +162,10 @@ int RunSim(const SimOptions& options) {
         std::error_code ec;
         fs::remove_all(dataDir, ec);
     }
+    ResendStopSignal();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::fprintf(stderr, "velkor sim: %d matches, %.1f simulated s, %.2f wall s, %.0fx real time\n", sim.matches, simulated,
+    if (code == 0)
+        std::fprintf(stderr, "velkor sim: %d matches, %.1f simulated s, %.2f wall s, %.0fx real time\n", sim.matches, simulated,
                  wall, wall > 0 ? simulated / wall : 0.0);
     return code;
 }

@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,13 @@ public:
         return true;
     }
 
-    // The asset's values, or the type's defaults when it can't be loaded (the failure is logged).
-    std::shared_ptr<T> LoadOrDefault() { return Load() ? data : std::make_shared<T>(); }
+    // The asset's values, or the type's defaults when there is no asset. An asset that is there but
+    // does not read is a broken installation: throws std::runtime_error naming it.
+    std::shared_ptr<T> LoadOrDefault() {
+        if (Load()) return data;
+        if (engine::Resources::Exists(loadPath)) throw std::runtime_error("the settings asset " + loadPath + " does not read");
+        return std::make_shared<T>();
+    }
 };
 
 // Loads every settings asset of one type found directly under a folder.
@@ -62,10 +68,22 @@ public:
     ResourceSettingsDirLoader() : loadPath(std::string("Settings/") + T::kTypeName) {}
     explicit ResourceSettingsDirLoader(std::string path) : loadPath(std::move(path)) {}
 
+    // Every asset under the folder must read: one broken file fails the whole folder, so a
+    // shipped character or skill never goes missing quietly.
     bool Load() {
         data.clear();
-        for (const auto& asset : engine::Resources::LoadAll(loadPath))
-            if (auto item = detail::ReadSettingsAsset<T>(asset, loadPath)) data.push_back(std::move(item));
+        std::vector<std::string> unreadable;
+        for (const auto& asset : engine::Resources::LoadAll(loadPath, &unreadable)) {
+            if (auto item = detail::ReadSettingsAsset<T>(asset, loadPath))
+                data.push_back(std::move(item));
+            else
+                unreadable.push_back(asset.name + ".json");
+        }
+        if (!unreadable.empty()) {
+            engine::Log::Error("Can't load " + loadPath + "/" + unreadable.front() + ".");
+            data.clear();
+            return false;
+        }
         if (data.empty()) {
             engine::Log::Warning("Couldn't load anything under " + loadPath + ".");
             return false;

@@ -35,13 +35,28 @@ void SyncDirectory(const fs::path& dir) {
     ::close(fd);
 }
 
+// A new file of our own beside `path` (never an existing name, never through a link); -1 on failure.
+int CreateTemporaryBeside(const fs::path& path, std::string& name) {
+    name = path.string() + ".tmp-XXXXXX";
+    return ::mkostemp(name.data(), O_CLOEXEC);
+}
+
 }  // namespace
+
+bool CanCreateFilesIn(const fs::path& dir) {
+    std::string name;
+    const int fd = CreateTemporaryBeside(dir / ".velkor-write-test", name);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(name.c_str());
+    return true;
+}
 
 bool WriteFileAtomically(const fs::path& path, std::string_view contents) {
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    const fs::path tmp = path.string() + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::string tmp;
+    const int fd = CreateTemporaryBeside(path, tmp);
     if (fd < 0) {
         Log::Error("[Files:WriteFileAtomically] can't write {0}: {1}", path.string(), std::strerror(errno));
         return false;

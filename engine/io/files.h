@@ -9,7 +9,11 @@ namespace engine {
 
 // Writes `contents` so that a crash at any moment leaves either the old file or the new one:
 // a temporary beside it, flushed to disk, then renamed over it. False (and an error line) on failure.
+// The temporary is a new file of its own: a link or a file already there under a like name is never
+// followed or truncated, and a link at `path` is replaced, not written through.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents);
+// Whether a new file can be made in `dir` (tried with a throwaway file of its own).
+bool CanCreateFilesIn(const std::filesystem::path& dir);
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
 // Where the player's data lives: --data-dir, else VELKOR_DATA_DIR, else $XDG_DATA_HOME/velkor

@@ -44,15 +44,28 @@ std::optional<fs::path> Resolve(const std::string& path) {
     return RootRef() / p;
 }
 
-std::optional<Asset> LoadFile(const fs::path& file) {
+// The asset, or the reason it does not read.
+std::optional<Asset> ReadAsset(const fs::path& file, std::string& why) {
     auto text = ReadFile(file);
-    if (!text) return std::nullopt;
+    if (!text) {
+        why = file.string() + " can't be read.";
+        return std::nullopt;
+    }
     auto json = nlohmann::json::parse(*text, nullptr, false);
     if (json.is_discarded()) {
-        Log::Error("[Resources:Load] {0} is not valid JSON.", file.string());
+        why = file.string() + " is not valid JSON.";
         return std::nullopt;
     }
     return Asset{file.stem().string(), std::make_shared<const nlohmann::json>(std::move(json))};
+}
+
+std::optional<Asset> LoadFile(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return std::nullopt;  // a miss is the caller's to report
+    std::string why;
+    auto asset = ReadAsset(file, why);
+    if (!asset) Log::Error("[Resources:Load] {0}", why);
+    return asset;
 }
 
 }  // namespace
@@ -66,7 +79,25 @@ std::optional<Asset> Load(const std::string& path) {
     return LoadFile(resolved->string() + ".json");
 }
 
-std::vector<Asset> LoadAll(const std::string& path) {
+bool Exists(const std::string& path) {
+    auto resolved = Resolve(path);
+    std::error_code ec;
+    return resolved && fs::exists(resolved->string() + ".json", ec);
+}
+
+std::optional<std::string> FindUnreadable() {
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(RootRef(), ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::string why;
+    for (const auto& f : files)
+        if (!ReadAsset(f, why)) return why;
+    return std::nullopt;
+}
+
+std::vector<Asset> LoadAll(const std::string& path, std::vector<std::string>* unreadable) {
     std::vector<Asset> assets;
     auto resolved = Resolve(path);
     std::error_code ec;
@@ -75,8 +106,12 @@ std::vector<Asset> LoadAll(const std::string& path) {
     for (const auto& entry : fs::directory_iterator(*resolved, ec))
         if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    for (const auto& f : files)
-        if (auto a = LoadFile(f)) assets.push_back(std::move(*a));
+    for (const auto& f : files) {
+        if (auto a = LoadFile(f))
+            assets.push_back(std::move(*a));
+        else if (unreadable)
+            unreadable->push_back(f.filename().string());
+    }
     return assets;
 }
 

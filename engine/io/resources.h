@@ -24,8 +24,14 @@ const std::filesystem::path& Root();
 
 // The asset at `path`, or none when it is missing, unreadable or not valid JSON (logged).
 std::optional<Asset> Load(const std::string& path);
-// Every asset directly under the folder `path`, ordered by file name.
-std::vector<Asset> LoadAll(const std::string& path);
+// Whether a file stands at `path`, readable or not.
+bool Exists(const std::string& path);
+// Every asset directly under the folder `path`, ordered by file name. Files that do not read are
+// left out (logged) and, when `unreadable` is given, their file names are added to it.
+std::vector<Asset> LoadAll(const std::string& path, std::vector<std::string>* unreadable = nullptr);
+// The first file of the whole tree, in path order, that is not readable JSON, with the reason in
+// one line; none when every file reads.
+std::optional<std::string> FindUnreadable();
 
 }  // namespace Resources
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "match/results/stats_manager.h"
 
 #include "core/analytics/analytics.h"
+#include "core/util/saturating_add.h"
 #include "profile/user/user_manager.h"
 
 #include <algorithm>
@@ -21,27 +22,29 @@ float StatsManager::WinWeight(const GameResult& result) {
 void StatsManager::AccumulateGameResult(GameBasicStatsBase& stats, const GameResult& result) {
     if (result.stats) {
         const auto& s = *result.stats;
-        stats.killCount += s.kill;
-        stats.deathCount += s.death;
-        stats.assistCount += s.assist;
-        stats.shootCount += s.shoot;
-        stats.skillUsedCount += s.skillUsed;
+        SaturatingAddTo(stats.killCount, std::int64_t{s.kill});
+        SaturatingAddTo(stats.deathCount, std::int64_t{s.death});
+        SaturatingAddTo(stats.assistCount, std::int64_t{s.assist});
+        SaturatingAddTo(stats.shootCount, std::int64_t{s.shoot});
+        SaturatingAddTo(stats.skillUsedCount, std::int64_t{s.skillUsed});
     }
-    stats.playCount += 1;
-    stats.playTime += static_cast<std::int64_t>(static_cast<double>(result.playTime) * 1000.0);
+    // Lifetime counters stop at their limit rather than wrap.
+    constexpr std::int64_t one = 1;
+    SaturatingAddTo(stats.playCount, one);
+    SaturatingAddTo(stats.playTime, static_cast<std::int64_t>(static_cast<double>(result.playTime) * 1000.0));
     switch (result.type) {
         case GameResultType::Win:
-            stats.winCount += 1;
-            stats.winningStreaks += 1;
+            SaturatingAddTo(stats.winCount, one);
+            SaturatingAddTo(stats.winningStreaks, one);
             stats.losingStreaks = 0;
             break;
         case GameResultType::Defeated:
-            stats.loseCount += 1;
-            stats.losingStreaks += 1;
+            SaturatingAddTo(stats.loseCount, one);
+            SaturatingAddTo(stats.losingStreaks, one);
             stats.winningStreaks = 0;
             break;
         case GameResultType::Draw:
-            stats.drawCount += 1;
+            SaturatingAddTo(stats.drawCount, one);
             stats.winningStreaks = 0;
             stats.losingStreaks = 0;
             break;
@@ -72,7 +75,7 @@ void StatsManager::UpdateGameResult(const GameResult& result) {
         case GameMode::TeamSoccer:
             modeStats = stats->teamSoccerStats;
             prefix = "tavri_ball_";
-            if (stats->teamSoccerStats && result.stats) stats->teamSoccerStats->goalCount += result.stats->goal;
+            if (stats->teamSoccerStats && result.stats) SaturatingAddTo(stats->teamSoccerStats->goalCount, std::int64_t{result.stats->goal});
             break;
         default:
             return;  // tutorial and test lab matches are not recorded

@@ -3,6 +3,7 @@
 #include "core/analytics/analytics.h"
 #include "core/time/date_time.h"
 #include "core/util/random_extensions.h"
+#include "core/util/saturating_add.h"
 #include "core/util/string_extensions.h"
 #include "engine/util/random.h"
 #include "profile/characters/character_manager.h"
@@ -289,11 +290,11 @@ void CratesSystem::CountOpening(CrateType type) const {
     if (!stats->cratesStats) stats->cratesStats = std::make_shared<CratesStats>();
     auto& counts = *stats->cratesStats;
     switch (type) {
-        case CrateType::Recycler: ++counts.recyclerOpenCount; break;
-        case CrateType::Star: ++counts.starOpenCount; break;
-        case CrateType::Tavri: ++counts.tavriOpenCount; break;
+        case CrateType::Recycler: SaturatingAddTo(counts.recyclerOpenCount, std::int64_t{1}); break;
+        case CrateType::Star: SaturatingAddTo(counts.starOpenCount, std::int64_t{1}); break;
+        case CrateType::Tavri: SaturatingAddTo(counts.tavriOpenCount, std::int64_t{1}); break;
     }
-    ++counts.totalOpenCount;
+    SaturatingAddTo(counts.totalOpenCount, std::int64_t{1});
 }
 
 }  // namespace Velkor

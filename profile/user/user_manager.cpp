@@ -3,11 +3,13 @@
 #include "core/analytics/analytics.h"
 #include "core/time/date_string.h"
 #include "core/time/game_clock.h"
+#include "core/util/saturating_add.h"
 #include "core/util/string_extensions.h"
 #include "engine/time/time.h"
 #include "profile/characters/character_manager.h"
 #include "profile/crates/tavri_crate_reminder.h"
 #include "profile/trophy/trophy_system.h"
+#include "profile/user/stored_profile_check.h"
 #include "services/ads/ads_manager.h"
 #include "services/firebase/firebase_manager.h"
 #include "services/notifications/notifications_manager.h"
@@ -19,6 +21,8 @@ namespace Velkor {
 namespace {
 
 constexpr const char* kTavriCooldownId = "shop_product_crate_tavri";
+// Real seconds between attempts to store a profile whose last save failed.
+constexpr float kSaveRetrySeconds = 5.0f;
 
 template <typename T>
 bool Contains(const std::vector<T>& v, const T& x) {
@@ -28,7 +32,7 @@ bool Contains(const std::vector<T>& v, const T& x) {
 }  // namespace
 
 void UserCharacterData::AddTrophy(int trophies) {
-    trophy += trophies;
+    SaturatingAddTo(trophy, trophies);
     const int newRank = TrophySystem::InstanceExists() ? TrophySystem::Instance()->GetRank(trophy) : rank;
     rank = std::max(rank, newRank);
 }
@@ -50,7 +54,7 @@ engine::Task<bool> UserManager::OnInitializeAsync() {
     });
     // Every advert that starts showing counts in the lifetime statistics.
     adsToken_ = AdsManager::OnShowStarted.Subscribe([ref = engine::Ref<UserManager>(this)](AdsUnitId) {
-        if (ref && ref->userData->stats) ref->userData->stats->adsWatchedCount += 1;
+        if (ref && ref->userData->stats) SaturatingAddTo(ref->userData->stats->adsWatchedCount, std::int64_t{1});
     });
     subscribedToAuth_ = true;
     OnAuthStateChanged();
@@ -67,6 +71,8 @@ engine::Task<bool> UserManager::OnInitializeAsync() {
 }
 
 engine::Task<bool> UserManager::OnTerminate() {
+    // A last chance for a profile whose save failed.
+    if (saveFailure_) co_await SaveUserDataAsync();
     if (subscribedToAuth_ && FirebaseManager::InstanceExists() && FirebaseManager::Instance()->auth)
         FirebaseManager::Instance()->auth->StateChanged.Unsubscribe(authToken_);
     subscribedToAuth_ = false;
@@ -77,6 +83,7 @@ engine::Task<bool> UserManager::OnTerminate() {
 
 void UserManager::UpdateFromBootstrap() {
     if (serverTime) *serverTime += TimeSpan::FromFractionalSeconds(engine::time().unscaledDeltaTime);
+    if (saveFailure_ && (saveRetryIn_ -= engine::time().unscaledDeltaTime) <= 0.0f) SaveUserDataAsync();
 }
 
 void UserManager::OnAuthStateChanged() {
@@ -124,9 +131,10 @@ engine::Task<bool> UserManager::LoadUserDataAsync() {
     try {
         nlohmann::json stored = co_await FirebaseManager::Instance()->database->GetValueAsync(ProfilePath());
         if (!stored.is_null()) {
-            // Read onto a fresh record: its seeded lists come first, then what was stored.
             auto loaded = std::make_shared<UserData>();
+            DropSeededHistories(stored, *loaded);
             FromJson(std::move(stored), *loaded);
+            if (auto problem = CheckStoredProfile(*loaded)) throw std::runtime_error("the stored profile is damaged: " + *problem);
             userData = std::move(loaded);
         } else {
             PrepareNewUser();
@@ -161,14 +169,18 @@ engine::Task<bool> UserManager::SaveUserDataAsync() {
     std::string failure;
     try {
         co_await FirebaseManager::Instance()->database->SetRawJsonValueAsync(ProfilePath(), ToJsonText(*userData));
+        saveFailure_.reset();
         UpdateUserProperties();
         co_return true;
     } catch (const std::exception& e) {
         failure = e.what();
     }
-    // No caller acts on a failed save; the profile in memory stays as it is.
+    // The profile in memory stays as it is and is stored again later; the person is told.
     engine::Log::Error("[UserManager:SaveUserDataAsync] saving user data failed. {0}", failure);
-    co_return true;
+    saveFailure_ = failure;
+    saveRetryIn_ = kSaveRetrySeconds;
+    OnSaveFailed.Invoke(this, failure);
+    co_return false;
 }
 
 engine::Task<bool> UserManager::UpdateServerTime() {
@@ -210,8 +222,8 @@ engine::Task<bool> UserManager::ResetUserData() {
 }
 
 void UserManager::TrimResultHistories() {
-    // A load puts the stored history after the five seeded entries; keeping only the newest ten
-    // before writing stops the list from growing with every restart.
+    // A stored history longer than the maximum (written by hand, or by an older build) is cut to
+    // the newest entries before writing.
     auto& stats = userData->stats;
     if (!stats) return;
     for (const auto& s : {stats->totalGameStats, std::shared_ptr<GameBasicStats>(stats->teamSoccerStats),
@@ -423,7 +435,7 @@ void ItemData::GiveThisToUser() const {
             const auto id = engine::TryParseEnum<CharacterId>(extraInfo);
             if (!id) break;
             if (auto owned = user->GetCharacter(*id)) {
-                owned->card += count;
+                SaturatingAddTo(owned->card, count);
             } else {
                 user->AddUnlockableCharacter(*id);
                 Analytics::LogEvent("event_unlockable_ship", "ship", ToLowerAscii(extraInfo));
@@ -442,7 +454,7 @@ void ItemData::GiveThisToUser() const {
         case ItemType::CharacterCard: {
             const auto id = engine::TryParseEnum<CharacterId>(extraInfo);
             if (!id) break;
-            if (auto owned = user->GetCharacter(*id)) owned->card += count;
+            if (auto owned = user->GetCharacter(*id)) SaturatingAddTo(owned->card, count);
             return;
         }
         default:

@@ -42,9 +42,15 @@ public:
     ResourceSettingsLoader<UserManagerSettings> settings;
     engine::Event<UserManager*, const User&> OnUserProfileChanged;
     engine::Event<UserManager*, int> OnCoinChanged;
+    // Raised when a save did not reach the store, with the reason; the game tells the person. The
+    // profile in memory is kept and stored again every few seconds until a save succeeds.
+    engine::Event<UserManager*, const std::string&> OnSaveFailed;
 
     std::optional<std::string> GetInitializingDisplayName() override { return "Loading User Data..."; }
     void UpdateFromBootstrap() override;
+
+    // Why the last save failed; none once a save succeeded.
+    const std::optional<std::string>& saveFailure() const { return saveFailure_; }
 
     // "user_data/v1/{userId}/basic"; empty when no one is signed in.
     std::string ProfilePath() const;
@@ -105,7 +111,10 @@ public:
     void SetNextGuideStep();
 
     engine::Task<std::optional<User>> SignInAnonymousAsync();
+    // False, with the reason logged, when the stored profile does not read or holds values out of
+    // range; the profile in memory is then left as it was.
     engine::Task<bool> LoadUserDataAsync();
+    // False when the profile could not be stored (see OnSaveFailed).
     engine::Task<bool> SaveUserDataAsync();
     engine::Task<bool> UpdateServerTime();
     engine::Task<bool> UpdateUserDisplayName(std::string name);
@@ -127,6 +136,8 @@ private:
     engine::Event<>::Token authToken_ = 0;
     std::uint64_t adsToken_ = 0;
     bool subscribedToAuth_ = false;
+    std::optional<std::string> saveFailure_;
+    float saveRetryIn_ = 0.0f;  // real seconds until the next attempt
 };
 
 }  // namespace Velkor

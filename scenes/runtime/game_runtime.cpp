@@ -5,7 +5,10 @@
 #include "services/analytics/jsonl_analytics.h"
 #include "services/local_cloud/local_cloud_backend.h"
 #include "services/notifications/notifications_manager.h"
+#include "engine/io/directory_lock.h"
 #include "engine/io/preferences.h"
+#include "engine/io/resources.h"
+#include "engine/log/log.h"
 #include "ai/ai_factory.h"
 #include "scenes/arena/arena_builder.h"
 #include "scenes/startup/bootstrap_object.h"
@@ -24,6 +27,12 @@ void EnsureDirectory(const fs::path& dir) {
     if (ec || !fs::is_directory(dir)) throw std::runtime_error("can't use the data directory " + dir.string() + ": " + (ec ? ec.message() : "not a directory"));
 }
 
+// One program at a time per data directory: two would each write their whole profile over the other's.
+std::unique_ptr<engine::DirectoryLock> LockDataDirectory(const fs::path& dir) {
+    EnsureDirectory(dir);
+    return std::make_unique<engine::DirectoryLock>(dir);
+}
+
 }  // namespace
 
 void RegisterScenes(engine::SceneManager& scenes) {
@@ -36,12 +45,14 @@ void RegisterScenes(engine::SceneManager& scenes) {
         scenes.RegisterScene(engine::EnumToString(mode), [mode] { BuildMatchScene(mode); });
 }
 
-GameRuntime::GameRuntime(const RuntimeOptions& options) : paths_(engine::UserPaths::Resolve(options.dataDir)) {
-    EnsureDirectory(paths_.dataDir);
+GameRuntime::GameRuntime(const RuntimeOptions& options)
+    : paths_(engine::UserPaths::Resolve(options.dataDir)), lock_(LockDataDirectory(paths_.dataDir)) {
+    // The store is checked before anything else is written, so a refused directory stays as it was.
+    cloud_ = std::make_shared<LocalCloudBackend>(CloudStoreFile());
+    if (!cloud_->openError().empty()) throw std::runtime_error(cloud_->openError());
     EnsureDirectory(paths_.configDir);
     engine::Preferences::Shared().Open(paths_.configDir / "preferences.json");
     analyticsLog_ = JsonlAnalyticsLog::Install(paths_.dataDir / "analytics.jsonl");
-    cloud_ = std::make_shared<LocalCloudBackend>(CloudStoreFile());
     if (!options.newAccountId.empty()) cloud_->SetNewAccountId(options.newAccountId);
     ICloudBackend::SetDefault(cloud_);
     NotificationsManager::SetDataDirectory(paths_.dataDir);
@@ -57,11 +68,26 @@ GameRuntime::~GameRuntime() {
 }
 
 bool GameRuntime::RunStartUp(float frameTime, int maxFrames) {
+    // The first error the start-up logs is why it failed (a damaged profile, a broken asset).
+    engine::LogCapture log;
+    auto finish = [&] {
+        for (const auto& line : log.Lines())
+            if (line.level == engine::LogLevel::Error) {
+                firstStartUpError_ = line.text;
+                break;
+            }
+        return Bootstrap::Initialized();
+    };
+    // The settings ship with the program: one that does not read is a broken installation.
+    if (auto broken = engine::Resources::FindUnreadable()) {
+        firstStartUpError_ = "a shipped settings asset is broken: " + *broken;
+        return false;
+    }
     app_.scenes().LoadSceneNow(0);
     auto* bootstrap = Bootstrap::Instance();
-    if (!bootstrap) return false;
+    if (!bootstrap) return finish();
     app_.RunUntil([bootstrap] { return bootstrap->initialization().IsCompleted(); }, frameTime, maxFrames);
-    return Bootstrap::Initialized();
+    return finish();
 }
 
 std::vector<std::string> GameRuntime::InitializedManagers() const {
@@ -73,6 +99,7 @@ std::vector<std::string> GameRuntime::InitializedManagers() const {
 
 std::string GameRuntime::FailureReason() const {
     if (!cloud_->openError().empty()) return cloud_->openError();
+    if (!firstStartUpError_.empty()) return firstStartUpError_;
     const auto managers = InitializedManagers();
     const auto& table = Bootstrap::ManagerTable();
     const std::string failed = managers.size() < table.size() ? table[managers.size()].typeName : "start-up";

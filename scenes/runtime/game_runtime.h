@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class DirectoryLock;
+}
+
 namespace Velkor {
 
 class JsonlAnalyticsLog;
@@ -23,7 +27,9 @@ struct RuntimeOptions {
 // preferences, the manager table and the registered scenes.
 class GameRuntime {
 public:
-    // Throws std::runtime_error with a one-line reason when the data directory can't be used.
+    // Throws std::runtime_error with a one-line reason when the data directory can't be used: it
+    // can't be made, another program holds it, or its store is corrupt or not ours. Nothing is
+    // written into a directory that is refused.
     explicit GameRuntime(const RuntimeOptions& options);
     ~GameRuntime();
 
@@ -45,9 +51,11 @@ public:
 
 private:
     engine::UserPaths paths_;
+    std::unique_ptr<engine::DirectoryLock> lock_;  // held until everything else has gone
     engine::Application app_;
     std::shared_ptr<JsonlAnalyticsLog> analyticsLog_;
     std::shared_ptr<LocalCloudBackend> cloud_;
+    std::string firstStartUpError_;
 };
 
 // Registers every scene of the game, in build order.

@@ -40,6 +40,9 @@ nlohmann::ordered_json MatchSimulator::ApplyToProfile(GameManager& match, GameSt
     result->uid = match.userPlayer->uid;
     result->characterId = UserManager::Instance()->SelectedCharacterId();
     const GameRewardResult reward = GameRewardSystem::ApplyGameResult(result);
+    // The rewards are printed only once they are stored.
+    if (const auto& failure = UserManager::Instance()->saveFailure())
+        throw std::runtime_error("the profile could not be saved: " + *failure);
     nlohmann::ordered_json out;
     out["trophy"] = reward.trophy;
     out["star"] = reward.star;
@@ -67,7 +70,10 @@ nlohmann::ordered_json MatchSimulator::RunMatch(int index) {
     GameManager* match = GameManager::Instance();
 
     // Up to set-up: finding the room and computer players joining take a few simulated seconds.
-    app.RunUntil([&] { return match->gameState() >= GameState::Ready && match->gameState() != GameState::None; }, kFrameTime, 10000);
+    app.RunUntil([&] {
+        return StopRequested() || (match->gameState() >= GameState::Ready && match->gameState() != GameState::None);
+    }, kFrameTime, 10000);
+    if (StopRequested()) throw std::runtime_error("stopped");
     if (!match->userPlayer) throw std::runtime_error("the match did not seat the person");
     AIPlayerBase* autopilot = AttachComputerPlayer(*match->userPlayer, options_.mode);
     if (!autopilot) throw std::runtime_error("no computer player for the mode");
@@ -78,8 +84,9 @@ nlohmann::ordered_json MatchSimulator::RunMatch(int index) {
     double played = 0.0;
     app.RunUntil([&] {
         if (match->gameState() == GameState::Playing) played += kFrameTime;
-        return IsResult(match->gameState()) || played >= options_.maxSeconds;
+        return IsResult(match->gameState()) || played >= options_.maxSeconds || StopRequested();
     }, kFrameTime, 10'000'000);
+    if (StopRequested()) throw std::runtime_error("stopped");
     const GameState end = match->gameState();
 
     nlohmann::ordered_json line;

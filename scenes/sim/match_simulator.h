@@ -24,6 +24,8 @@ struct SimulationOptions {
     double maxSeconds = 600.0;               // cap on play time per match, simulated seconds
     std::optional<std::filesystem::path> recordDir;
     bool applyToProfile = false;  // apply each finished match's rewards to the profile and save it
+    // Asked between frames; when it holds, the match stops and RunMatch throws.
+    std::function<bool()> stopRequested;
 };
 
 // Runs whole matches headless exactly as the game runs them, every seat flown by a computer player
@@ -33,13 +35,14 @@ public:
     MatchSimulator(GameRuntime& runtime, SimulationOptions options);
 
     // Runs match `index` (from 1) and returns its report line. Throws std::runtime_error when the
-    // match could not be set up.
+    // match could not be set up, was stopped, or its result could not be saved to the profile.
     nlohmann::ordered_json RunMatch(int index);
     double simulatedSeconds() const { return simulatedSeconds_; }
 
     static constexpr float kFrameTime = 0.02f;
 
 private:
+    bool StopRequested() const { return options_.stopRequested && options_.stopRequested(); }
     nlohmann::ordered_json ApplyToProfile(GameManager& match, GameState end, double played);
 
     GameRuntime& runtime_;

@@ -36,6 +36,30 @@ std::optional<long> ArrayIndex(std::string_view key) {
     return v;
 }
 
+struct Row {
+    std::int64_t kind;
+    std::string value;
+};
+
+// Every node below the one read hangs from a container: an object, or an array by index. A node
+// whose parent is missing would be dropped without a word, and the next write would lose it.
+void CheckShape(const std::string& base, const std::map<std::string, Row>& rows) {
+    auto full = [&](const std::string& rel) { return base.empty() ? rel : rel.empty() ? base : base + "/" + rel; };
+    for (const auto& [rel, row] : rows) {
+        if (row.kind != kObject && row.kind != kArray && row.kind != kValue)
+            throw CloudError("the store is damaged: the node " + full(rel) + " is of no known kind");
+        if (rel.empty()) continue;
+        const auto slash = rel.find_last_of('/');
+        const std::string parent = slash == std::string::npos ? std::string() : rel.substr(0, slash);
+        const auto it = rows.find(parent);
+        if (it == rows.end())
+            throw CloudError("the store is damaged: the node " + full(rel) + " has lost its parent " + full(parent));
+        const bool indexed = ArrayIndex(std::string_view(rel).substr(slash == std::string::npos ? 0 : slash + 1)).has_value();
+        if (it->second.kind == kValue || (it->second.kind == kArray && !indexed))
+            throw CloudError("the store is damaged: the node " + full(rel) + " can't sit under " + full(parent));
+    }
+}
+
 }  // namespace
 
 struct JsonTreeStore::Statements {
@@ -55,19 +79,32 @@ struct JsonTreeStore::Statements {
 };
 
 JsonTreeStore::JsonTreeStore(const std::filesystem::path& file) : db_(file) {
+    CheckOurs();
     db_.Exec(
         "CREATE TABLE IF NOT EXISTS nodes(path TEXT PRIMARY KEY, kind INTEGER NOT NULL, value TEXT) WITHOUT ROWID;"
         "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;");
+    // Only after the tables exist: a file cut short before them is still empty, so still new.
+    db_.UseWriteAheadLog();
     sql_ = std::make_unique<Statements>(db_.handle());
+}
+
+void JsonTreeStore::CheckOurs() {
+    // An empty file (no pages) is a new store; any other database must hold exactly our two tables.
+    {
+        sqlite::Statement pages(db_.handle(), "PRAGMA page_count");
+        if (pages.Step() && pages.Int(0) == 0) return;
+    }
+    std::vector<std::string> objects;
+    sqlite::Statement list(db_.handle(), "SELECT type || ' ' || name FROM sqlite_master ORDER BY 1");
+    while (list.Step()) objects.push_back(list.Text(0));
+    if (objects != std::vector<std::string>{"table meta", "table nodes"})
+        throw CloudError("the file " + db_.file().string() +
+                         " is a database of another program, not a velkor store; it was left untouched");
 }
 
 JsonTreeStore::~JsonTreeStore() = default;
 
 nlohmann::json JsonTreeStore::Get(const DatabasePath& path) {
-    struct Row {
-        std::int64_t kind;
-        std::string value;
-    };
     const std::string& p = path.text();
     std::map<std::string, Row> rows;  // relative path -> node ("" is the node itself)
     auto& q = sql_->selectSubtree;
@@ -80,6 +117,7 @@ nlohmann::json JsonTreeStore::Get(const DatabasePath& path) {
     q.Reset();
     if (p.empty()) rows.emplace("", Row{kObject, {}});  // the root is always an object
     if (!rows.contains("")) return nullptr;
+    CheckShape(p, rows);
 
     // Children per parent, in key order; arrays are re-ordered by index when built.
     std::map<std::string, std::vector<std::string>> children;

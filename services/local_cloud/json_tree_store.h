@@ -17,11 +17,13 @@ namespace Velkor {
 // completed write intact. Arrays come back as arrays, empty containers as empty containers.
 class JsonTreeStore {
 public:
-    // Throws CloudError when the file can't be opened or is corrupt.
+    // Throws CloudError when the file can't be opened, is corrupt, or is another program's database
+    // (only an empty file becomes a new store).
     explicit JsonTreeStore(const std::filesystem::path& file);
     ~JsonTreeStore();
 
-    // The value at `path`, or null when nothing is stored there.
+    // The value at `path`, or null when nothing is stored there. Throws CloudError when the nodes
+    // under it do not form a tree.
     nlohmann::json Get(const DatabasePath& path);
     // Replaces the subtree at `path`; null removes it. Throws CloudError (and changes nothing)
     // when the value holds an object key that is not a valid database key.
@@ -37,6 +39,7 @@ public:
     sqlite::Database& database() { return db_; }
 
 private:
+    void CheckOurs();
     void InsertTree(const std::string& path, const nlohmann::json& value);
     void DeleteSubtree(const std::string& path);
     void PruneEmptyAncestors(const DatabasePath& path);

@@ -189,7 +189,16 @@ public:
 LocalCloudBackend::LocalCloudBackend(const std::filesystem::path& file) : file_(file) {
     try {
         store_ = std::make_unique<JsonTreeStore>(file);
+        // A remembered account that does not read must not give way to a new one: the profile
+        // stored under the old id would be orphaned.
+        if (auto saved = store_->GetMeta(kCurrentUserKey)) {
+            const auto json = nlohmann::json::parse(*saved, nullptr, false);
+            if (json.is_discarded() || !UserFromJson(json))
+                throw CloudError("the account record in " + file.string() + " is damaged (" +
+                                 (json.is_discarded() ? "not JSON" : "no userId") + "); it was left untouched");
+        }
     } catch (const CloudError& e) {
+        store_.reset();
         openError_ = e.what();
     }
     auth_ = std::make_unique<Auth>(*this);

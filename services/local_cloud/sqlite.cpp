@@ -81,10 +81,13 @@ Database::Database(const std::filesystem::path& file) : file_(file) {
         db_ = nullptr;
         throw CloudError("the store " + file.string() + " is corrupt (" + e.what() + "); it was left untouched");
     }
+    Exec("PRAGMA foreign_keys=ON");
+}
+
+void Database::UseWriteAheadLog() {
     // WAL with full syncs: a write that returned survives a crash or a power cut.
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=FULL");
-    Exec("PRAGMA foreign_keys=ON");
 }
 
 Database::~Database() {

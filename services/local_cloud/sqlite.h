@@ -44,6 +44,9 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    // Switches the file to write-ahead logging with full syncs. Changes the file: only for ours.
+    void UseWriteAheadLog();
+
     sqlite3* handle() const { return db_; }
     void Exec(std::string_view sql);
     const std::filesystem::path& file() const { return file_; }

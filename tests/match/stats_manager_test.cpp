@@ -143,3 +143,26 @@ TEST_F(StatsTest, RecordsByModeWithTheirPropertyPrefixes) {
 
 }  // namespace
 }  // namespace Velkor
+
+namespace Velkor {
+namespace {
+
+// Lifetime counters near the 64-bit limit stop there instead of wrapping to negative numbers.
+TEST(StatsCounters, StopAtTheirLimitInsteadOfWrapping) {
+    constexpr auto top = std::numeric_limits<std::int64_t>::max();
+    GameBasicStats s;
+    for (auto* counter : {&s.playCount, &s.winCount, &s.winningStreaks, &s.killCount, &s.playTime, &s.skillUsedCount})
+        *counter = top;
+    GameResult win;
+    win.type = GameResultType::Win;
+    win.gameMode = GameMode::TeamSoccer;
+    win.playTime = 60.0f;
+    *win.stats = PlayerInGameStats{3, 0, 0, 1, 0, 2};
+    StatsManager::AccumulateGameResult(s, win);
+    for (auto counter : {s.playCount, s.winCount, s.winningStreaks, s.killCount, s.playTime, s.skillUsedCount})
+        EXPECT_EQ(counter, top);
+    EXPECT_EQ(s.shootCount, 1);
+}
+
+}  // namespace
+}  // namespace Velkor

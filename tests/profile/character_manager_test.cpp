@@ -38,7 +38,7 @@ TEST_F(CharacterManagerTest, ANewProfileOwnsTheDefaultAndAWithdrawnSelectionFall
     EXPECT_EQ(users().OwnedCharacterIds(), std::vector<CharacterId>{def});
     EXPECT_EQ(users().SelectedCharacterId(), def);
 
-    users().SetSelectedCharacterId(static_cast<CharacterId>(42));  // no longer on offer
+    users().SetSelectedCharacterId(CharacterId::None);  // nothing on offer selected
     ASSERT_TRUE(users().SaveUserDataAsync().Result());
     ASSERT_TRUE(Restart());
     EXPECT_EQ(users().SelectedCharacterId(), def);

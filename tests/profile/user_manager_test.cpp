@@ -75,21 +75,26 @@ TEST_F(UserManagerTest, SavedChangesSurviveARestartAndUnsavedOnesDoNot) {
     EXPECT_EQ(users().userData->cooldownMap.size(), 1u);
 }
 
-TEST_F(UserManagerTest, AStoredHistoryReadsAfterTheSeededOnes) {
+TEST_F(UserManagerTest, AStoredHistoryReadsAsItWasSaved) {
     ASSERT_TRUE(StartUp());
-    auto& history = users().userData->stats->totalGameStats->recentResultHistory;
+    auto& stats = *users().userData->stats;
+    auto& history = stats.totalGameStats->recentResultHistory;
     history.clear();
-    for (int i = 0; i < 10; ++i) history.push_back(std::make_shared<GameResultHistory>(GameResultHistory{GameResultType::Win, i, 1.0f}));
+    for (int i = 0; i < 3; ++i) history.push_back(std::make_shared<GameResultHistory>(GameResultHistory{GameResultType::Win, i, 1.0f}));
+    stats.dodgeBallStats->PushResultHistory(GameResultType::Win, 0, 1.0f);
     ASSERT_TRUE(users().SaveUserDataAsync().Result());
-    ASSERT_TRUE(Restart());
-    auto& loaded = users().userData->stats->totalGameStats->recentResultHistory;
-    ASSERT_EQ(loaded.size(), 15u);
-    EXPECT_EQ(loaded[0]->gameResult, GameResultType::Draw);
-    EXPECT_EQ(loaded[5]->gameResult, GameResultType::Win);
-    EXPECT_EQ(loaded[14]->rank, 9);
-    // Saving keeps the newest ten, so the list does not grow with every restart.
-    ASSERT_TRUE(users().SaveUserDataAsync().Result());
-    EXPECT_EQ(StoredProfile()["stats"]["totalGameStats"]["recentResultHistory"].size(), 10u);
+    // Restarts neither add the new player's seeded entries again nor change what is stored.
+    for (int run = 0; run < 3; ++run) {
+        ASSERT_TRUE(Restart());
+        const auto& loaded = users().userData->stats->totalGameStats->recentResultHistory;
+        ASSERT_EQ(loaded.size(), 3u);
+        EXPECT_EQ(loaded[0]->gameResult, GameResultType::Win);
+        EXPECT_EQ(loaded[2]->rank, 2);
+        EXPECT_EQ(users().userData->stats->dodgeBallStats->recentResultHistory.size(), 6u);  // 5 seeded, 1 played
+        EXPECT_EQ(users().userData->stats->lastManStandingStats->recentResultHistory.size(), 5u);
+        ASSERT_TRUE(users().SaveUserDataAsync().Result());
+        EXPECT_EQ(StoredProfile()["stats"]["totalGameStats"]["recentResultHistory"].size(), 3u);
+    }
 }
 
 TEST_F(UserManagerTest, CurrenciesAndTheirReports) {

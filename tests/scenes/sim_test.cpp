@@ -5,6 +5,8 @@
 #include "engine/io/resources.h"
 #include "tests/support/test_app.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +14,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace Velkor {
@@ -115,14 +118,73 @@ std::pair<int, std::string> RunVelkor(const std::string& args) {
 
 TEST(SimCommand, BadArgumentsAreOneLineAndExitTwo) {
     if (!std::filesystem::exists(Velkor())) GTEST_SKIP() << "the velkor program is not built";
-    for (const char* args : {"sim --mode Volleyball", "sim --character Pirate", "sim --matches -1",
-                             "sim --record-dir /proc/velkor-cannot-write", "sim --level 99", "sim --bogus"}) {
+    for (const char* args : {"sim --mode Volleyball", "sim --character Pirate", "sim --matches -1", "sim --matches 0",
+                             "sim --record-dir /proc/velkor-cannot-write", "sim --level 99", "sim --bogus",
+                             "sim --seed -1", "sim --seed +7", "sim --seed ' 7'", "sim --seed '7 '", "sim --seed 0x10",
+                             "sim --seed 18446744073709551616", "sim --seed 18446744073709551615 --matches 2",
+                             "sim --max-seconds nan", "sim --max-seconds inf", "sim --max-seconds -5",
+                             "sim --max-seconds 0", "bogus", "profile bogus"}) {
         SCOPED_TRACE(args);
         auto [code, out] = RunVelkor(args);
         EXPECT_EQ(code, 2);
         EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
         EXPECT_EQ(out.find("\"match\""), std::string::npos);
     }
+}
+
+TEST(SimCommand, AnUnknownSubCommandIsNamedWithTheRealOnes) {
+    if (!std::filesystem::exists(Velkor())) GTEST_SKIP() << "the velkor program is not built";
+    auto [code, out] = RunVelkor("bogus");
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(out.find("unknown sub-command \"bogus\""), std::string::npos) << out;
+    EXPECT_NE(out.find("sim, profile"), std::string::npos) << out;
+    auto [seedCode, seedOut] = RunVelkor("sim --seed 18446744073709551615 --matches 1 --mode TestLab --max-seconds 0.1");
+    EXPECT_EQ(seedCode, 0) << seedOut;  // the top seed itself is a seed
+}
+
+// A data directory that is refused gets nothing made for the run, not even the record directory.
+TEST(SimCommand, ARefusedDataDirectoryIsRefusedBeforeAnythingIsMade) {
+    if (!std::filesystem::exists(Velkor())) GTEST_SKIP() << "the velkor program is not built";
+    TempDir dir;
+    const auto data = dir.path() / "data";
+    std::filesystem::create_directories(data);
+    { std::ofstream(data / "cloud.sqlite3") << "garbage"; }
+    const auto records = dir.path() / "records";
+    auto [code, out] = RunVelkor("sim --seed 1 --data-dir " + data.string() + " --record-dir " + records.string());
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_FALSE(std::filesystem::exists(records));
+    EXPECT_FALSE(std::filesystem::exists(data / "analytics.jsonl"));
+    EXPECT_FALSE(std::filesystem::exists(data / "preferences.json"));
+}
+
+// SIGTERM ends a run between frames; its temporary data directory goes with it.
+TEST(SimCommand, ATerminatedRunRemovesItsTemporaryDirectory) {
+    if (!std::filesystem::exists(Velkor())) GTEST_SKIP() << "the velkor program is not built";
+    TempDir tmp;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("TMPDIR", tmp.path().c_str(), 1);
+        const int devnull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devnull, STDOUT_FILENO);
+        ::dup2(devnull, STDERR_FILENO);
+        ::execl(Velkor().c_str(), "velkor", "sim", "--mode", "TestLab", "--max-seconds", "100000", "--seed", "1", nullptr);
+        ::_exit(127);
+    }
+    // Wait for the run to have made its directory and opened its store in it.
+    auto storeMade = [&] {
+        for (const auto& e : std::filesystem::directory_iterator(tmp.path()))
+            if (std::filesystem::exists(e.path() / "cloud.sqlite3")) return true;
+        return false;
+    };
+    for (int i = 0; i < 2000 && !storeMade(); ++i) ::usleep(5000);
+    ASSERT_TRUE(storeMade());
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
 }
 
 // Entity ids come from a process-wide counter, so the room record is compared between two runs of

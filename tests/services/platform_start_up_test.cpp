@@ -10,12 +10,14 @@ using velkor::testing::StartUpTest;
 
 // The three platform services inside the game's real start-up, with the shipped settings.
 TEST_F(StartUpTest, PlatformServicesStartWithTheGame) {
+    engine::LogCapture log;
     ASSERT_TRUE(StartUp());
 
-    // The shipped address is a reserved name that never resolves: the start-up goes on without an update.
+    // No version service is configured in the shipped settings: no request, and no update offered.
     auto* updates = UpdateManager::Instance();
     ASSERT_TRUE(updates);
-    EXPECT_EQ(updates->VersionsAddress(), "https://velkor.example/api/v1/versions");
+    EXPECT_EQ(updates->SERVER_URL(), "");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "[UpdateManager:OnInitializeAsync] no version service is configured."));
     EXPECT_FALSE(updates->CanUpdate());
     EXPECT_FALSE(updates->IsMandatoryUpdate());
 

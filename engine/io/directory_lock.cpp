@@ -1,0 +1,36 @@
+#include "engine/io/directory_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace engine {
+
+DirectoryLock::DirectoryLock(const std::filesystem::path& dir) {
+    const auto file = dir / kFileName;
+    // Never through a link: the lock file is ours, and it stays empty.
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ < 0)
+        throw std::runtime_error("can't lock the data directory " + dir.string() + ": " + std::strerror(errno));
+    int rc;
+    while ((rc = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (rc != 0) {
+        const int err = errno;
+        ::close(fd_);
+        fd_ = -1;
+        if (err == EWOULDBLOCK)
+            throw std::runtime_error("the data directory " + dir.string() + " is in use by another velkor program");
+        throw std::runtime_error("can't lock the data directory " + dir.string() + ": " + std::strerror(err));
+    }
+}
+
+DirectoryLock::~DirectoryLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace engine
