@@ -128,6 +128,19 @@ TEST_F(AiInMatch, NoStrategyWithoutComputerPlayers) {
     EXPECT_EQ(manager->strategy, nullptr);
 }
 
+TEST_F(AiInMatch, WithoutAPilotForThePersonEveryComputerPlayerIsAnEnemy) {
+    OpenPlaying(GameMode::LastManStanding);
+    auto* manager = engine::GameObject::Find("AILevelManager")->GetComponent<AILevelManager>();
+    Player* person = match->userPlayer;
+    match->userPlayer = nullptr;  // a match watched, or run on a server
+    for (IAiController* c : match->aiPlayers) c->SetAiLevel(10);
+    AILevelManager::BattleRoyalStrategy strategy(*manager, *match, 3);
+    match->userPlayer = person;
+    EXPECT_TRUE(strategy.allyAIs.empty());
+    ASSERT_EQ(strategy.enemyAIs.size(), match->aiPlayers.size());
+    for (const auto& info : strategy.enemyAIs) EXPECT_EQ(info.aiPlayer->aiLevel(), 7);
+}
+
 TEST_F(AiInMatch, AComputerOnlyMatchEndsByItself) {
     OpenPlaying(GameMode::LastManStanding);
     EXPECT_TRUE(app.RunUntil([&] {
