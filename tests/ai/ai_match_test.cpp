@@ -41,10 +41,16 @@ TEST_F(AiInMatch, ComputerSeatsGetTheirModesControllerAndLevels) {
     // Person's rank 0: every computer starts at 1, the first one level up, the second clamped at 1.
     EXPECT_EQ(match->aiPlayers[0]->aiLevel(), 2);
     EXPECT_EQ(match->aiPlayers[1]->aiLevel(), 1);
-    for (auto& seat : GameArbiter::Instance()->LastUpdatedGameRoomData()->players)
-        if (seat->uid.rfind("_ai_", 0) == 0) {
-            EXPECT_GE(seat->characterRank, 1);
-        }
+    // Each computer seat's record carries its controller's level.
+    int computerSeats = 0;
+    for (auto& seat : GameArbiter::Instance()->LastUpdatedGameRoomData()->players) {
+        if (!seat->IsComputer()) continue;
+        ++computerSeats;
+        auto* controller = ComputerOf(match->GetPlayer(seat->uid));
+        ASSERT_NE(controller, nullptr) << seat->uid;
+        EXPECT_EQ(seat->characterRank, controller->aiLevel()) << seat->uid;
+    }
+    EXPECT_EQ(computerSeats, 5);
 }
 
 TEST_F(AiInMatch, ATeamMatesFreshShotIsLeftAloneAnEnemysIsChased) {

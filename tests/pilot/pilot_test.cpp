@@ -195,7 +195,12 @@ TEST_F(PilotTest, AFlyingBallKillsEnemiesAndPassesTeamMates) {
     EXPECT_EQ(match->userPlayer->stats->kill, 1);
     EXPECT_EQ(pilot("_ai_player_Foe")->stats->death, 1);
     ASSERT_EQ(EventsOfType(GameEventType::PlayerDie), 1);
-    auto die = arbiter->LastUpdatedGameRoomData()->gameEvents.back();
+    std::shared_ptr<GameEventPlayerDie> die;
+    for (auto& e : arbiter->LastUpdatedGameRoomData()->gameEvents)
+        if (e->type == GameEventType::PlayerDie) die = e->Parse<GameEventPlayerDie>();
+    ASSERT_TRUE(die);
+    EXPECT_EQ(die->playerUid, "_ai_player_Foe");
+    EXPECT_EQ(die->attackPlayerUid, me());  // the shooter is credited
     EXPECT_FALSE(pilot("_ai_player_Foe")->modelObjectHolder->activeSelf());
 }
 
