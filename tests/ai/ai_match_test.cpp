@@ -3,33 +3,13 @@
 #include "arbiter/game_arbiter.h"
 #include "engine/scene/game_object.h"
 #include "match/ball/ball.h"
-#include "match/game_manager.h"
-#include "match/modes/game_mode_manager.h"
-#include "pilot/player/player.h"
 #include "pilot/skills/laser.h"
-#include "tests/support/startup_fixture.h"
+#include "tests/ai/ai_match_fixture.h"
 
 namespace Velkor {
 namespace {
 
-using velkor::testing::StartUpTest;
-
-class AiInMatch : public StartUpTest {
-protected:
-    GameManager* match = nullptr;
-    void OpenPlaying(GameMode mode) {
-        ASSERT_TRUE(StartUp());
-        GameModeManager::Instance()->SetCurrentMode(mode);
-        ASSERT_TRUE(app.scenes().LoadSceneNow(engine::EnumToString(mode)));
-        match = GameManager::Instance();
-        ASSERT_TRUE(app.RunUntil([&] { return match->gameState() == GameState::Ready; }, 0.02f, 1000));
-        // The person's seat gets a controller of its own so every seat signals ready.
-        auto* autopilot = match->userPlayer->gameObject().AddComponent<AIPlayerLMS>();
-        autopilot->SetAiLevel(20);
-        ASSERT_TRUE(app.RunUntil([&] { return match->gameState() == GameState::Playing; }, 0.02f, 1000));
-    }
-    AIPlayerBase* ComputerOf(Player* p) { return p->gameObject().GetComponent<AIPlayerBase>(); }
-};
+using testing::AiInMatch;
 
 TEST_F(AiInMatch, ComputerSeatsGetTheirModesControllerAndLevels) {
     OpenPlaying(GameMode::TeamSoccer);
