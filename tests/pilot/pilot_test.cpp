@@ -145,6 +145,36 @@ TEST_F(PilotTest, AShotThatEndsTheMatchLeavesTheShooterOutOfPlay) {
     EXPECT_EQ(p->playerState(), PlayerState::NotPlaying);
 }
 
+TEST_F(PilotTest, InDodgeBallEveryShotScoresForTheShootersTeam) {
+    struct Case {
+        GameMode mode;
+        const char* shooter;  // empty: the person, who plays Blue
+        int blue, red;
+    };
+    for (const Case& c : {Case{GameMode::DodgeBall, "", 1, 0}, Case{GameMode::DodgeBall, "_ai_player_Foe", 0, 1},
+                          Case{GameMode::TeamSoccer, "", 0, 0}}) {
+        SCOPED_TRACE(std::string(engine::EnumToString(c.mode)) + " " + c.shooter);
+        ShutDown();
+        OpenDuel(c.mode);
+        match->SetGameState(GameState::Playing);
+        const std::string uid = *c.shooter ? std::string(c.shooter) : me();
+        for (Player* p : match->players) PlacePilot(p->uid, {-40, 0, 25});
+        PlacePilot(uid, {0, 0, 0});
+        PlaceBall({1, 0, 0});
+        Steer(uid, {0, -1});
+        Capture(uid, true);
+        Frames(2);
+        ASSERT_EQ(ball->capturedByUid, uid);
+        Capture(uid, false);
+        Frames(1);
+        const int points = match->dodgeBallSettings->shootScore;
+        ASSERT_GT(points, 0);
+        EXPECT_EQ(match->teamBlueScore, c.blue * points);
+        EXPECT_EQ(match->teamRedScore, c.red * points);
+        EXPECT_EQ(pilot(uid)->stats->shoot, 1);
+    }
+}
+
 TEST_F(PilotTest, HoldingTooLongShootsAlongTheLastDirectionUnlessReleaseIsBarred) {
     OpenDuel();
     Play();
