@@ -2,8 +2,8 @@
 
 #include "core/time/cooldown_instance.h"
 #include "core/time/date_string.h"
-#include "core/time/game_clock.h"
 #include "core/time/date_time.h"
+#include "core/time/game_clock.h"
 
 #include <cstdint>
 #include <cstdlib>
