@@ -22,12 +22,17 @@ class MatchFlow : public StartUpTest {
 protected:
     GameManager* match = nullptr;
 
-    // Opens the mode's scene and runs the real match until its seats are set up.
-    void OpenToReady(GameMode mode) {
+    // Opens the mode's scene and runs the real match until its room is waiting for players.
+    void OpenToWaiting(GameMode mode) {
         ASSERT_TRUE(StartUp());
         GameModeManager::Instance()->SetCurrentMode(mode);
         ASSERT_TRUE(app.scenes().LoadSceneNow(engine::EnumToString(mode)));
         match = GameManager::Instance();
+        ASSERT_TRUE(app.RunUntil([&] { return match->gameState() == GameState::Waiting; }, 0.02f, 500));
+    }
+    // The same, until its seats are set up.
+    void OpenToReady(GameMode mode) {
+        OpenToWaiting(mode);
         ASSERT_TRUE(app.RunUntil([&] { return match->gameState() == GameState::Ready; }, 0.02f, 1000));
     }
     // Every seat sends its ready signal, as its device or controller would; then the count-down.
@@ -60,11 +65,7 @@ protected:
 };
 
 TEST_F(MatchFlow, ASixSeatRoomFillsOnTheTimetableAndThePersonPlaysBlue) {
-    ASSERT_TRUE(StartUp());
-    GameModeManager::Instance()->SetCurrentMode(GameMode::TeamSoccer);
-    ASSERT_TRUE(app.scenes().LoadSceneNow("TeamSoccer"));
-    match = GameManager::Instance();
-    ASSERT_TRUE(app.RunUntil([&] { return match->gameState() == GameState::Waiting; }, 0.02f, 500));
+    OpenToWaiting(GameMode::TeamSoccer);
     std::vector<std::pair<float, std::size_t>> joins;
     std::size_t last = room()->players.size();
     float t = 0;
@@ -191,11 +192,7 @@ TEST_F(MatchFlow, LastManStandingEndsOnThePersonsDeathOrTheLastRival) {
 }
 
 TEST_F(MatchFlow, TheTutorialSeatsOneTooManyThenDropsItKeepingTheOrder) {
-    ASSERT_TRUE(StartUp());
-    GameModeManager::Instance()->SetCurrentMode(GameMode::Tutorial);
-    ASSERT_TRUE(app.scenes().LoadSceneNow("Tutorial"));
-    match = GameManager::Instance();
-    ASSERT_TRUE(app.RunUntil([&] { return match->gameState() == GameState::Waiting; }, 0.02f, 500));
+    OpenToWaiting(GameMode::Tutorial);
     Frames(1);
     ASSERT_EQ(room()->players.size(), 3u);  // no joining delay: one more than the two seats at once
     const std::string person = UserManager::Instance()->CurrentUser()->userId;
