@@ -153,10 +153,6 @@ TEST(GameClockTest, ResetSourceFallsBackToTheDeviceUtcClock) {
     EXPECT_LT(reading.Year(), 2030);
 }
 
-}  // namespace
-
-namespace {
-
 // Lengths come from settings and stored profiles: only those a date can carry read at all.
 TEST_F(Cooldowns, LengthsPastWhatADateCanCarryDoNotRead) {
     struct Case {

@@ -1,8 +1,8 @@
 #include "core/analytics/analytics.h"
 #include "core/json/json_form.h"
 #include "core/startup/bootstrap.h"
-#include "core/time/date_string.h"
 #include "core/time/cooldown_instance.h"
+#include "core/time/date_string.h"
 #include "core/time/game_clock.h"
 #include "profile/characters/character_manager.h"
 #include "profile/user/user_manager.h"
@@ -146,8 +146,8 @@ TEST_F(UserManagerTest, ABalanceNeverWraps) {
 TEST_F(UserManagerTest, AStoredCooldownTooLongForADateIsRefused) {
     ASSERT_TRUE(StartUp());
     // Fifty million days would pass the tick count and read as long expired.
-    users().SetCooldownInstance("shop_product_crate_tavri", std::make_shared<CooldownInstance>(
-                                                                CooldownData{CooldownTimeUnit::day, 50'000'000}.MakeNewFromNow()));
+    const CooldownData tooLong{CooldownTimeUnit::day, 50'000'000};
+    users().SetCooldownInstance("shop_product_crate_tavri", std::make_shared<CooldownInstance>(tooLong.MakeNewFromNow()));
     ASSERT_TRUE(users().SaveUserDataAsync().Result());
     engine::LogCapture log;
     EXPECT_FALSE(Restart());
