@@ -18,7 +18,8 @@ AILevelManager::StrategyBase::StrategyBase(AILevelManager& m, GameManager& game)
         auto* ai = dynamic_cast<AIPlayerBase*>(controller);
         if (!ai) continue;
         AIInfo info{ai, ai->aiLevel()};
-        const bool enemy = userPlayer && ai->player && ai->player->IsEnemyAganist(userPlayer);
+        // With no pilot for the person (a server, a watcher) every computer player is an enemy.
+        const bool enemy = ai->player && ai->player->IsEnemyAganist(userPlayer);
         (enemy ? enemyAIs : allyAIs).push_back(info);
     }
 }

@@ -7,12 +7,13 @@
 namespace Velkor {
 namespace {
 
-// With no latency set, an operation completes inside the call.
+// With no latency set, an operation completes inside the call. A delayed one waits on behalf of its
+// arbiter: when the arbiter is gone by then, the call ends cancelled instead of resuming into it.
 struct LatencyWait {
+    GameArbiterLocal* arbiter;
     bool await_ready() const noexcept { return GameArbiterLocal::delay <= 0.0f; }
-    template <typename P>
-    void await_suspend(std::coroutine_handle<P> h) {
-        engine::WaitForSecondsRealtime{GameArbiterLocal::delay}.await_suspend(h);
+    void await_suspend(std::coroutine_handle<> h) {
+        engine::WaitForSecondsRealtime{GameArbiterLocal::delay}.Suspend(h, {true, engine::Ref<engine::Object>(arbiter)});
     }
     void await_resume() const noexcept {}
 };
@@ -37,14 +38,14 @@ engine::Task<bool> GameArbiterLocal::OnTerminate() {
 }
 
 engine::Task<bool> GameArbiterLocal::SetGameRoomPlayers(Players players) {
-    co_await LatencyWait{};
+    co_await LatencyWait{this};
     RequireRoom(lastUpdatedGameRoomData, "SetGameRoomPlayers");
     lastUpdatedGameRoomData->players = std::move(players);
     co_return true;
 }
 
 engine::Task<std::shared_ptr<GameRoomData>> GameArbiterLocal::FindWaitingGameRoom(GameMode mode) {
-    co_await LatencyWait{};
+    co_await LatencyWait{this};
     auto room = MakeGameRoomData(mode);
     room->id = kLocalRoomId;
     lastUpdatedGameRoomData = room;
@@ -52,19 +53,19 @@ engine::Task<std::shared_ptr<GameRoomData>> GameArbiterLocal::FindWaitingGameRoo
 }
 
 engine::Task<bool> GameArbiterLocal::CancelWaiting() {
-    co_await LatencyWait{};
+    co_await LatencyWait{this};
     lastUpdatedGameRoomData = nullptr;
     co_return true;
 }
 
 engine::Task<bool> GameArbiterLocal::ExitGameRoom() {
-    co_await LatencyWait{};
+    co_await LatencyWait{this};
     lastUpdatedGameRoomData = nullptr;
     co_return true;
 }
 
 engine::Task<bool> GameArbiterLocal::SetPlayerInputDirection(std::string playerUid, glm::vec2 direction) {
-    co_await LatencyWait{};
+    co_await LatencyWait{this};
     auto seat = GetPlayerData(playerUid);
     if (!seat) co_return false;
     if (!seat->inputStream) seat->inputStream = std::make_shared<PlayeInputStreaming>();
@@ -73,14 +74,14 @@ engine::Task<bool> GameArbiterLocal::SetPlayerInputDirection(std::string playerU
 }
 
 engine::Task<bool> GameArbiterLocal::SetBallData(std::shared_ptr<BallData> ballData) {
-    co_await LatencyWait{};
+    co_await LatencyWait{this};
     RequireRoom(lastUpdatedGameRoomData, "SetBallData");
     lastUpdatedGameRoomData->ball = std::move(ballData);
     co_return true;
 }
 
 engine::Task<bool> GameArbiterLocal::SetPlayerDynamicData(std::string playerUid, std::shared_ptr<PlayerDataDynamic> dynamicData) {
-    co_await LatencyWait{};
+    co_await LatencyWait{this};
     auto seat = GetPlayerData(playerUid);
     if (!seat) co_return false;
     seat->dynamic = std::move(dynamicData);
@@ -88,7 +89,7 @@ engine::Task<bool> GameArbiterLocal::SetPlayerDynamicData(std::string playerUid,
 }
 
 engine::Task<bool> GameArbiterLocal::AddPlayerInputEventData(std::string playerUid, PlayerInputEventType type, std::string json) {
-    co_await LatencyWait{};
+    co_await LatencyWait{this};
     auto seat = GetPlayerData(playerUid);
     if (!seat) co_return false;
     auto envelope = std::make_shared<PlayerInputEventData>();
@@ -99,7 +100,7 @@ engine::Task<bool> GameArbiterLocal::AddPlayerInputEventData(std::string playerU
 }
 
 engine::Task<bool> GameArbiterLocal::AddGameEventData(GameEventType type, std::string json) {
-    co_await LatencyWait{};
+    co_await LatencyWait{this};
     RequireRoom(lastUpdatedGameRoomData, "AddGameEvent");
     auto envelope = std::make_shared<GameEventData>();
     envelope->type = type;

@@ -1,5 +1,6 @@
 #include "core/analytics/analytics.h"
 
+#include "core/util/string_extensions.h"
 #include "engine/io/preferences.h"
 #include "engine/log/log.h"
 
@@ -21,7 +22,7 @@ Outlets& Current() {
 }
 
 void CheckName(const std::string& eventName) {
-    if (eventName.size() > static_cast<std::size_t>(Analytics::MAX_EVENT_NAME_LENGTH))
+    if (CountCharacters(eventName) > static_cast<std::size_t>(Analytics::MAX_EVENT_NAME_LENGTH))
         throw std::invalid_argument(
             fmt::format("eventName:{0} should be less then {1}", eventName, Analytics::MAX_EVENT_NAME_LENGTH + 1));
 }

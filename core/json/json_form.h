@@ -17,7 +17,8 @@
 // Reading fills a record its constructor already built: absent members keep their defaults,
 // unknown members are ignored, member order does not matter, nested records are read into the
 // object already there (or a new one when the pointer is null), lists are appended to and
-// dictionaries added to (an existing entry is read into); vectors and plain values are replaced.
+// dictionaries added to (an existing entry is read into), and a null list or dictionary reads as
+// empty; vectors and plain values are replaced.
 // A member of the wrong JSON type fails the whole read with JsonFormError; nothing is skipped.
 
 #include "core/json/json_form_error.h"

@@ -59,6 +59,14 @@ bool ToInteger(const NumberValue& n, I& out) {
     return true;
 }
 
+// A record whose values have a range beyond their type's declares
+//   void VelkorRecordCheck(json_form::Tag<T>, const T&);
+// beside it, raising JsonFormError for a value out of range; it runs once the record is read.
+template <class T>
+void CheckRead(const T& value) {
+    if constexpr (requires { VelkorRecordCheck(Tag<T>{}, value); }) VelkorRecordCheck(Tag<T>{}, value);
+}
+
 // ---- From a document ----------------------------------------------------------------------
 // J is `const nlohmann::json` or `nlohmann::json`; from the latter, strings are moved out.
 
@@ -85,6 +93,7 @@ void Read(J& j, T& value) {
         if (!j.is_object()) ThrowWrongType("an object", j.type_name());
         std::apply([&](const auto&... field) { (ReadMember(j, field.name(), value.*(field.member)), ...); },
                    kFields<T>);
+        CheckRead(value);
     } else if constexpr (std::same_as<T, bool>) {
         if (!j.is_boolean()) ThrowWrongType("true or false", j.type_name());
         value = j.template get<bool>();
@@ -125,6 +134,11 @@ void Read(J& j, T& value) {
         if (!value) value = std::make_shared<typename T::element_type>();
         Read(j, *value);
     } else if constexpr (IsVector<T>::value) {
+        // A list or dictionary can't hold null; a null one reads as empty.
+        if (j.is_null()) {
+            value.clear();
+            return;
+        }
         if (!j.is_array()) ThrowWrongType("an array", j.type_name());
         value.reserve(value.size() + j.size());
         std::size_t index = 0;
@@ -145,6 +159,10 @@ void Read(J& j, T& value) {
         }
     } else if constexpr (IsMap<T>::value) {
         using Key = typename T::key_type;
+        if (j.is_null()) {
+            value.clear();
+            return;
+        }
         if (!j.is_object()) ThrowWrongType("an object", j.type_name());
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& name = it.key();
@@ -245,6 +263,7 @@ void ReadText(TextReader& r, T& value) {
             if (!known) r.SkipValue();
         } while (r.TryConsume(','));
         r.Expect('}');
+        CheckRead(value);
     } else if constexpr (std::same_as<T, bool>) {
         const char c = r.Peek();
         if (c != 't' && c != 'f') ThrowWrongType("true or false", r.KindAhead());
@@ -295,6 +314,10 @@ void ReadText(TextReader& r, T& value) {
         if (!value) value = std::make_shared<typename T::element_type>();
         ReadText(r, *value);
     } else if constexpr (IsVector<T>::value) {
+        if (r.TryNull()) {
+            value.clear();
+            return;
+        }
         r.Open('[', "an array");
         if (r.TryConsume(']')) return;
         std::size_t index = 0;
@@ -316,6 +339,10 @@ void ReadText(TextReader& r, T& value) {
         r.Expect(']');
     } else if constexpr (IsMap<T>::value) {
         using Key = typename T::key_type;
+        if (r.TryNull()) {
+            value.clear();
+            return;
+        }
         r.Open('{', "an object");
         if (r.TryConsume('}')) return;
         std::string scratch;

@@ -14,7 +14,13 @@ struct CooldownData {
 
     // A cool-down of this length starting at GameClock::Now() (include cooldown_instance.h to use it).
     CooldownInstance MakeNewFromNow() const;
+    // Whether the length, either way, fits the span a date can carry (some 10,000 years), so that
+    // adding it to a start never wraps. Lengths in an unknown unit are left to the arithmetic.
+    bool IsValidLength() const;
 };
 VELKOR_RECORD(CooldownData, timeUnit, timeValue)
+
+// Settings and stored profiles holding a length that is not valid don't read.
+void VelkorRecordCheck(json_form::Tag<CooldownData>, const CooldownData& data);
 
 }  // namespace Velkor

@@ -19,6 +19,9 @@ struct GameResult {
     std::string uid;        // the user's pilot uid
     CharacterId characterId = CharacterId::None;
 
+    // The mode the result counts for: its own, or the mode being played when it carries none.
+    GameMode PlayedMode() const;
+
     bool win() const { return type == GameResultType::Win; }
     bool draw() const { return type == GameResultType::Draw; }
     bool lose() const { return type == GameResultType::Defeated; }

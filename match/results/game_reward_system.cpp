@@ -11,12 +11,6 @@
 namespace Velkor {
 namespace {
 
-GameMode ModeOf(const GameResult& result) {
-    if (result.gameMode != GameMode::None) return result.gameMode;
-    auto* modes = GameModeManager::Instance();
-    return modes ? modes->CurrentMode() : GameMode::None;
-}
-
 bool IsTeamMode(GameMode mode) {
     auto* modes = GameModeManager::Instance();
     auto setting = modes ? modes->GetModeSetting(mode) : nullptr;
@@ -38,7 +32,7 @@ GameRewardResult GameRewardSystem::CalculateReward(std::shared_ptr<const GameRes
     auto* trophies = TrophySystem::Instance();
     const int killBoltRate = trophies ? trophies->KillBoltCount() : TrophySystemSettings::kDefaultKillBoltCount;
     reward.killBolt = (result->stats ? result->stats->kill : 0) * killBoltRate;
-    const GameMode mode = ModeOf(*result);
+    const GameMode mode = result->PlayedMode();
     if (trophies && result->rank >= 0 && !result->draw())
         reward.trophy = trophies->GetTrophyReward(mode, result->rank, IsTeamMode(mode));
     reward.star = result->win() && !IsStarCrateCoolingDown() ? 1 : 0;
@@ -49,7 +43,7 @@ GameRewardResult GameRewardSystem::ApplyGameResult(std::shared_ptr<const GameRes
                                                    const MatchEndReport& reportMatchEnd,
                                                    std::optional<UserCharacterData>* characterBefore) {
     auto* users = UserManager::Instance();
-    if (!result || !users || ModeOf(*result) == GameMode::Tutorial) return GameRewardResult{result};
+    if (!result || !users || result->PlayedMode() == GameMode::Tutorial) return GameRewardResult{result};
 
     // 1. Rewards.
     GameRewardResult reward = CalculateReward(result);

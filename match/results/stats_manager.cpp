@@ -2,6 +2,7 @@
 
 #include "core/analytics/analytics.h"
 #include "core/util/saturating_add.h"
+#include "match/modes/game_mode_manager.h"
 #include "profile/user/user_manager.h"
 
 #include <algorithm>
@@ -10,12 +11,17 @@
 namespace Velkor {
 
 float StatsManager::WinWeight(const GameResult& result) {
-    if (result.gameMode == GameMode::LastManStanding) {
-        // Any of the top four places counts as a full win; an unknown place (-1) would read as
-        // place 0 through integer division, so it counts only when the match was won.
-        if (result.rank < 0) return result.win() ? 1.0f : 0.0f;
-        return std::clamp(1.0f - static_cast<float>(result.rank / 4), 0.0f, 1.0f);
-    }
+    const GameMode mode = result.PlayedMode();
+    auto* modes = GameModeManager::Instance();
+    auto setting = modes ? modes->GetModeSetting(mode) : nullptr;
+    return WinWeight(result, mode, setting ? setting->PlayerCount() : 0);
+}
+
+float StatsManager::WinWeight(const GameResult& result, GameMode mode, int seats) {
+    // Graded by placing: the winner (rank 0) weighs 1, the first one out (rank seats - 1) 0. An
+    // unknown place, or a mode of fewer than two seats, only tells a win from the rest.
+    if (mode == GameMode::LastManStanding && result.rank >= 0 && seats >= 2)
+        return std::clamp(1.0f - static_cast<float>(result.rank) / static_cast<float>(seats - 1), 0.0f, 1.0f);
     return result.win() ? 1.0f : 0.0f;
 }
 
@@ -63,7 +69,7 @@ void StatsManager::UpdateGameResult(const GameResult& result) {
 
     std::shared_ptr<GameBasicStats> modeStats;
     std::string prefix;
-    switch (result.gameMode) {
+    switch (result.PlayedMode()) {
         case GameMode::LastManStanding:
             modeStats = stats->lastManStandingStats;
             prefix = "faster_than_light";  // no underscore: the names were shipped this way

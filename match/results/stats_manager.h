@@ -19,8 +19,9 @@ public:
     static void AccumulateGameResult(GameBasicStatsBase& stats, const GameResult& result);
     // The same plus the recent-history entry the difficulty control reads.
     static void AccumulateGameResult(GameBasicStats& stats, const GameResult& result);
-    // Weight of a result in the recent history.
+    // Weight of a result in the recent history, for the seat count of the mode it was played in.
     static float WinWeight(const GameResult& result);
+    static float WinWeight(const GameResult& result, GameMode mode, int seats);
 };
 
 }  // namespace Velkor

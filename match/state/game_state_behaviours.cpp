@@ -225,7 +225,8 @@ void ResultBehaviour::OnEnter(GameState) {
     if (mode && mode->canWatch) return;
     const bool won = type == GameResultType::Win;
     for (Player* p : game->players) {
-        const bool enemyOfUser = game->userPlayer && p->IsEnemyAganist(game->userPlayer);
+        // With no pilot for the person (a server, a watcher) every pilot counts as an enemy.
+        const bool enemyOfUser = p->IsEnemyAganist(game->userPlayer);
         if (enemyOfUser == won) p->OnDefeat();
         else p->OnWin();
     }

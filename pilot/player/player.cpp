@@ -443,6 +443,8 @@ void CapturingBehaviour::OnFixedUpdate() {
         player->SetPlayerState(PlayerState::CaptureCooltime);
         return;
     }
+    // A pilot that can't hold the ball (shield, laser, blitz, stun) would drop it the next frame.
+    if (!player->CanCapture()) return;
     Ball* ball = player->gameManager ? player->gameManager->ball : nullptr;
     if (ball && ball->canCapture(player) && ball->DistanceFrom(player->bodyTransform().position()) <= player->captureRange()) {
         ball->OnCaptured(player);
@@ -474,12 +476,23 @@ void ShootingBehaviour::OnFixedUpdate() {
 }
 void ShootingBehaviour::Release() {
     if (!player->CanRelease()) return;
-    if (Ball* ball = player->gameManager ? player->gameManager->ball : nullptr)
-        ball->OnShoot(player->lastNoneZeroDirection, player->ballAccFactor());
-    if (player->gameManager) player->gameManager->OnPlayerShoot(player);
+    GameManager* match = player->gameManager;
+    Ball* ball = match ? match->ball : nullptr;
+    // The ball drops as soon as its holder can no longer hold it, and another pilot may have taken
+    // it since: then the hold just ends, with no shot to credit.
+    if (!ball || ball->ballState != BallState::Captured || ball->capturedByUid != player->uid) {
+        player->SetPlayerState(PlayerState::ShootCooltime);
+        return;
+    }
+    ball->OnShoot(player->lastNoneZeroDirection, player->ballAccFactor());
+    const bool wasPlaying = match->gameState() == GameState::Playing;
+    match->OnPlayerShoot(player);
+    player->stats->shoot += 1;
+    // A shot that decided the match (a dodge-ball point in sudden death) leaves the pilot as the
+    // result put it: out of play.
+    if (wasPlaying && match->gameState() != GameState::Playing) return;
     player->AddSkillGauge(player->chargeSkillPerShoot());
     player->SetPlayerState(PlayerState::ShootCooltime);
-    player->stats->shoot += 1;
 }
 
 void ShootCooltimeBehaviour::OnEnter() { player->currentSpeed = player->speed(); }

@@ -30,7 +30,8 @@ void ProjectileBase::ProcessProjectile() {
     const glm::vec3 step = direction * projectileSpeed * engine::time().deltaTime;
     movedDistance += glm::length(step);
     transform().SetPosition(transform().position() + step);
-    if (targetDistance < movedDistance) Emit();
+    // Aimed at its own start (an Emp on the caster) it has no way to go: it lands at once.
+    if (targetDistance <= 0.0f || targetDistance < movedDistance) Emit();
 }
 
 void ProjectileBase::Emit() {

@@ -1,5 +1,6 @@
 #include "profile/shop/shop_product.h"
 
+#include "engine/log/log.h"
 #include "profile/user/user_manager.h"
 
 #include <map>
@@ -25,15 +26,21 @@ bool ShopProduct::CanBuy() const {
         if (!p || !p->IsAvailable()) return false;
         if (p->currency != CurrencyType::Free) totals[p->currency] += p->count;
     }
+    // Without a profile there is nowhere to take the price from or to keep the cool-down.
     auto* users = UserManager::Instance();
+    if (!users) return false;
     for (const auto& [currency, total] : totals)
-        if (!users || users->GetCurrencyCount(currency) < total) return false;
+        if (users->GetCurrencyCount(currency) < total) return false;
     return !IsCooldown();
 }
 
 bool ShopProduct::Buy() const {
-    if (!CanBuy()) return false;
     auto* users = UserManager::Instance();
+    if (!users) {
+        engine::Log::Error("[ShopProduct:Buy] {0} can't be bought without a user profile.", productId);
+        return false;
+    }
+    if (!CanBuy()) return false;
     std::vector<const ShopPrice*> paid;
     for (const auto& p : price) {
         if (!p->Pay()) {

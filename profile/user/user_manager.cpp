@@ -370,6 +370,18 @@ void UserManager::SetCurrencyCount(CurrencyType type, int count) {
     Analytics::LogEvent("event_earn_currency", "amount", count - old);
 }
 
+bool UserManager::AddCurrencyCount(CurrencyType type, int n) {
+    const int balance = GetCurrencyCount(type);
+    int sum = 0;
+    if (__builtin_add_overflow(balance, n, &sum)) {
+        engine::Log::Error("[UserManager:AddCurrencyCount] {0} {1} + {2} is out of range; the balance is kept.",
+                           engine::EnumToString(type), balance, n);
+        return false;
+    }
+    SetCurrencyCount(type, sum);
+    return true;
+}
+
 bool UserManager::PayCurrencyCount(CurrencyType type, int n) {
     const int balance = GetCurrencyCount(type);
     if (balance < n) return false;
@@ -429,7 +441,7 @@ void ItemData::GiveThisToUser() const {
             engine::Log::Error("Please don't use GiveThisToUser for crates. Use CratesSystem");
             return;
         case ItemType::Coin:
-            user->SetCoinCount(user->CoinCount() + count);
+            user->AddCurrencyCount(CurrencyType::Coin, count);
             return;
         case ItemType::Character: {
             const auto id = engine::TryParseEnum<CharacterId>(extraInfo);

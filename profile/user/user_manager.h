@@ -97,7 +97,8 @@ public:
     void RemoveUnlockableCharacter(CharacterId id);
     void MakeSureCurrency(CurrencyType type);
     void SetCurrencyCount(CurrencyType type, int count);
-    void AddCurrencyCount(CurrencyType type, int n) { SetCurrencyCount(type, GetCurrencyCount(type) + n); }
+    // False, with an error logged and the balance kept, when the sum would not fit an int.
+    bool AddCurrencyCount(CurrencyType type, int n);
     bool PayCurrencyCount(CurrencyType type, int n);
     void SetCooldownInstance(const std::string& id, std::shared_ptr<CooldownInstance> cooldown);
     void RemoveCooldownInstance(const std::string& id);

@@ -25,9 +25,18 @@ TEST(WeightedDraw, FollowsTheWeightsAndSkipsEmptyLists) {
     data.actionWeights.Add(ActionType::Capture, 3.0f, true);
     engine::Random::Seed(3);
     std::map<ActionType, int> picks;
-    for (int i = 0; i < 4000; ++i) picks[data.PickNext()->action]++;
+    for (int i = 0; i < 4000; ++i) {
+        const auto pick = data.PickNext();
+        ASSERT_TRUE(pick && data.lastAction);
+        // The item kept is the one just drawn, its urgency included.
+        ASSERT_EQ(data.lastAction->action, pick->action);
+        ASSERT_EQ(data.lastAction->urgent, pick->action == ActionType::Capture);
+        picks[pick->action]++;
+    }
     EXPECT_NEAR(picks[ActionType::Capture] / 4000.0, 0.75, 0.03);
-    EXPECT_TRUE(data.lastAction && data.lastAction->action == data.lastAction->action);
+    data.Prepare();  // a step with nothing to offer forgets the last pick
+    EXPECT_FALSE(data.PickNext());
+    EXPECT_FALSE(data.lastAction);
     EXPECT_EQ(ActionTypeConverter::Write(ActionType::DirectionToEnemyGoalBounce), "DirectionToEnemyGoalBounce");
     EXPECT_THROW(ActionTypeConverter::Read("Capture"), std::logic_error);
 }
@@ -80,8 +89,9 @@ TEST(Difficulty, BiasLeansAgainstWinnersWithTheSinglePrecisionFactor) {
     EXPECT_EQ(AILevelManager::DrawBias(0.0f, 0.0f, 0.5f, 15.0f), 8);   // 7.5 -> 8
     EXPECT_EQ(AILevelManager::DrawBias(0.0f, 0.0f, 0.25f, 10.0f), 2);  // 2.5 -> 2
     EXPECT_EQ(AILevelManager::DrawBias(0.0f, 0.0f, 1.0f, 10.0f), 10);
-    // 0.19999999 is not 0.2: w for rates (1, 0) is just below 0.2.
-    EXPECT_LT(1.0f * 0.19999999f, 0.2f);
+    // 0.19999999 is not 0.2: w for rates (1, 0) is just below 0.2, so a draw of 0.25 scales to a
+    // little over a half and rounds up; with 0.2 it would be a little under and round down.
+    EXPECT_EQ(AILevelManager::DrawBias(1.0f, 0.0f, 0.25f, 10.0f), 1);
     EXPECT_EQ(AILevelManager::DrawBias(1.0f, 0.0f, 0.2f, 10.0f), 0);
 }
 

@@ -129,6 +129,21 @@ TEST_F(LocalArbiter, ADelayWaitsInRealTimeEvenWhileTheGameIsPaused) {
     EXPECT_EQ(room->ball, ball);
 }
 
+TEST_F(LocalArbiter, ADelayedCallStillPendingEndsWithItsArbiter) {
+    Room();
+    GameArbiterLocal::delay = 0.5f;
+    engine::Ref<GameArbiterLocal> handle(arbiter);
+    auto term = arbiter->Terminate();  // the arbiter goes half a second from now
+    Seconds(0.2f);
+    auto set = arbiter->SetBallData(std::make_shared<BallData>());  // due after that
+    auto post = arbiter->AddGameEvent(GameEventState{});
+    Seconds(1.0f);
+    ASSERT_TRUE(term.IsCompleted());
+    EXPECT_FALSE(handle);
+    EXPECT_TRUE(set.IsCompleted() && set.IsCancelled());
+    EXPECT_TRUE(post.IsCompleted() && post.IsCancelled());
+}
+
 TEST_F(LocalArbiter, TerminationSuspendsClearsTheInstanceAndKeepsTheRoom) {
     auto room = Room();
     auto term = arbiter->Terminate();

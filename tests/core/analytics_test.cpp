@@ -44,6 +44,29 @@ TEST_F(AnalyticsTest, NamesLongerThanFortyCharactersAreRefused) {
     EXPECT_EQ(log.Count("eventName:" + fortyOne + " should be less then 41"), 2u);
 }
 
+TEST_F(AnalyticsTest, TheLimitCountsCharactersNotBytes) {
+    const auto e = [](int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += "\xC3\xA9";  // é, two bytes
+        return out;
+    };
+    const std::string rocket = "\xF0\x9F\x9A\x80";  // four bytes
+    struct Case {
+        std::string name;
+        bool sent;
+    };
+    const Case cases[] = {
+        {e(21), true}, {e(40), true}, {e(41), false}, {rocket + std::string(39, 'r'), true}, {rocket + std::string(40, 'r'), false},
+    };
+    for (const auto& c : cases) {
+        sink->analytics.clear();
+        engine::LogCapture log;
+        Analytics::LogEvent(c.name);
+        EXPECT_EQ(sink->analytics.size(), c.sent ? 1u : 0u) << c.name;
+        EXPECT_EQ(log.Contains(engine::LogLevel::Error, "should be less then 41"), !c.sent) << c.name;
+    }
+}
+
 TEST_F(AnalyticsTest, ParametersAreTypedForAnalyticsAndListedForAttribution) {
     Analytics::LogEvent("event_open_star", {{"type", std::string("star")}, {"coin", 12}, {"big", std::int64_t{1} << 40},
                                             {"ratio", 0.5f}});

@@ -1,3 +1,4 @@
+#include "core/json/json_form.h"
 #include "core/time/cooldown_instance.h"
 #include "core/time/date_string.h"
 #include "core/time/game_clock.h"
@@ -150,6 +151,44 @@ TEST(GameClockTest, ResetSourceFallsBackToTheDeviceUtcClock) {
     EXPECT_EQ(reading.kind(), DateTime::Kind::Utc);
     EXPECT_GE(reading, before);
     EXPECT_LT(reading.Year(), 2030);
+}
+
+// Lengths come from settings and stored profiles: only those a date can carry read at all.
+TEST_F(Cooldowns, LengthsPastWhatADateCanCarryDoNotRead) {
+    struct Case {
+        const char* json;
+        bool reads;
+    };
+    const Case cases[] = {
+        {R"({"timeUnit":3,"timeValue":3652058})", true},  // some 9,999 years
+        {R"({"timeUnit":3,"timeValue":3652059})", false},
+        {R"({"timeUnit":3,"timeValue":50000000})", false},
+        {R"({"timeUnit":3,"timeValue":-50000000})", false},
+        {R"({"timeUnit":2,"timeValue":87649415})", true},
+        {R"({"timeUnit":2,"timeValue":87649416})", false},
+        {R"({"timeUnit":0,"timeValue":2147483647})", true},
+        {R"({"timeUnit":1,"timeValue":-2147483648})", true},
+        {R"({"timeUnit":7,"timeValue":2147483647})", true},  // an unknown unit is the arithmetic's to report
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        CooldownData fromText, fromDocument;
+        std::string error;
+        EXPECT_EQ(Velkor::TryFromJsonText(c.json, fromText, &error), c.reads);
+        if (c.reads) {
+            EXPECT_NO_THROW(Velkor::FromJson(nlohmann::json::parse(c.json), fromDocument));
+        } else {
+            EXPECT_TRUE(error.starts_with("timeValue: ")) << error;
+            EXPECT_THROW(Velkor::FromJson(nlohmann::json::parse(c.json), fromDocument), Velkor::JsonFormError);
+        }
+    }
+    // The longest length that reads still runs: nothing wraps.
+    CooldownData longest;
+    ASSERT_TRUE(Velkor::TryFromJsonText(R"({"timeUnit":3,"timeValue":3652058})", longest));
+    const auto running = longest.MakeNewFromNow();
+    now = start + TimeSpan::FromDays(365 * 100);
+    EXPECT_TRUE(running.IsCooldown());
+    EXPECT_GT(running.GetCoolTimeAs(CooldownTimeUnit::day), 3'000'000.0f);
 }
 
 }  // namespace

@@ -281,6 +281,22 @@ TEST_P(JsonFormRead, ContainersAreAppendedToAndAddedTo) {
     EXPECT_EQ(p.innersByHue.at(Hue::Green).label, "inner");
 }
 
+TEST_P(JsonFormRead, NullListsAndDictionariesReadAsEmptyAndTheRestReads) {
+    Prefilled p;
+    Read(R"({"values":null,"inners":null,"counts":null,"innersByHue":null})", p);
+    EXPECT_TRUE(p.values.empty());
+    EXPECT_TRUE(p.inners.empty());
+    EXPECT_TRUE(p.counts.empty());
+    EXPECT_TRUE(p.innersByHue.empty());
+
+    Sample s;
+    Read(R"({"numbers":null,"small":4,"items":null,"byHue":null,"byName":null,"text":"after"})", s);
+    EXPECT_EQ(s.small, 4);
+    EXPECT_EQ(s.text, "after");
+    EXPECT_TRUE(s.numbers.empty());
+    EXPECT_TRUE(s.items.empty());
+}
+
 TEST_P(JsonFormRead, NumbersInAnyForm) {
     Sample s;
     Read(R"({"small":3.0,"big":-9223372036854775808,"hue":1.0,"ratio":2,"precise":-1.5E-3,)"

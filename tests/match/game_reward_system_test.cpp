@@ -1,4 +1,5 @@
 #include "core/time/cooldown_instance.h"
+#include "match/modes/game_mode_manager.h"
 #include "match/results/game_reward_system.h"
 #include "match/results/result_reward_offers.h"
 #include "profile/crates/crates_system.h"
@@ -169,6 +170,26 @@ TEST_F(GameRewardTest, TheTutorialGivesNothing) {
     EXPECT_EQ(reward.killBolt, 0);
     EXPECT_EQ(reward.star, 0);
     EXPECT_EQ(ToJsonText(*users().userData), before);
+}
+
+TEST_F(GameRewardTest, AResultWithoutAModeCountsForTheModeBeingPlayed) {
+    struct Case {
+        GameMode current;
+        bool counted;
+    };
+    for (const Case& c : {Case{GameMode::DodgeBall, true}, Case{GameMode::Tutorial, false}}) {
+        SCOPED_TRACE(engine::EnumToString(c.current));
+        GameModeManager::Instance()->SetCurrentMode(c.current);
+        const int bolts = users().BoltCount();
+        const auto played = users().Stats()->dodgeBallStats->playCount;
+        const auto total = users().Stats()->totalGameStats->playCount;
+        auto reward = GameRewardSystem::ApplyGameResult(Result(GameResultType::Win, 0, 2, GameMode::None));
+        // Rewards and statistics follow one rule: both or neither.
+        EXPECT_EQ(users().BoltCount() - bolts, c.counted ? 10 : 0);
+        EXPECT_EQ(reward.killBolt, c.counted ? 10 : 0);
+        EXPECT_EQ(users().Stats()->dodgeBallStats->playCount - played, c.counted ? 1 : 0);
+        EXPECT_EQ(users().Stats()->totalGameStats->playCount - total, c.counted ? 1 : 0);
+    }
 }
 
 }  // namespace

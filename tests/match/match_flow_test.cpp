@@ -1,3 +1,4 @@
+#include "ai/ai_player_modes.h"
 #include "arbiter/game_arbiter.h"
 #include "arbiter/records/game_events.h"
 #include "arbiter/records/player_input_events.h"
@@ -21,12 +22,17 @@ class MatchFlow : public StartUpTest {
 protected:
     GameManager* match = nullptr;
 
-    // Opens the mode's scene and runs the real match until its seats are set up.
-    void OpenToReady(GameMode mode) {
+    // Opens the mode's scene and runs the real match until its room is waiting for players.
+    void OpenToWaiting(GameMode mode) {
         ASSERT_TRUE(StartUp());
         GameModeManager::Instance()->SetCurrentMode(mode);
         ASSERT_TRUE(app.scenes().LoadSceneNow(engine::EnumToString(mode)));
         match = GameManager::Instance();
+        ASSERT_TRUE(app.RunUntil([&] { return match->gameState() == GameState::Waiting; }, 0.02f, 500));
+    }
+    // The same, until its seats are set up.
+    void OpenToReady(GameMode mode) {
+        OpenToWaiting(mode);
         ASSERT_TRUE(app.RunUntil([&] { return match->gameState() == GameState::Ready; }, 0.02f, 1000));
     }
     // Every seat sends its ready signal, as its device or controller would; then the count-down.
@@ -59,11 +65,7 @@ protected:
 };
 
 TEST_F(MatchFlow, ASixSeatRoomFillsOnTheTimetableAndThePersonPlaysBlue) {
-    ASSERT_TRUE(StartUp());
-    GameModeManager::Instance()->SetCurrentMode(GameMode::TeamSoccer);
-    ASSERT_TRUE(app.scenes().LoadSceneNow("TeamSoccer"));
-    match = GameManager::Instance();
-    ASSERT_TRUE(app.RunUntil([&] { return match->gameState() == GameState::Waiting; }, 0.02f, 500));
+    OpenToWaiting(GameMode::TeamSoccer);
     std::vector<std::pair<float, std::size_t>> joins;
     std::size_t last = room()->players.size();
     float t = 0;
@@ -186,6 +188,61 @@ TEST_F(MatchFlow, LastManStandingEndsOnThePersonsDeathOrTheLastRival) {
         }
         match->userPlayer->TryKill(rivals.back());
         EXPECT_EQ(match->gameState(), GameState::Defeat);
+    }
+}
+
+TEST_F(MatchFlow, TheTutorialSeatsOneTooManyThenDropsItKeepingTheOrder) {
+    OpenToWaiting(GameMode::Tutorial);
+    Frames(1);
+    ASSERT_EQ(room()->players.size(), 3u);  // no joining delay: one more than the two seats at once
+    const std::string person = UserManager::Instance()->CurrentUser()->userId;
+    const std::string first = room()->players[1]->uid;
+    ASSERT_TRUE(app.RunUntil([&] { return match->gameState() == GameState::Ready; }, 0.02f, 50));
+    ASSERT_EQ(room()->players.size(), 2u);
+    EXPECT_EQ(room()->players[0]->uid, person);  // the surplus goes from the end
+    EXPECT_EQ(room()->players[1]->uid, first);
+    EXPECT_EQ(room()->players[0]->team, Team::Blue);
+    EXPECT_EQ(room()->players[1]->team, Team::Red);
+    EXPECT_EQ(room()->players[1]->characterId, CharacterId::Cruiser);
+    EXPECT_NE(dynamic_cast<AIPlayerTutorial*>(match->aiPlayers.at(0)), nullptr);
+}
+
+// The tutorial: the person can't lose and comes back; the opponent's fall wins. The test lab: no
+// rule ends it, and everyone comes back.
+TEST_F(MatchFlow, TutorialAndTestLabRulesAndRespawns) {
+    struct Case {
+        GameMode mode;
+        CharacterId computer;
+        bool opponentsFallWins;
+    };
+    for (const Case& c : {Case{GameMode::Tutorial, CharacterId::Cruiser, true}, Case{GameMode::TestLab, CharacterId::Fighter, false}}) {
+        SCOPED_TRACE(engine::EnumToString(c.mode));
+        ShutDown();
+        OpenToReady(c.mode);
+        ToPlaying();
+        Player* me = match->userPlayer;
+        ASSERT_EQ(match->players.size(), 2u);
+        Player* rival = match->players[0] == me ? match->players[1] : match->players[0];
+        ASSERT_NE(rival, nullptr);
+        EXPECT_EQ(rival->characterSettings->id, c.computer);
+        const glm::vec3 myStart = me->initialPos;
+        me->modelObjectHolder->transform().SetPosition(myStart + glm::vec3(7, 0, 3));
+        me->TryKill(rival);
+        EXPECT_EQ(match->gameState(), GameState::Playing);  // no defeat in either
+        const double diedAt = app.time().time;
+        ASSERT_TRUE(app.RunUntil([&] { return me->playerState() != PlayerState::Die; }, 0.02f, 500));
+        EXPECT_NEAR(app.time().time - diedAt, 1.0, 0.05);  // back after a second of game time,
+        EXPECT_NEAR(glm::length(me->bodyTransform().localPosition() - myStart), 0.0f, 1e-3f);  // where it started,
+        EXPECT_TRUE(me->HasEffect(PlayerEffectId::Invincibility));                              // for the soccer time
+        EXPECT_NEAR(me->effects.at(PlayerEffectId::Invincibility)->initialDurationInSec,
+                    match->teamSoccerSettings->playerRespawnInvincibilityTime, 1e-4f);
+
+        Seconds(match->teamSoccerSettings->playerRespawnInvincibilityTime + 0.1f);
+        rival->TryKill(me);
+        EXPECT_EQ(match->gameState(), c.opponentsFallWins ? GameState::Win : GameState::Playing);
+        if (c.opponentsFallWins) continue;
+        EXPECT_TRUE(app.RunUntil([&] { return rival->playerState() != PlayerState::Die; }, 0.02f, 500));  // computer pilots too
+        EXPECT_EQ(match->gameState(), GameState::Playing);
     }
 }
 

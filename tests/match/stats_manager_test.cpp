@@ -1,4 +1,5 @@
 #include "core/analytics/analytics.h"
+#include "match/modes/game_mode_manager.h"
 #include "match/results/stats_manager.h"
 #include "profile/user/user_manager.h"
 #include "tests/support/analytics_recorder.h"
@@ -64,16 +65,28 @@ TEST_F(StatsTest, WinWeights) {
         int rank;
         float weight;
     };
+    // Last man standing has four seats: the winner weighs 1, each place further down a third less,
+    // the first one out (rank 3: three pilots still flying) 0.
+    ASSERT_EQ(GameModeManager::Instance()->GetModeSetting(GameMode::LastManStanding)->PlayerCount(), 4);
     const std::vector<Case> cases{
-        {GameResultType::Win, GameMode::LastManStanding, 0, 1.0f},      {GameResultType::Defeated, GameMode::LastManStanding, 2, 1.0f},
-        {GameResultType::Defeated, GameMode::LastManStanding, 3, 1.0f}, {GameResultType::Defeated, GameMode::LastManStanding, 4, 0.0f},
-        {GameResultType::Defeated, GameMode::LastManStanding, 9, 0.0f}, {GameResultType::Defeated, GameMode::LastManStanding, -1, 0.0f},
-        {GameResultType::Win, GameMode::TeamSoccer, 0, 1.0f},           {GameResultType::Defeated, GameMode::DodgeBall, 1, 0.0f},
+        {GameResultType::Win, GameMode::LastManStanding, 0, 1.0f},
+        {GameResultType::Defeated, GameMode::LastManStanding, 1, 2.0f / 3.0f},
+        {GameResultType::Defeated, GameMode::LastManStanding, 2, 1.0f / 3.0f},
+        {GameResultType::Defeated, GameMode::LastManStanding, 3, 0.0f},
+        {GameResultType::Defeated, GameMode::LastManStanding, 9, 0.0f},
+        {GameResultType::Defeated, GameMode::LastManStanding, -1, 0.0f},
+        {GameResultType::Win, GameMode::LastManStanding, -1, 1.0f},
+        {GameResultType::Win, GameMode::TeamSoccer, 0, 1.0f},
+        {GameResultType::Defeated, GameMode::DodgeBall, 1, 0.0f},
         {GameResultType::Draw, GameMode::TeamSoccer, 0, 0.0f},
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(StatsManager::WinWeight(Result(c.type, c.mode, c.rank)), c.weight)
             << engine::EnumToString(c.mode) << " rank " << c.rank;
+    // The grading follows the seat count: with six seats rank 2 is 3/5 of a win.
+    EXPECT_FLOAT_EQ(StatsManager::WinWeight(Result(GameResultType::Defeated, GameMode::LastManStanding, 2),
+                                            GameMode::LastManStanding, 6),
+                    0.6f);
 }
 
 TEST_F(StatsTest, TheHistoryKeepsTheNewestTen) {

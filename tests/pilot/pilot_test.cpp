@@ -59,6 +59,122 @@ TEST_F(PilotTest, CapturesOnTheNextStepStandsStillAimsAndShootsOnRelease) {
     EXPECT_EQ(EventsOfType(GameEventType::Shoot), 1);
 }
 
+TEST_F(PilotTest, OnlyAPilotThatCanCaptureTakesTheBall) {
+    struct Case {
+        PlayerEffectId effect;
+        bool takes;
+    };
+    // Root holds the ship in place but leaves its hands free.
+    for (const Case& c : {Case{PlayerEffectId::Shield, false}, Case{PlayerEffectId::RootedChanneling, false},
+                          Case{PlayerEffectId::Blitz, false}, Case{PlayerEffectId::Stun, false}, Case{PlayerEffectId::Root, true}}) {
+        SCOPED_TRACE(engine::EnumToString(c.effect));
+        ShutDown();
+        OpenDuel(GameMode::DodgeBall);
+        Play();
+        Player* p = match->userPlayer;
+        PlacePilot(me(), {0, 0, 0});
+        PlaceBall({1, 0, 0});
+        Frames(1);
+        p->effects[c.effect] = std::make_shared<PlayerEffectInstance>(c.effect, 30.0f, "_ai_player_Foe");
+        p->SetPlayerState(PlayerState::Capturing);
+        Frames(2);
+        EXPECT_EQ(p->playerState() == PlayerState::Shooting, c.takes);
+        EXPECT_EQ(ball->ballState == BallState::Captured, c.takes);
+        if (c.takes) continue;
+        Seconds(p->capturingTime() + p->shootingTime() + 0.5f);
+        EXPECT_EQ(p->stats->shoot, 0);  // no shot without a ball
+        EXPECT_EQ(EventsOfType(GameEventType::Shoot), 0);
+    }
+}
+
+TEST_F(PilotTest, AReleaseCreditsAShotOnlyWhileThePilotHoldsTheBall) {
+    // The holder is stunned for a moment, so the ball drops; then it stays free or the foe takes it.
+    for (const bool foeTakesIt : {false, true}) {
+        SCOPED_TRACE(foeTakesIt ? "taken by the foe" : "dropped");
+        ShutDown();
+        OpenDuel(GameMode::DodgeBall);
+        match->SetGameState(GameState::Playing);
+        Player* p = match->userPlayer;
+        Player* foe = pilot("_ai_player_Foe");
+        PlacePilot(me(), {0, 0, 0});
+        PlacePilot("_ai_player_Foe", {-30, 0, 20});
+        PlaceBall({1, 0, 0});
+        Steer(me(), {1, 0});
+        Capture(me(), true);
+        Frames(2);
+        ASSERT_EQ(ball->capturedByUid, me());
+        p->AddEffect(std::make_shared<PlayerEffectInstance>(PlayerEffectId::Stun, 0.05f, foe->uid));
+        Frames(3);
+        ASSERT_FALSE(p->HasEffect(PlayerEffectId::Stun));
+        ASSERT_EQ(ball->ballState, BallState::Normal);
+        if (foeTakesIt) ball->OnCaptured(foe);
+        const float gauge = p->skillGauge;
+        Capture(me(), false);
+        Frames(1);
+        EXPECT_EQ(p->playerState(), PlayerState::ShootCooltime);  // the hold is over all the same
+        EXPECT_EQ(p->stats->shoot, 0);
+        EXPECT_NEAR(p->skillGauge, gauge, 1.0f);  // charging a little, not the 20 of a shot
+        EXPECT_EQ(match->teamBlueScore, 0);       // no shootScore
+        EXPECT_EQ(EventsOfType(GameEventType::Shoot), 0);
+        EXPECT_EQ(ball->ballState == BallState::Captured, foeTakesIt);  // the foe's ball is not shot
+    }
+}
+
+TEST_F(PilotTest, AShotThatEndsTheMatchLeavesTheShooterOutOfPlay) {
+    OpenDuel(GameMode::DodgeBall);
+    match->SetGameState(GameState::Playing);
+    match->remainTime = -1.0f;  // the clock ran out on a tie
+    match->UpdateScore();
+    ASSERT_TRUE(match->suddenDeath);
+    Player* p = match->userPlayer;
+    PlacePilot(me(), {0, 0, 0});
+    PlaceBall({1, 0, 0});
+    Steer(me(), {0, 1});
+    Capture(me(), true);
+    Frames(2);
+    ASSERT_EQ(p->playerState(), PlayerState::Shooting);
+    const float gauge = p->skillGauge;
+    Capture(me(), false);
+    Frames(1);
+    EXPECT_EQ(match->gameState(), GameState::Win);  // Blue's shot point decides it
+    EXPECT_EQ(p->stats->shoot, 1);
+    EXPECT_EQ(p->playerState(), PlayerState::NotPlaying);
+    EXPECT_FALSE(p->CanPlay());
+    EXPECT_NEAR(p->skillGauge, gauge, 1.0f);
+    Seconds(2.0f);  // nothing brings it back
+    EXPECT_EQ(p->playerState(), PlayerState::NotPlaying);
+}
+
+TEST_F(PilotTest, InDodgeBallEveryShotScoresForTheShootersTeam) {
+    struct Case {
+        GameMode mode;
+        const char* shooter;  // empty: the person, who plays Blue
+        int blue, red;
+    };
+    for (const Case& c : {Case{GameMode::DodgeBall, "", 1, 0}, Case{GameMode::DodgeBall, "_ai_player_Foe", 0, 1},
+                          Case{GameMode::TeamSoccer, "", 0, 0}}) {
+        SCOPED_TRACE(std::string(engine::EnumToString(c.mode)) + " " + c.shooter);
+        ShutDown();
+        OpenDuel(c.mode);
+        match->SetGameState(GameState::Playing);
+        const std::string uid = *c.shooter ? std::string(c.shooter) : me();
+        for (Player* p : match->players) PlacePilot(p->uid, {-40, 0, 25});
+        PlacePilot(uid, {0, 0, 0});
+        PlaceBall({1, 0, 0});
+        Steer(uid, {0, -1});
+        Capture(uid, true);
+        Frames(2);
+        ASSERT_EQ(ball->capturedByUid, uid);
+        Capture(uid, false);
+        Frames(1);
+        const int points = match->dodgeBallSettings->shootScore;
+        ASSERT_GT(points, 0);
+        EXPECT_EQ(match->teamBlueScore, c.blue * points);
+        EXPECT_EQ(match->teamRedScore, c.red * points);
+        EXPECT_EQ(pilot(uid)->stats->shoot, 1);
+    }
+}
+
 TEST_F(PilotTest, HoldingTooLongShootsAlongTheLastDirectionUnlessReleaseIsBarred) {
     OpenDuel();
     Play();
@@ -109,7 +225,12 @@ TEST_F(PilotTest, AFlyingBallKillsEnemiesAndPassesTeamMates) {
     EXPECT_EQ(match->userPlayer->stats->kill, 1);
     EXPECT_EQ(pilot("_ai_player_Foe")->stats->death, 1);
     ASSERT_EQ(EventsOfType(GameEventType::PlayerDie), 1);
-    auto die = arbiter->LastUpdatedGameRoomData()->gameEvents.back();
+    std::shared_ptr<GameEventPlayerDie> die;
+    for (auto& e : arbiter->LastUpdatedGameRoomData()->gameEvents)
+        if (e->type == GameEventType::PlayerDie) die = e->Parse<GameEventPlayerDie>();
+    ASSERT_TRUE(die);
+    EXPECT_EQ(die->playerUid, "_ai_player_Foe");
+    EXPECT_EQ(die->attackPlayerUid, me());  // the shooter is credited
     EXPECT_FALSE(pilot("_ai_player_Foe")->modelObjectHolder->activeSelf());
 }
 

@@ -126,6 +126,18 @@ TEST_F(SkillsTest, AnEmpLandsNoFartherThanItsReachAndRoots) {
     EXPECT_NEAR(glm::length(nearer->end - glm::vec3(5, 0, 5)), 0.0f, 1e-3f);
 }
 
+TEST_F(SkillsTest, AnEmpAimedAtTheCasterGoesOffAtOnce) {
+    OpenWith(CharacterId::Fighter);
+    PlacePilot("_ai_player_Foe", {1, 0, 0});
+    Frames(1);
+    Cast(caster->bodyTransform().position());
+    ASSERT_EQ(Entities().size(), 1u);
+    EXPECT_EQ(caster->skillGauge, 0.0f);
+    Frames(2);
+    EXPECT_TRUE(match->skillObjects.empty());  // no danger zone left behind
+    EXPECT_TRUE(pilot("_ai_player_Foe")->HasEffect(PlayerEffectId::Root));
+}
+
 TEST_F(SkillsTest, ABlitzStopsShortOfAWallAndIsRefusedNextToOne) {
     OpenWith(CharacterId::Jumper);
     const float range = caster->collideRange();

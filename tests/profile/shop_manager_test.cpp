@@ -92,6 +92,18 @@ TEST_F(ShopTest, AZeroLengthCooldownNeverRuns) {
     EXPECT_EQ(users().CoinCount(), 0);
 }
 
+TEST_F(ShopTest, WithoutAProfileNothingCanBeBought) {
+    const auto product = Product({{CurrencyType::Free, 0}}, std::make_shared<CooldownData>(CooldownData{CooldownTimeUnit::hour, 4}));
+    UserManager* users = UserManager::Instance();
+    UserManager::SetInstance(nullptr);
+    engine::LogCapture log;
+    EXPECT_FALSE(product.CanBuy());
+    EXPECT_FALSE(product.Buy());
+    UserManager::SetInstance(users);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[ShopProduct:Buy] test_item can't be bought without a user profile."));
+    EXPECT_FALSE(users->GetCooldownInstance(product.CoolDownId()));
+}
+
 TEST_F(ShopTest, TheCatalogueHoldsTheThreeCrates) {
     auto& shop = *ShopManager::Instance();
     EXPECT_FALSE(shop.GetProduct("no_such_product"));

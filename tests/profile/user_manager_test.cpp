@@ -1,6 +1,7 @@
 #include "core/analytics/analytics.h"
 #include "core/json/json_form.h"
 #include "core/startup/bootstrap.h"
+#include "core/time/cooldown_instance.h"
 #include "core/time/date_string.h"
 #include "core/time/game_clock.h"
 #include "profile/characters/character_manager.h"
@@ -12,6 +13,7 @@
 #include "tests/support/startup_fixture.h"
 
 #include <fstream>
+#include <limits>
 
 namespace Velkor {
 namespace {
@@ -120,6 +122,41 @@ TEST_F(UserManagerTest, CurrenciesAndTheirReports) {
 
     users().AddCurrencyCount(CurrencyType::Bolt, 5);
     EXPECT_EQ(sink->events.size(), 3u);  // only coins are reported
+}
+
+TEST_F(UserManagerTest, ABalanceNeverWraps) {
+    ASSERT_TRUE(StartUp());
+    constexpr int top = std::numeric_limits<int>::max();
+    struct Case {
+        CurrencyType type;
+        int balance, add;
+        bool added;
+    };
+    for (const Case& c : {Case{CurrencyType::Coin, top - 5, 5, true}, Case{CurrencyType::Coin, top - 5, 6, false},
+                          Case{CurrencyType::Bolt, top, top, false}, Case{CurrencyType::Star, 0, top, true},
+                          Case{CurrencyType::Star, top, -top, true}}) {
+        SCOPED_TRACE(fmt::format("{0} {1} + {2}", engine::EnumToString(c.type), c.balance, c.add));
+        users().SetCurrencyCount(c.type, c.balance);
+        engine::LogCapture log;
+        EXPECT_EQ(users().AddCurrencyCount(c.type, c.add), c.added);
+        EXPECT_EQ(users().GetCurrencyCount(c.type), c.added ? c.balance + c.add : c.balance);
+        EXPECT_EQ(log.Contains(engine::LogLevel::Error, "[UserManager:AddCurrencyCount]"), !c.added);
+    }
+    // A reward item goes the same way.
+    users().SetCoinCount(top);
+    ItemData{ItemType::Coin, 500, ""}.GiveThisToUser();
+    EXPECT_EQ(users().CoinCount(), top);
+}
+
+TEST_F(UserManagerTest, AStoredCooldownTooLongForADateIsRefused) {
+    ASSERT_TRUE(StartUp());
+    // Fifty million days would pass the tick count and read as long expired.
+    const CooldownData tooLong{CooldownTimeUnit::day, 50'000'000};
+    users().SetCooldownInstance("shop_product_crate_tavri", std::make_shared<CooldownInstance>(tooLong.MakeNewFromNow()));
+    ASSERT_TRUE(users().SaveUserDataAsync().Result());
+    engine::LogCapture log;
+    EXPECT_FALSE(Restart());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cooldownMap.shop_product_crate_tavri.coolTimeData.timeValue"));
 }
 
 TEST_F(UserManagerTest, ListsKeepTheirRules) {

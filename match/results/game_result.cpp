@@ -1,0 +1,13 @@
+#include "match/results/game_result.h"
+
+#include "match/modes/game_mode_manager.h"
+
+namespace Velkor {
+
+GameMode GameResult::PlayedMode() const {
+    if (gameMode != GameMode::None) return gameMode;
+    auto* modes = GameModeManager::Instance();
+    return modes ? modes->CurrentMode() : GameMode::None;
+}
+
+}  // namespace Velkor
