@@ -3,6 +3,7 @@
 #include "core/util/string_extensions.h"
 #include "engine/io/preferences.h"
 #include "engine/log/log.h"
+#include "engine/util/utf8.h"
 
 #include <fmt/format.h>
 
@@ -22,7 +23,7 @@ Outlets& Current() {
 }
 
 void CheckName(const std::string& eventName) {
-    if (CountCharacters(eventName) > static_cast<std::size_t>(Analytics::MAX_EVENT_NAME_LENGTH))
+    if (engine::CountUtf8(eventName) > static_cast<std::size_t>(Analytics::MAX_EVENT_NAME_LENGTH))
         throw std::invalid_argument(
             fmt::format("eventName:{0} should be less then {1}", eventName, Analytics::MAX_EVENT_NAME_LENGTH + 1));
 }

@@ -5,6 +5,7 @@
 
 #include "core/json/json_record.h"
 #include "engine/util/enum_names.h"
+#include "engine/util/utf8.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -24,8 +25,7 @@ void AppendInteger(std::string& out, std::int64_t value);
 void AppendUnsigned(std::string& out, std::uint64_t value);
 std::string ValidUtf8(std::string_view text);  // ill-formed bytes become U+FFFD
 double ShortestDouble(float value);            // the double that prints as the float's short form
-// Length of the well-formed UTF-8 sequence at `i` (a byte >= 0x80), or 0.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t i);
+using engine::Utf8SequenceLength;
 
 template <class T>
 void Append(std::string& out, const T& value);

@@ -14,7 +14,4 @@ inline std::string ToLowerAscii(std::string s) {
     return s;
 }
 
-// Characters (code points) in UTF-8 text; an ill-formed byte counts as one, as it would be shown.
-std::size_t CountCharacters(std::string_view text);
-
 }  // namespace Velkor
