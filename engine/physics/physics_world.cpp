@@ -187,9 +187,9 @@ void PhysicsWorld::SweepTriggers(Rigidbody& rb) {
             // Box2D's rule: a pair touches only if one side is dynamic.
             if (body.GetType() != b2_dynamicBody && otherBody.GetType() != b2_dynamicBody) continue;
             if (!callbacks_->ShouldCollide(mine, other)) continue;
-            // Two swept bodies meeting: only one of them reports.
+            // Two swept bodies meeting: only the one made first reports.
             const auto* otherRb = reinterpret_cast<const Rigidbody*>(otherBody.GetUserData().pointer);
-            if (otherRb && otherRb->useContinuousCollision_ && otherRb < &rb) continue;
+            if (otherRb && otherRb->useContinuousCollision_ && otherRb->creationOrder_ < rb.creationOrder_) continue;
 
             const b2Sweep otherSweep = sweepOf(otherBody);
             b2Transform otherStart, otherEnd;
