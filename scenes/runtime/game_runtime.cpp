@@ -8,6 +8,7 @@
 #include "engine/io/preferences.h"
 #include "ai/ai_factory.h"
 #include "scenes/arena/arena_builder.h"
+#include "scenes/runtime/next_match_context.h"
 #include "scenes/startup/bootstrap_object.h"
 #include "scenes/startup/manager_table.h"
 
@@ -33,10 +34,11 @@ void RegisterScenes(engine::SceneManager& scenes) {
     InstallComputerPlayers();
     for (GameMode mode : {GameMode::LastManStanding, GameMode::TeamSoccer, GameMode::Tutorial, GameMode::DodgeBall,
                           GameMode::TestLab})
-        scenes.RegisterScene(engine::EnumToString(mode), [mode] { BuildMatchScene(mode); });
+        scenes.RegisterScene(engine::EnumToString(mode), [mode] { BuildMatchScene(mode, TakeNextMatchContext()); });
 }
 
 GameRuntime::GameRuntime(const RuntimeOptions& options) : paths_(engine::UserPaths::Resolve(options.dataDir)) {
+    engine::Application::Scope scope(app_);
     EnsureDirectory(paths_.dataDir);
     EnsureDirectory(paths_.configDir);
     engine::Preferences::Shared().Open(paths_.configDir / "preferences.json");
@@ -50,6 +52,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) : paths_(engine::UserPat
 }
 
 GameRuntime::~GameRuntime() {
+    engine::Application::Scope scope(app_);
     // Managers go first (they still report), then the outlets and the store they used.
     app_.world().DestroyAll();
     Analytics::SetOutlets(nullptr, nullptr);
@@ -57,6 +60,7 @@ GameRuntime::~GameRuntime() {
 }
 
 bool GameRuntime::RunStartUp(float frameTime, int maxFrames) {
+    engine::Application::Scope scope(app_);
     app_.scenes().LoadSceneNow(0);
     auto* bootstrap = Bootstrap::Instance();
     if (!bootstrap) return false;

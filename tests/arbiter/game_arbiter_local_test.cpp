@@ -2,6 +2,7 @@
 #include "arbiter/records/game_events.h"
 #include "arbiter/records/player_input_events.h"
 #include "core/startup/bootstrap.h"
+#include "match/context/solo_match_context.h"
 #include "profile/user/user_manager.h"
 #include "tests/support/startup_fixture.h"
 
@@ -23,6 +24,7 @@ protected:
     void TearDown() override { GameArbiterLocal::delay = 0.0f; }
 
     std::shared_ptr<GameRoomData> Room(GameMode mode = GameMode::TeamSoccer) {
+        arbiter->userSeat = MakeUserSeat();
         auto find = arbiter->FindWaitingGameRoom(mode);
         EXPECT_TRUE(find.IsCompleted());
         return find.Result();
