@@ -1,7 +1,14 @@
 #include "arbiter/game_arbiter.h"
 
+#include "engine/util/assert.h"
 
 namespace Velkor {
+
+GameArbiter& GameArbiter::InMatch() {
+    GameArbiter* arbiter = Instance();
+    VELKOR_ASSERT(arbiter, "match input written with no arbiter");
+    return *arbiter;
+}
 
 std::shared_ptr<BallData> GameArbiter::GetBallData() const {
     return lastUpdatedGameRoomData ? lastUpdatedGameRoomData->ball : nullptr;

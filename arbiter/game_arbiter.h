@@ -19,6 +19,10 @@ public:
     static constexpr const char* kTypeName = "GameArbiter";
     using Players = std::vector<std::shared_ptr<PlayerData>>;
 
+    // The arbiter of the running match, for code that only runs inside one (a seat writing its
+    // input): asking with none is a bug.
+    static GameArbiter& InMatch();
+
     // The seat this side takes when it makes or joins a room (the person on this device); null on
     // a server, which seats nobody. Given by whoever creates the arbiter.
     std::shared_ptr<const PlayerData> userSeat;

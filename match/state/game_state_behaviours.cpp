@@ -125,7 +125,7 @@ void WaitingBehaviour::AddComputerPlayer(GameRoomData& room, int seats) {
             break;
     }
     room.players.push_back(seat);
-    GameArbiter::Instance()->SetGameRoomPlayers(room.players);
+    GameArbiter::InMatch().SetGameRoomPlayers(room.players);
 }
 
 // ---- Ready --------------------------------------------------------------------------------------
@@ -154,7 +154,7 @@ void ReadyBehaviour::OnEnter(GameState) {
         } else if (mode != GameMode::Tutorial) {
             list = MakeShuffle(list);
         }
-        GameArbiter::Instance()->SetGameRoomPlayers(list);
+        GameArbiter::InMatch().SetGameRoomPlayers(list);
         game->PostState(GameState::Ready);
     }
     game->SetUpGame();
