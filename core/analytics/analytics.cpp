@@ -1,6 +1,7 @@
 #include "core/analytics/analytics.h"
 
 #include "engine/io/preferences.h"
+#include "engine/loop/app_local.h"
 #include "engine/log/log.h"
 
 #include <fmt/format.h>
@@ -15,9 +16,12 @@ struct Outlets {
     std::shared_ptr<IAttributionOutlet> attribution;
 };
 
+// Each application reports to its own outlets.
 Outlets& Current() {
-    static Outlets outlets;
-    return outlets;
+    static const engine::AppLocal<Outlets> perApplication;
+    static Outlets outside;  // for code that runs with no application
+    auto* outlets = perApplication.Find();
+    return outlets ? *outlets : outside;
 }
 
 void CheckName(const std::string& eventName) {
