@@ -117,6 +117,7 @@ public:
     // The outcome for one seat once the authority decided the match: Win when its pilot is among
     // the winners, Draw when nobody won, Defeated otherwise; none before the end.
     std::optional<GameResultType> ResultFor(const std::string& seatUid) const;
+    bool decided() const { return decided_; }
     // Records these pilots as the match's winners (none: a draw).
     void DecideWinners(const std::vector<Player*>& winners);
     // Decides the winners and enters this side's own seat's result (Win or Defeat), or Win for a

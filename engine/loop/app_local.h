@@ -6,8 +6,6 @@
 
 namespace engine {
 
-class Application;
-
 class AppLocalStore;
 
 namespace detail {

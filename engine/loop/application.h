@@ -62,7 +62,6 @@ public:
     // installed its stream for its lifetime (UseRandom with null goes back to the own one).
     RandomStream& random() { return *random_; }
     void UseRandom(std::shared_ptr<RandomStream> stream) { random_ = stream ? std::move(stream) : ownRandom_; }
-    const std::shared_ptr<RandomStream>& randomStream() const { return random_; }
 
     // Raised once a frame after LateUpdate, where drawing walks the scene; `time().interpolationFactor`
     // tells how far the frame lies between the last two physics steps.

@@ -34,7 +34,6 @@ public:
     GameState gameState() const { return gameState_; }
     // The room's events handled so far, in order.
     const std::vector<std::shared_ptr<GameEventData>>& events() const { return events_; }
-    int nextGameEventIndex() const { return static_cast<int>(events_.size()); }
     // By seat uid; a seat appears once it has published a pose.
     const std::map<std::string, SeatPose>& poses() const { return poses_; }
     const std::shared_ptr<BallData>& ball() const { return ball_; }

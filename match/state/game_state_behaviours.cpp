@@ -226,7 +226,7 @@ void PlayingBehaviour::OnBallHitGoal(Goal* goal) { game->ScoreGoal(goal); }
 
 void ResultBehaviour::OnEnter(GameState) {
     // A result entered without the rules deciding it is judged from the person's side.
-    if (!game->ResultFor(std::string())) {
+    if (!game->decided()) {
         if (type == GameResultType::Draw) game->DecideWinners({});
         else game->DecideWinners(game->SideOf(game->userPlayer, type == GameResultType::Win));
     }
