@@ -7,12 +7,12 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/units.h"
 #include "engine/scene/game_object.h"
+#include "engine/util/assert.h"
 
 #include <box2d/b2_time_of_impact.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <cassert>
 
 namespace engine {
 using namespace physics_units;
@@ -98,14 +98,12 @@ void PhysicsWorld::Add(Collider* collider) { colliders_.push_back(collider); }
 void PhysicsWorld::Remove(Collider* collider) { std::erase(colliders_, collider); }
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {
-    assert(ValidLayer(a) && ValidLayer(b) && "layers are 0-31");
-    if (!ValidLayer(a) || !ValidLayer(b)) return false;
+    VELKOR_ASSERT(ValidLayer(a) && ValidLayer(b), "layers are 0-31");
     return (collides_[a] >> b) & 1u;
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
-    assert(ValidLayer(a) && ValidLayer(b) && "layers are 0-31");
-    if (!ValidLayer(a) || !ValidLayer(b)) return;
+    VELKOR_ASSERT(ValidLayer(a) && ValidLayer(b), "layers are 0-31");
     if (ignore) {
         collides_[a] &= ~(1u << b);
         collides_[b] &= ~(1u << a);

@@ -344,3 +344,14 @@ TEST_F(PhysicsContacts, SweptBodiesMeetingReportInCreationOrder) {
         Frames(1);
     }
 }
+
+using PhysicsContactsDeathTest = PhysicsContacts;
+
+// A layer outside 0-31 is a bug in the code that set it, in every build.
+TEST_F(PhysicsContactsDeathTest, LayersOutsideTheMatrixAssert) {
+    for (int layer : {-1, 32}) {
+        SCOPED_TRACE(layer);
+        EXPECT_DEATH(engine::Physics::IgnoreLayerCollision(layer, kWallLayer), "layers are 0-31");
+        EXPECT_DEATH(engine::Physics::GetIgnoreLayerCollision(kWallLayer, layer), "layers are 0-31");
+    }
+}
