@@ -45,7 +45,7 @@ void AIPlayerBase::Start() {
 
 engine::Task<void> AIPlayerBase::DecisionLoop() {
     try {
-        if (auto* arbiter = GameArbiter::Instance()) co_await arbiter->AddPlayerInputEvent(player->uid, PlayerInputEventReady{});
+        co_await GameArbiter::InMatch().AddPlayerInputEvent(player->uid, PlayerInputEventReady{});
         while (true) {
             if (player && !player->CanPlay()) {
                 co_await engine::WaitForSeconds{0.1};
@@ -83,7 +83,7 @@ void AIPlayerBase::Steer() {
     if (delta < -180.0f) delta += 360.0f;
     const float maxStep = engine::time().deltaTime * 360.0f;
     *prevTargetAngle += std::clamp(delta, -maxStep, maxStep);
-    if (auto* arbiter = GameArbiter::Instance()) arbiter->SetPlayerInputDirection(player->uid, Math::DegreeToVector2(*prevTargetAngle));
+    GameArbiter::InMatch().SetPlayerInputDirection(player->uid, Math::DegreeToVector2(*prevTargetAngle));
 }
 
 void AIPlayerBase::UpdateCommonCondition() {
@@ -213,21 +213,21 @@ void AIPlayerBase::DoAction(const ActionWeightItem& item) {
 void AIPlayerBase::PressCapture() {
     PlayerInputEventCapture e;
     e.capture = true;
-    if (auto* arbiter = GameArbiter::Instance()) arbiter->AddPlayerInputEvent(player->uid, e);
+    GameArbiter::InMatch().AddPlayerInputEvent(player->uid, e);
     pressedCapture = true;
 }
 
 void AIPlayerBase::ReleaseCapture() {
     PlayerInputEventCapture e;
     e.capture = false;
-    if (auto* arbiter = GameArbiter::Instance()) arbiter->AddPlayerInputEvent(player->uid, e);
+    GameArbiter::InMatch().AddPlayerInputEvent(player->uid, e);
     pressedCapture = false;
 }
 
 void AIPlayerBase::SendSkill(glm::vec3 target) {
     PlayerInputEventSkill e;
     e.target = target;
-    if (auto* arbiter = GameArbiter::Instance()) arbiter->AddPlayerInputEvent(player->uid, e);
+    GameArbiter::InMatch().AddPlayerInputEvent(player->uid, e);
 }
 
 bool AIPlayerBase::GoodToUseSkill() const {

@@ -1,8 +1,14 @@
 #include "arbiter/game_arbiter.h"
 
-#include "profile/user/user_manager.h"
+#include "engine/util/assert.h"
 
 namespace Velkor {
+
+GameArbiter& GameArbiter::InMatch() {
+    GameArbiter* arbiter = Instance();
+    VELKOR_ASSERT(arbiter, "match input written with no arbiter");
+    return *arbiter;
+}
 
 std::shared_ptr<BallData> GameArbiter::GetBallData() const {
     return lastUpdatedGameRoomData ? lastUpdatedGameRoomData->ball : nullptr;
@@ -25,30 +31,25 @@ std::shared_ptr<PlayerData> GameArbiter::GetPlayerData(const std::string& player
     return index < 0 ? nullptr : lastUpdatedGameRoomData->players[static_cast<std::size_t>(index)];
 }
 
-std::shared_ptr<PlayerData> GameArbiter::MakeUserPlayerData() {
+std::shared_ptr<PlayerData> GameArbiter::MakeUserPlayerData() const {
+    if (!userSeat) return nullptr;
     auto seat = std::make_shared<PlayerData>();
-    if (auto* users = UserManager::Instance()) {
-        if (const auto& user = users->CurrentUser()) {
-            seat->uid = user->userId;
-            seat->displayName = user->GetDisplayName();
-        }
-        if (auto character = users->CurrentCharacter()) {
-            seat->characterId = character->id;
-            seat->characterRank = character->rank;
-        }
-    }
+    seat->uid = userSeat->uid;
+    seat->displayName = userSeat->displayName;
+    seat->characterId = userSeat->characterId;
+    seat->characterRank = userSeat->characterRank;
     return seat;
 }
 
-std::shared_ptr<GameRoomData> GameArbiter::MakeGameRoomData(GameMode mode) {
+std::shared_ptr<GameRoomData> GameArbiter::MakeGameRoomData(GameMode mode) const {
     auto room = std::make_shared<GameRoomData>();
     room->state = GameState::Waiting;
-    if (auto* users = UserManager::Instance(); users && users->CurrentUser()) room->ownerId = users->CurrentUser()->userId;
+    if (userSeat) room->ownerId = userSeat->uid;
     room->mode = mode;
     // The database's server-time placeholder; nothing reads it.
     room->startAt = {{".sv", "timestamp"}};
     room->lastPing = {{".sv", "timestamp"}};
-    room->players.push_back(MakeUserPlayerData());
+    if (auto seat = MakeUserPlayerData()) room->players.push_back(std::move(seat));
     return room;
 }
 

@@ -19,6 +19,14 @@ public:
     static constexpr const char* kTypeName = "GameArbiter";
     using Players = std::vector<std::shared_ptr<PlayerData>>;
 
+    // The arbiter of the running match, for code that only runs inside one (a seat writing its
+    // input): asking with none is a bug.
+    static GameArbiter& InMatch();
+
+    // The seat this side takes when it makes or joins a room (the person on this device); null on
+    // a server, which seats nobody. Given by whoever creates the arbiter.
+    std::shared_ptr<const PlayerData> userSeat;
+
     // The latest room record; null when there is no room.
     std::shared_ptr<GameRoomData> lastUpdatedGameRoomData;
     const std::shared_ptr<GameRoomData>& LastUpdatedGameRoomData() const { return lastUpdatedGameRoomData; }
@@ -55,10 +63,10 @@ public:
     std::shared_ptr<PlayerData> GetPlayerData(const std::string& playerUid) const;
     // -1 when no seat has the uid; with no room at all, also an error line.
     int GetPlayerDataIndex(const std::string& playerUid) const;
-    // A seat for the person on this device, from the signed-in account and its current character.
-    static std::shared_ptr<PlayerData> MakeUserPlayerData();
-    // A waiting room owned by the person, holding only their seat; the caller sets `id`.
-    static std::shared_ptr<GameRoomData> MakeGameRoomData(GameMode mode);
+    // A fresh seat in the room made from `userSeat` (who and with which ship); null without one.
+    std::shared_ptr<PlayerData> MakeUserPlayerData() const;
+    // A waiting room owned by this side's seat, holding only that seat; the caller sets `id`.
+    std::shared_ptr<GameRoomData> MakeGameRoomData(GameMode mode) const;
 };
 
 }  // namespace Velkor

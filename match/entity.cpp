@@ -4,10 +4,13 @@
 
 namespace Velkor {
 namespace {
-int g_nextEntityId = 0;
+int NextEntityId() {
+    if (auto* match = GameManager::Instance()) return match->TakeEntityId();
+    return ApplicationEntityIds().Take();
 }
+}  // namespace
 
-Entity::Entity() : entityId(g_nextEntityId++) {}
+Entity::Entity() : entityId(NextEntityId()) {}
 
 void Entity::OnDestroy() {
     if (auto* match = GameManager::Instance()) match->RemoveEntity(this);

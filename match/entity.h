@@ -4,8 +4,8 @@
 
 namespace Velkor {
 
-// A match object the match keeps track of (skill objects among them). Ids come from one
-// process-wide counter, so they never repeat within a run.
+// A match object the match keeps track of (skill objects among them). Ids come from the match's
+// context: its own, or the application's, which never repeat among its matches.
 class Entity : public engine::Component {
 public:
     Entity();

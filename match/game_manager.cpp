@@ -15,14 +15,14 @@
 #include "match/modes/game_mode_manager.h"
 #include "pilot/player/player.h"
 #include "pilot/player/player_settings.h"
+#include "engine/util/assert.h"
 #include "profile/characters/character_manager.h"
-#include "profile/user/user_manager.h"
 
 #include <algorithm>
 
 namespace Velkor {
 
-GameManager::GameManager() {
+GameManager::GameManager(MatchContext context) : context_(std::move(context)) {
     behaviours.push_back(std::make_unique<InitializingBehaviour>(*this));
     behaviours.push_back(std::make_unique<FindingBehaviour>(*this));
     behaviours.push_back(std::make_unique<WaitingBehaviour>(*this));
@@ -43,6 +43,11 @@ void GameManager::Awake() { Singleton<GameManager>::Awake(); }
 void GameManager::OnEnable() {
     if (enteredOnce_ || !IsSurvivor()) return;
     enteredOnce_ = true;
+    // From here on every draw of the match's code comes from the match's own stream.
+    if (context_.random) {
+        engine::Application::Current().UseRandom(context_.random);
+        installedRandom_ = true;
+    }
     engine::time().timeScale = 1.0f;
     SetGameState(GameState::Initializing);
 }
@@ -51,8 +56,30 @@ void GameManager::OnDestroy() {
     const bool survivor = IsSurvivor();
     Singleton<GameManager>::OnDestroy();
     if (!survivor || !engine::Application::HasCurrent()) return;
+    if (installedRandom_) engine::Application::Current().UseRandom(nullptr);
     engine::time().timeScale = 1.0f;
     if (auto* arbiter = GameArbiter::Instance()) arbiter->Terminate();
+}
+
+GameArbiter* GameManager::CreateContextArbiter(engine::GameObject& host) {
+    VELKOR_ASSERT(context_.arbiterFactory, "a match context without an arbiter factory");
+    GameArbiter* arbiter = context_.arbiterFactory(host);
+    VELKOR_ASSERT(arbiter, "the arbiter factory made no arbiter");
+    auto seat = context_.makeLocalSeat ? context_.makeLocalSeat() : nullptr;
+    localSeatUid_ = seat ? seat->uid : std::string();
+    arbiter->userSeat = std::move(seat);
+    return arbiter;
+}
+
+int GameManager::TakeEntityId() {
+    return (context_.entityIds ? *context_.entityIds : ApplicationEntityIds()).Take();
+}
+
+void GameManager::StartFollowing() {
+    VELKOR_ASSERT(!IsAuthority(), "the authority runs the rules; only a follower follows");
+    if (gameBehaviour) gameBehaviour->OnExit(GameState::None);
+    gameBehaviour = nullptr;
+    following_ = true;
 }
 
 // ---- state and time -------------------------------------------------------------------------
@@ -60,7 +87,8 @@ void GameManager::OnDestroy() {
 void GameManager::SetGameState(GameState state) {
     if (state == gameState_) return;
     const int index = static_cast<int>(state);
-    if (index < 0 || index >= static_cast<int>(behaviours.size())) return;
+    VELKOR_ASSERT(index >= 0 && index < static_cast<int>(behaviours.size()), "a match state with no behaviour");
+    VELKOR_ASSERT(!following_, "a follower's state comes from the room");
     const GameState previous = gameState_;
     gameState_ = state;
     if (gameBehaviour) gameBehaviour->OnExit(state);
@@ -71,6 +99,13 @@ void GameManager::SetGameState(GameState state) {
 }
 
 void GameManager::Update() {
+    if (following_) {
+        if (auto* arbiter = GameArbiter::Instance(); arbiter && arbiter->LastUpdatedGameRoomData()) {
+            follower_.Follow(*arbiter->LastUpdatedGameRoomData());
+            gameState_ = follower_.gameState() == GameState::None ? GameState::Waiting : follower_.gameState();
+        }
+        return;
+    }
     if (!gameBehaviour) return;
     gameBehaviour->elapsedTime += engine::time().deltaTime;
     gameBehaviour->OnUpdate();
@@ -192,6 +227,7 @@ void GameManager::OnBallHitWall(const engine::Collision& collision) {
 }
 
 void GameManager::PostState(GameState state) {
+    VELKOR_ASSERT(IsAuthority(), "a follower posted a match state");
     GameEventState e;
     e.state = state;
     GameArbiter::PostToRoom(e);
@@ -213,9 +249,7 @@ void GameManager::RemoveSkillObject(SkillObjectBase* skillObject) { std::erase(s
 
 bool GameManager::IsOwner() const {
     auto* arbiter = GameArbiter::Instance();
-    auto* users = UserManager::Instance();
-    if (!arbiter || !arbiter->LastUpdatedGameRoomData() || !users || !users->CurrentUser()) return false;
-    return arbiter->LastUpdatedGameRoomData()->ownerId == users->CurrentUser()->userId;
+    return IsAuthority() && arbiter && arbiter->LastUpdatedGameRoomData();
 }
 
 GameMode GameManager::CurrentMode() const {
@@ -237,7 +271,7 @@ void GameManager::SetUpGame() {
         aiPlayers.clear();
         userPlayer = nullptr;
         auto modeSettings = CurrentModeSetting();
-        const std::string userId = UserManager::Instance()->CurrentUser()->userId;
+        const std::string& userId = localSeatUid_;
         const std::string prefab = playerSettings ? playerSettings->playerPrefab : "Player";
         std::vector<std::pair<IAiController*, std::shared_ptr<PlayerData>>> computerSeats;
         for (std::size_t i = 0; i < room->players.size(); ++i) {
@@ -262,7 +296,7 @@ void GameManager::SetUpGame() {
                     computerSeats.emplace_back(controller, seat);
                 }
             players.push_back(pilot);
-            const bool isUser = seat->uid == userId;
+            const bool isUser = !userId.empty() && seat->uid == userId;
             if (isUser) userPlayer = pilot;
             pilot->SetBodyTag(isUser ? GameTags::Player : GameTags::OtherPlayer);
         }
@@ -320,8 +354,40 @@ void GameManager::AddScore(Team team, int points) {
 }
 
 void GameManager::EndWithWinner(Team winner) {
-    const bool userWins = userPlayer && userPlayer->teamId == winner;
-    SetGameState(userWins ? GameState::Win : GameState::Defeat);
+    std::vector<Player*> winners;
+    for (Player* p : players)
+        if (p->teamId == winner) winners.push_back(p);
+    EndWithWinners(winners);
+}
+
+std::vector<Player*> GameManager::SideOf(const Player* pivot, bool pivotSide) const {
+    std::vector<Player*> out;
+    for (Player* p : players)
+        if ((pivot && p->IsEnemyAganist(pivot)) != pivotSide) out.push_back(p);
+    return out;
+}
+
+void GameManager::DecideWinners(const std::vector<Player*>& winners) {
+    VELKOR_ASSERT(IsAuthority(), "a follower decided a match");
+    winnerUids_.clear();
+    for (Player* p : winners) winnerUids_.push_back(p->uid);
+    decided_ = true;
+}
+
+void GameManager::EndWithWinners(const std::vector<Player*>& winners) {
+    DecideWinners(winners);
+    if (localSeatUid_.empty()) {
+        SetGameState(GameState::Win);
+        return;
+    }
+    SetGameState(ResultFor(localSeatUid_) == GameResultType::Win ? GameState::Win : GameState::Defeat);
+}
+
+std::optional<GameResultType> GameManager::ResultFor(const std::string& seatUid) const {
+    if (!decided_) return std::nullopt;
+    if (winnerUids_.empty()) return GameResultType::Draw;
+    const bool won = std::find(winnerUids_.begin(), winnerUids_.end(), seatUid) != winnerUids_.end();
+    return won ? GameResultType::Win : GameResultType::Defeated;
 }
 
 void GameManager::ScoreGoal(Goal* goal) {

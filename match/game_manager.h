@@ -2,13 +2,17 @@
 
 #include "core/startup/singleton.h"
 #include "core/types/game_enums.h"
+#include "core/types/game_result_type.h"
 #include "match/ball/ball_settings.h"
+#include "match/context/match_context.h"
+#include "match/follow/room_follower.h"
 #include "match/modes/game_mode_settings.h"
 #include "match/state/game_state_behaviours.h"
 
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +26,7 @@ namespace Velkor {
 
 class Ball;
 class Entity;
+class GameArbiter;
 class Goal;
 class IAiController;
 class MapManager;
@@ -31,7 +36,8 @@ struct PlayerData;
 struct PlayerSettings;
 
 // The simulation side of one match: finds a room, lets computer players fill it, seats the pilots,
-// counts down, plays by the mode's rules and ends in a result. The owner's device does the deciding.
+// counts down, plays by the mode's rules and ends in a result. Only the authority runs the rules;
+// a follower finds the room and then follows what the authority writes into it.
 class GameManager : public Singleton<GameManager> {
 public:
     // The computer-player controller for a seat of a mode; set by whoever provides them. None
@@ -63,8 +69,23 @@ public:
     std::vector<Entity*> entities;
     std::vector<SkillObjectBase*> skillObjects;
 
-    GameManager();
+    explicit GameManager(MatchContext context);
     ~GameManager() override;
+
+    const MatchContext& context() const { return context_; }
+    bool IsAuthority() const { return context_.authority; }
+    // The uid of the person's seat on this device; empty on a server, or before the arbiter exists.
+    const std::string& localSeatUid() const { return localSeatUid_; }
+    // Creates the match's arbiter through the context's factory and hands it this side's seat.
+    GameArbiter* CreateContextArbiter(engine::GameObject& host);
+    // The next id for one of the match's entities.
+    int TakeEntityId();
+
+    // On a follower: what it has read of the room so far.
+    const RoomFollower& follower() const { return follower_; }
+    bool following() const { return following_; }
+    // A follower that found its room starts following it instead of running the rules.
+    void StartFollowing();
 
     GameState gameState() const { return gameState_; }
     void SetGameState(GameState state);
@@ -91,8 +112,19 @@ public:
     void AddSkillObject(SkillObjectBase* skillObject);
     void RemoveSkillObject(SkillObjectBase* skillObject);
 
-    // Whether the person on this device owns the room (and so does the deciding work).
+    // Whether this side does the deciding work for the room it is in: the authority, once it has one.
     bool IsOwner() const;
+    // The outcome for one seat once the authority decided the match: Win when its pilot is among
+    // the winners, Draw when nobody won, Defeated otherwise; none before the end.
+    std::optional<GameResultType> ResultFor(const std::string& seatUid) const;
+    bool decided() const { return decided_; }
+    // Records these pilots as the match's winners (none: a draw).
+    void DecideWinners(const std::vector<Player*>& winners);
+    // Decides the winners and enters this side's own seat's result (Win or Defeat), or Win for a
+    // side that seats nobody and only hosts the match.
+    void EndWithWinners(const std::vector<Player*>& winners);
+    // The pilots on `pivot`'s side (not its enemies), or the others when `pivotSide` is false.
+    std::vector<Player*> SideOf(const Player* pivot, bool pivotSide) const;
     GameMode CurrentMode() const;
     std::shared_ptr<GameModeSettings> CurrentModeSetting() const;
     // Posts a state change to the room.
@@ -118,6 +150,13 @@ private:
     void ApplyTimeScale();
     void EndWithWinner(Team winner);
 
+    MatchContext context_;
+    std::string localSeatUid_;
+    std::vector<std::string> winnerUids_;
+    bool decided_ = false;
+    RoomFollower follower_;
+    bool following_ = false;
+    bool installedRandom_ = false;
     GameState gameState_ = GameState::None;
     float pauseTime_ = 0.0f;
     bool enteredOnce_ = false;

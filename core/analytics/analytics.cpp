@@ -2,6 +2,7 @@
 
 #include "core/util/string_extensions.h"
 #include "engine/io/preferences.h"
+#include "engine/loop/app_local.h"
 #include "engine/log/log.h"
 #include "engine/util/utf8.h"
 
@@ -17,9 +18,12 @@ struct Outlets {
     std::shared_ptr<IAttributionOutlet> attribution;
 };
 
+// Each application reports to its own outlets.
 Outlets& Current() {
-    static Outlets outlets;
-    return outlets;
+    static const engine::AppLocal<Outlets> perApplication;
+    static Outlets outside;  // for code that runs with no application
+    auto* outlets = perApplication.Find();
+    return outlets ? *outlets : outside;
 }
 
 void CheckName(const std::string& eventName) {

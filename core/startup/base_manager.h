@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/startup/singleton.h"
 #include "engine/log/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -28,11 +29,11 @@ public:
 template <typename T>
 class BaseManager : public IBaseManager {
 public:
-    static inline engine::Ref<T> instance;
+    static inline const InstanceSlot<T> instance;
 
-    static T* Instance() { return instance.get(); }
-    static void SetInstance(T* value) { instance = engine::Ref<T>(value); }
-    static bool InstanceExists() { return instance.get() != nullptr; }
+    static T* Instance() { return instance.Get(); }
+    static void SetInstance(T* value) { instance.Set(value); }
+    static bool InstanceExists() { return instance.Get() != nullptr; }
 
     Bootstrap* bootstrap = nullptr;
 
@@ -57,7 +58,7 @@ public:
     engine::Task<bool> Terminate() override {
         bool result = false;
         try {
-            if (Instance() == static_cast<T*>(this)) instance = nullptr;
+            if (Instance() == static_cast<T*>(this)) SetInstance(nullptr);
             result = co_await OnTerminate();
         } catch (const std::exception& e) {
             engine::Log::Error("[{0}:Terminate] {1}", T::kTypeName, e.what());

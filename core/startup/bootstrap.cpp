@@ -45,11 +45,11 @@ engine::Event<Bootstrap*, bool>::Token Bootstrap::SubscribeOnInitialized(Initial
         handler(Instance(), true);
         return 0;
     }
-    return onInitialized_.Subscribe(std::move(handler));
+    return onInitialized_.Find()->Subscribe(std::move(handler));
 }
 
 void Bootstrap::UnsubscribeOnInitialized(engine::Event<Bootstrap*, bool>::Token token) {
-    if (token) onInitialized_.Unsubscribe(token);
+    if (auto* event = onInitialized_.Find(); token && event) event->Unsubscribe(token);
 }
 
 void Bootstrap::Awake() {
@@ -70,8 +70,9 @@ engine::Task<bool> Bootstrap::InitializeAsync() {
     }
     initialized = true;
     if (loadingUI) loadingUI->SetStatusName("Initialization done.");
-    onInitialized_.Invoke(this, initialized);
-    onInitialized_.Clear();
+    auto& onInitialized = *onInitialized_.Find();
+    onInitialized.Invoke(this, initialized);
+    onInitialized.Clear();
     if (loadingUI) loadingUI->HideCover(kStartUpFadeOutSeconds);
     sceneChangedToken_ = engine::Application::Current().scenes().activeSceneChanged.Subscribe(
         [ref = engine::Ref<Bootstrap>(this)](engine::Scene, engine::Scene) {

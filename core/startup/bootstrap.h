@@ -81,7 +81,8 @@ private:
     bool deviceSettingsApplied_ = false;
     engine::Task<bool> initialization_;
     engine::Event<engine::Scene, engine::Scene>::Token sceneChangedToken_ = 0;
-    static inline engine::Event<Bootstrap*, bool> onInitialized_;
+    // Per application, like the instance it announces.
+    static inline engine::AppLocal<engine::Event<Bootstrap*, bool>> onInitialized_;
 };
 
 }  // namespace Velkor

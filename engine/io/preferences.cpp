@@ -1,6 +1,7 @@
 #include "engine/io/preferences.h"
 
 #include "engine/io/files.h"
+#include "engine/loop/app_local.h"
 #include "engine/log/log.h"
 
 #include <nlohmann/json.hpp>
@@ -10,9 +11,12 @@ namespace engine {
 Preferences::Preferences() : values_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {}
 Preferences::~Preferences() = default;
 
+// Each application keeps the preferences of its own player.
 Preferences& Preferences::Shared() {
-    static Preferences shared;
-    return shared;
+    static const AppLocal<Preferences> perApplication;
+    static Preferences outside;  // for code that runs with no application
+    auto* shared = perApplication.Find();
+    return shared ? *shared : outside;
 }
 
 void Preferences::Open(const std::filesystem::path& file) {

@@ -1,14 +1,39 @@
 #include "engine/loop/application.h"
 
 #include "engine/physics/physics_world.h"
+#include "engine/util/assert.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace engine {
 namespace {
-Application* g_current = nullptr;
+thread_local Application* g_current = nullptr;
+
+// Applications alive in the process, so one that goes does not hand "current" back to one that
+// went before it.
+std::mutex g_liveMutex;
+std::vector<Application*>& Live() {
+    static std::vector<Application*> live;
+    return live;
 }
+bool IsLive(Application* app) {
+    std::lock_guard lock(g_liveMutex);
+    return std::find(Live().begin(), Live().end(), app) != Live().end();
+}
+}  // namespace
+
+namespace detail {
+std::size_t NextAppLocalSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+AppLocalStore* CurrentAppLocals() { return g_current ? &g_current->locals() : nullptr; }
+}  // namespace detail
+
+Application::Scope::Scope(Application& app) : previous_(g_current) { g_current = &app; }
+Application::Scope::~Scope() { g_current = previous_; }
 
 Time& time() { return Application::Current().time(); }
 
@@ -18,20 +43,30 @@ Application::Application()
       scenes_(std::make_unique<SceneManager>(*world_)),
       previous_(g_current) {
     g_current = this;
+    std::lock_guard lock(g_liveMutex);
+    Live().push_back(this);
 }
 
 Application::~Application() {
+    Application* outer = g_current;
+    g_current = this;
     world_->DestroyAll();
     scheduler_->Shutdown();
     scenes_.reset();
     world_.reset();
     physics_.reset();
     scheduler_.reset();
-    g_current = previous_;
+    locals_.Clear();
+    {
+        std::lock_guard lock(g_liveMutex);
+        std::erase(Live(), this);
+    }
+    if (outer == this) outer = previous_;
+    g_current = outer && outer != this && IsLive(outer) ? outer : nullptr;
 }
 
 Application& Application::Current() {
-    assert(g_current && "no Application is running");
+    VELKOR_ASSERT(g_current, "no Application is running");
     return *g_current;
 }
 
@@ -57,6 +92,7 @@ void Application::DrainPosted() {
 }
 
 void Application::Tick(float unscaledDeltaTime) {
+    Scope scope(*this);
     Time& t = time_;
     t.unscaledDeltaTime = std::clamp(unscaledDeltaTime, 0.0f, t.maximumDeltaTime);
     const float scaled = t.unscaledDeltaTime * t.timeScale;
@@ -80,11 +116,13 @@ void Application::Tick(float unscaledDeltaTime) {
         world_->RunPendingStarts();
     }
     t.deltaTime = scaled;
+    t.interpolationFactor = static_cast<float>(std::clamp(fixedAccumulator_ / t.fixedDeltaTime, 0.0, 1.0));
 
     world_->UpdateAll();
     scheduler_->RunDue(t);
     world_->RunPendingStarts();
     world_->LateUpdateAll();
+    present.Invoke();
 
     world_->FlushDestroyed();
     scenes_->ProcessPendingLoad();

@@ -7,12 +7,12 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/units.h"
 #include "engine/scene/game_object.h"
+#include "engine/util/assert.h"
 
 #include <box2d/b2_time_of_impact.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <cassert>
 
 namespace engine {
 using namespace physics_units;
@@ -98,14 +98,12 @@ void PhysicsWorld::Add(Collider* collider) { colliders_.push_back(collider); }
 void PhysicsWorld::Remove(Collider* collider) { std::erase(colliders_, collider); }
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {
-    assert(ValidLayer(a) && ValidLayer(b) && "layers are 0-31");
-    if (!ValidLayer(a) || !ValidLayer(b)) return false;
+    VELKOR_ASSERT(ValidLayer(a) && ValidLayer(b), "layers are 0-31");
     return (collides_[a] >> b) & 1u;
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
-    assert(ValidLayer(a) && ValidLayer(b) && "layers are 0-31");
-    if (!ValidLayer(a) || !ValidLayer(b)) return;
+    VELKOR_ASSERT(ValidLayer(a) && ValidLayer(b), "layers are 0-31");
     if (ignore) {
         collides_[a] &= ~(1u << b);
         collides_[b] &= ~(1u << a);
@@ -187,9 +185,9 @@ void PhysicsWorld::SweepTriggers(Rigidbody& rb) {
             // Box2D's rule: a pair touches only if one side is dynamic.
             if (body.GetType() != b2_dynamicBody && otherBody.GetType() != b2_dynamicBody) continue;
             if (!callbacks_->ShouldCollide(mine, other)) continue;
-            // Two swept bodies meeting: only one of them reports.
+            // Two swept bodies meeting: only the one made first reports.
             const auto* otherRb = reinterpret_cast<const Rigidbody*>(otherBody.GetUserData().pointer);
-            if (otherRb && otherRb->useContinuousCollision_ && otherRb < &rb) continue;
+            if (otherRb && otherRb->useContinuousCollision_ && otherRb->creationOrder_ < rb.creationOrder_) continue;
 
             const b2Sweep otherSweep = sweepOf(otherBody);
             b2Transform otherStart, otherEnd;

@@ -8,10 +8,17 @@
 
 #include <box2d/box2d.h>
 
+#include <atomic>
 #include <vector>
 
 namespace engine {
 using namespace physics_units;
+
+namespace {
+std::atomic<std::uint64_t> g_nextCreationOrder{0};
+}
+
+Rigidbody::Rigidbody() : creationOrder_(g_nextCreationOrder++) {}
 
 Rigidbody::~Rigidbody() { DestroyBody(); }
 

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <optional>
 
 class b2Body;
@@ -19,6 +20,7 @@ class PhysicsWorld;
 // colliders it carries out of the world.
 class Rigidbody : public Component {
 public:
+    Rigidbody();
     ~Rigidbody() override;
 
     // World units per second on the arena plane; y is always 0. Box2D moves a body at most 16 units
@@ -67,6 +69,9 @@ private:
 
     PhysicsWorld* physics_ = nullptr;
     b2Body* body_ = nullptr;
+    // Rank among all bodies by creation: where two bodies' order matters, it decides, never where
+    // the heap put them.
+    std::uint64_t creationOrder_;
     glm::vec3 velocity_{0.0f};  // kept while there is no body
     bool isKinematic_ = false;
     bool useContinuousCollision_ = false;

@@ -1,14 +1,20 @@
 #include "engine/scene/templates.h"
 
 #include "engine/log/log.h"
+#include "engine/loop/app_local.h"
+#include "engine/util/assert.h"
 
 #include <map>
 
 namespace engine::Templates {
 namespace {
+// Each application registers its own templates: they capture what its scenes are built with.
+const engine::AppLocal<std::map<std::string, Factory>> g_registry;
+
 std::map<std::string, Factory>& Registry() {
-    static std::map<std::string, Factory> registry;
-    return registry;
+    auto* registry = g_registry.Find();
+    VELKOR_ASSERT(registry, "templates belong to an application; none is running");
+    return *registry;
 }
 }  // namespace
 

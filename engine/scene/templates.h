@@ -9,6 +9,7 @@ namespace engine {
 class GameObject;
 
 // Templates ("prefabs") are registered factory functions, referenced from settings assets by name.
+// Each application holds its own registry (the current one's is used).
 namespace Templates {
 using Factory = std::function<GameObject*(GameObject* parent)>;
 

@@ -25,11 +25,12 @@ TaskStateBase::~TaskStateBase() {
 
 void TaskStateBase::Complete() {
     done = true;
-    auto next = std::exchange(continuation, {});
+    auto next = std::move(continuations);
+    continuations.clear();
     auto pending = std::move(callbacks);
     callbacks.clear();
     for (auto& cb : pending) cb();
-    if (next) next.resume();
+    for (auto h : next) h.resume();
 }
 
 void OnTaskAbandoned(const std::shared_ptr<TaskStateBase>& state) {
@@ -44,7 +45,9 @@ void OnTaskAbandoned(const std::shared_ptr<TaskStateBase>& state) {
     // Shutting down: nothing will run again, so the awaiting frames go too.
     state->done = true;
     state->callbacks.clear();
-    if (auto next = std::exchange(state->continuation, {})) next.destroy();
+    auto next = std::move(state->continuations);
+    state->continuations.clear();
+    for (auto h : next) h.destroy();
 }
 
 void TrackFrame(PromiseBase& promise, std::coroutine_handle<> frame) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/object/object.h"
+#include "engine/util/assert.h"
 
 #include <coroutine>
 #include <exception>
@@ -31,7 +32,8 @@ struct TaskStateBase {
     bool cancelled = false;
     bool observed = false;
     std::exception_ptr error;
-    std::coroutine_handle<> continuation;
+    // Every coroutine awaiting the task, in the order they started waiting.
+    std::vector<std::coroutine_handle<>> continuations;
     std::vector<std::function<void()>> callbacks;
 
     TaskStateBase() = default;
@@ -39,13 +41,14 @@ struct TaskStateBase {
     TaskStateBase& operator=(const TaskStateBase&) = delete;
     ~TaskStateBase();
 
-    // Marks the task done, then resumes the awaiting coroutine and runs the callbacks.
+    // Marks the task done, then runs the callbacks and resumes the awaiting coroutines.
     void Complete();
 };
 
 template <typename T>
 struct TaskState : TaskStateBase {
     std::optional<T> value;
+    bool moved = false;  // a move-only result went to its awaiter
 };
 template <>
 struct TaskState<void> : TaskStateBase {};
@@ -145,8 +148,9 @@ public:
         return state_->error;
     }
 
-    // The result of a completed task; rethrows its error.
+    // The result of a completed task; rethrows its error. Reading an unfinished one is a bug.
     decltype(auto) Result() const {
+        VELKOR_ASSERT(IsCompleted(), "the result of a task that has not finished");
         state_->observed = true;
         if (state_->error) std::rethrow_exception(state_->error);
         if constexpr (!std::is_void_v<T>) return (*state_->value);
@@ -161,23 +165,33 @@ public:
         state_->callbacks.push_back(std::move(callback));
     }
 
+    // Any number of coroutines may await one task; each gets its own copy of the result (a
+    // result that cannot be copied goes to a single awaiter).
     struct Awaiter {
         std::shared_ptr<detail::TaskState<T>> state;
         std::coroutine_handle<> waiting;
         // A frame destroyed while it waits must not be resumed later by whoever completes the task.
         ~Awaiter() {
-            if (waiting && state && state->continuation == waiting) state->continuation = {};
+            if (waiting && state) std::erase(state->continuations, waiting);
         }
         bool await_ready() const noexcept { return state->done; }
-        void await_suspend(std::coroutine_handle<> h) noexcept {
+        void await_suspend(std::coroutine_handle<> h) {
             waiting = h;
-            state->continuation = h;
+            state->continuations.push_back(h);
         }
         T await_resume() {
             waiting = {};
             state->observed = true;
             if (state->error) std::rethrow_exception(state->error);
-            if constexpr (!std::is_void_v<T>) return std::move(*state->value);
+            if constexpr (std::is_void_v<T>) {
+                return;
+            } else if constexpr (std::is_copy_constructible_v<T>) {
+                return *state->value;
+            } else {
+                VELKOR_ASSERT(!state->moved, "a task whose result cannot be copied, awaited twice");
+                state->moved = true;
+                return std::move(*state->value);
+            }
         }
     };
     Awaiter operator co_await() const { return Awaiter{state_, {}}; }

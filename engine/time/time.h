@@ -15,6 +15,9 @@ struct Time {
     double realtimeSinceStartup = 0.0;  // unscaled time since start (the clock of real-time waits)
     std::int64_t frameCount = 0;
     bool inFixedStep = false;        // true while FixedUpdate and the physics step run
+    // How far this frame lies past the last physics step, in steps [0, 1]: drawing places bodies
+    // that far between their last two poses, so a 50 Hz simulation looks smooth at any refresh rate.
+    float interpolationFactor = 0.0f;
     // A frame longer than this is cut to it, so a stall does not trigger a burst of physics steps.
     float maximumDeltaTime = 0.3333333f;
 };

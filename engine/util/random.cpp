@@ -1,11 +1,9 @@
 #include "engine/util/random.h"
 
-namespace engine::Random {
-namespace {
+#include "engine/loop/application.h"
 
-struct State {
-    std::uint64_t s[4];
-};
+namespace engine {
+namespace {
 
 std::uint64_t SplitMix(std::uint64_t& x) {
     std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -14,25 +12,16 @@ std::uint64_t SplitMix(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-State MakeState(std::uint64_t seed) {
-    State st;
-    for (auto& v : st.s) v = SplitMix(seed);
-    return st;
-}
-
-State& Current() {
-    static State state = MakeState(0x5EEDull);
-    return state;
-}
-
 std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
 }  // namespace
 
-void Seed(std::uint64_t seed) { Current() = MakeState(seed); }
+void RandomStream::Seed(std::uint64_t seed) {
+    for (auto& v : s_) v = SplitMix(seed);
+}
 
-std::uint64_t NextU64() {
-    auto& s = Current().s;
+std::uint64_t RandomStream::NextU64() {
+    auto& s = s_;
     const std::uint64_t result = Rotl(s[1] * 5, 7) * 9;
     const std::uint64_t t = s[1] << 17;
     s[2] ^= s[0];
@@ -44,7 +33,7 @@ std::uint64_t NextU64() {
     return result;
 }
 
-int Range(int minInclusive, int maxExclusive) {
+int RandomStream::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     // Rejection keeps every value equally likely.
@@ -56,13 +45,19 @@ int Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(x % span));
 }
 
-float Value() {
+float RandomStream::Value() {
     constexpr std::uint64_t kSteps = (1ull << 24) - 1;
     return static_cast<float>(static_cast<double>(NextU64() >> 40) / static_cast<double>(kSteps));
 }
 
-float Range(float minInclusive, float maxInclusive) {
+float RandomStream::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();
 }
 
-}  // namespace engine::Random
+RandomStream& Random::Current() {
+    if (Application::HasCurrent()) return Application::Current().random();
+    thread_local RandomStream own;
+    return own;
+}
+
+}  // namespace engine

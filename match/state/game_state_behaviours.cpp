@@ -1,6 +1,6 @@
 #include "match/state/game_state_behaviours.h"
 
-#include "arbiter/local/game_arbiter_local.h"
+#include "arbiter/game_arbiter.h"
 #include "arbiter/records/ai_player_data.h"
 #include "core/startup/bootstrap.h"
 #include "core/util/random_extensions.h"
@@ -49,7 +49,7 @@ engine::Task<void> InitializingBehaviour::CreateArbiter() {
     try {
         if (auto* old = GameArbiter::Instance()) co_await old->Terminate();
         auto* bootstrap = Bootstrap::Instance();
-        auto* arbiter = bootstrap->gameObject().AddComponent<GameArbiterLocal>();
+        auto* arbiter = game->CreateContextArbiter(bootstrap->gameObject());
         co_await arbiter->InitializeAsync(bootstrap);
     } catch (const std::exception& e) {
         engine::Log::Error("[GameManager:CreateArbiter] {0}", e.what());
@@ -75,7 +75,9 @@ void FindingBehaviour::OnUpdate() {
         }
         return;
     }
-    if (findingRoomTask.IsCompleted()) game->SetGameState(GameState::Waiting);
+    if (!findingRoomTask.IsCompleted()) return;
+    if (game->IsAuthority()) game->SetGameState(GameState::Waiting);
+    else game->StartFollowing();
 }
 
 // ---- Waiting ------------------------------------------------------------------------------------
@@ -123,7 +125,7 @@ void WaitingBehaviour::AddComputerPlayer(GameRoomData& room, int seats) {
             break;
     }
     room.players.push_back(seat);
-    GameArbiter::Instance()->SetGameRoomPlayers(room.players);
+    GameArbiter::InMatch().SetGameRoomPlayers(room.players);
 }
 
 // ---- Ready --------------------------------------------------------------------------------------
@@ -152,7 +154,7 @@ void ReadyBehaviour::OnEnter(GameState) {
         } else if (mode != GameMode::Tutorial) {
             list = MakeShuffle(list);
         }
-        GameArbiter::Instance()->SetGameRoomPlayers(list);
+        GameArbiter::InMatch().SetGameRoomPlayers(list);
         game->PostState(GameState::Ready);
     }
     game->SetUpGame();
@@ -192,17 +194,19 @@ void PlayingBehaviour::OnPlayerDie(Player* player) {
     const Team opposed = player && player->teamId == Team::Blue ? Team::Red : Team::Blue;
     switch (game->CurrentMode()) {
         case GameMode::LastManStanding: {
-            // Last ship flying: the person wins only once every rival is down.
-            const bool userAlive = game->userPlayer && game->userPlayer->playerState() != PlayerState::Die;
-            if (player == game->userPlayer) game->SetGameState(GameState::Defeat);
-            else if (alive.size() <= 1 && userAlive) game->SetGameState(GameState::Win);
+            // Last ship flying. The person's match ends with their death, every rival winning it;
+            // otherwise the last pilot left wins (the person only once every rival is down).
+            Player* user = game->userPlayer;
+            const bool userAlive = !user || user->playerState() != PlayerState::Die;
+            if (user && player == user) game->EndWithWinners(game->SideOf(user, false));
+            else if (alive.size() <= 1 && userAlive) game->EndWithWinners(alive);
             break;
         }
         case GameMode::TeamSoccer:
             game->AddScore(opposed, game->teamSoccerSettings ? game->teamSoccerSettings->killScore : 0);
             break;
         case GameMode::Tutorial:
-            if (player != game->userPlayer && alive.size() < 2) game->SetGameState(GameState::Win);
+            if (player != game->userPlayer && alive.size() < 2) game->EndWithWinners(game->SideOf(game->userPlayer, true));
             break;
         case GameMode::DodgeBall:
             game->AddScore(opposed, game->dodgeBallSettings ? game->dodgeBallSettings->killScore : 0);
@@ -221,14 +225,16 @@ void PlayingBehaviour::OnBallHitGoal(Goal* goal) { game->ScoreGoal(goal); }
 // ---- Result, Goal, Reset --------------------------------------------------------------------------
 
 void ResultBehaviour::OnEnter(GameState) {
+    // A result entered without the rules deciding it is judged from the person's side.
+    if (!game->decided()) {
+        if (type == GameResultType::Draw) game->DecideWinners({});
+        else game->DecideWinners(game->SideOf(game->userPlayer, type == GameResultType::Win));
+    }
     auto mode = game->CurrentModeSetting();
     if (mode && mode->canWatch) return;
-    const bool won = type == GameResultType::Win;
     for (Player* p : game->players) {
-        // With no pilot for the person (a server, a watcher) every pilot counts as an enemy.
-        const bool enemyOfUser = p->IsEnemyAganist(game->userPlayer);
-        if (enemyOfUser == won) p->OnDefeat();
-        else p->OnWin();
+        if (game->ResultFor(p->uid) == GameResultType::Win) p->OnWin();
+        else p->OnDefeat();
     }
 }
 

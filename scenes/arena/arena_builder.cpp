@@ -114,12 +114,13 @@ void RegisterMatchTemplates() {
     });
 }
 
-void BuildMatchScene(GameMode mode) {
+void BuildMatchScene(GameMode mode, MatchContext context) {
     CreateBootstrapObject();
     GameLayers::Configure();
 
+    const bool authority = context.authority;
     auto* matchObject = engine::GameObject::Create("GameManager");
-    auto* match = matchObject->AddComponent<GameManager>();
+    auto* match = matchObject->AddComponent<GameManager>(std::move(context));
     match->playerSettings = ResourceSettingsLoader<PlayerSettings>().LoadOrDefault();
     match->ballSettings = ResourceSettingsLoader<BallSettings>().LoadOrDefault();
     match->teamSoccerSettings = ResourceSettingsLoader<TeamSoccerSettings>().LoadOrDefault();
@@ -140,7 +141,7 @@ void BuildMatchScene(GameMode mode) {
         match->redGoal = MakeGoal("RedGoal", arena, HalfLength, Team::Red);
     }
     match->playersParent = engine::GameObject::Create("Players");
-    engine::GameObject::Create("AILevelManager")->AddComponent<AILevelManager>();
+    if (authority) engine::GameObject::Create("AILevelManager")->AddComponent<AILevelManager>();
     match->entitiesParent = engine::GameObject::Create("Entities");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/types/game_enums.h"
+#include "match/context/match_context.h"
 
 #include <string>
 
@@ -17,9 +18,10 @@ constexpr float GoalDepth = 4.0f;
 constexpr float BallRadius = 1.5f;
 }  // namespace ArenaGeometry
 
-// Builds a mode's match scene: start-up object, match, floor, walls, goals where the mode needs
-// them, and the containers the match fills.
-void BuildMatchScene(GameMode mode);
+// Builds a mode's match scene for `context`: start-up object, match, floor, walls, goals where the
+// mode needs them, the containers the match fills, and on the authority the computer players'
+// strength control.
+void BuildMatchScene(GameMode mode, MatchContext context);
 
 // Registers the "Player" and "Ball" templates the match instantiates.
 void RegisterMatchTemplates();

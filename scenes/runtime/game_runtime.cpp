@@ -11,6 +11,7 @@
 #include "engine/log/log.h"
 #include "ai/ai_factory.h"
 #include "scenes/arena/arena_builder.h"
+#include "scenes/runtime/next_match_context.h"
 #include "scenes/startup/bootstrap_object.h"
 #include "scenes/startup/manager_table.h"
 
@@ -42,11 +43,12 @@ void RegisterScenes(engine::SceneManager& scenes) {
     InstallComputerPlayers();
     for (GameMode mode : {GameMode::LastManStanding, GameMode::TeamSoccer, GameMode::Tutorial, GameMode::DodgeBall,
                           GameMode::TestLab})
-        scenes.RegisterScene(engine::EnumToString(mode), [mode] { BuildMatchScene(mode); });
+        scenes.RegisterScene(engine::EnumToString(mode), [mode] { BuildMatchScene(mode, TakeNextMatchContext()); });
 }
 
 GameRuntime::GameRuntime(const RuntimeOptions& options)
     : paths_(engine::UserPaths::Resolve(options.dataDir)), lock_(LockDataDirectory(paths_.dataDir)) {
+    engine::Application::Scope scope(app_);
     // The store is checked before anything else is written, so a refused directory stays as it was.
     cloud_ = std::make_shared<LocalCloudBackend>(CloudStoreFile());
     if (!cloud_->openError().empty()) throw std::runtime_error(cloud_->openError());
@@ -61,6 +63,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
 }
 
 GameRuntime::~GameRuntime() {
+    engine::Application::Scope scope(app_);
     // Managers go first (they still report), then the outlets and the store they used.
     app_.world().DestroyAll();
     Analytics::SetOutlets(nullptr, nullptr);
@@ -68,6 +71,7 @@ GameRuntime::~GameRuntime() {
 }
 
 bool GameRuntime::RunStartUp(float frameTime, int maxFrames) {
+    engine::Application::Scope scope(app_);
     // The first error the start-up logs is why it failed (a damaged profile, a broken asset).
     engine::LogCapture log;
     auto finish = [&] {

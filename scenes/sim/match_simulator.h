@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -39,15 +40,24 @@ public:
     nlohmann::ordered_json RunMatch(int index);
     double simulatedSeconds() const { return simulatedSeconds_; }
 
+    // The same match a frame at a time, so matches of several runtimes can take turns on one
+    // thread: Begin, then Step until it returns false, then End for the report line.
+    void Begin(int index);
+    bool Step();
+    nlohmann::ordered_json End();
+
     static constexpr float kFrameTime = 0.02f;
 
 private:
     bool StopRequested() const { return options_.stopRequested && options_.stopRequested(); }
+    struct Run;
     nlohmann::ordered_json ApplyToProfile(GameManager& match, GameState end, double played);
+    void SeatAutopilot();
 
     GameRuntime& runtime_;
     SimulationOptions options_;
     double simulatedSeconds_ = 0.0;
+    std::shared_ptr<Run> run_;
 };
 
 }  // namespace Velkor

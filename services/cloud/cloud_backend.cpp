@@ -1,10 +1,15 @@
 #include "services/cloud/cloud_backend.h"
 
+#include "engine/loop/app_local.h"
+
 namespace Velkor {
 namespace {
+// Each application (a room on a server, the game on a device) has its own back end.
 std::shared_ptr<ICloudBackend>& DefaultRef() {
-    static std::shared_ptr<ICloudBackend> backend;
-    return backend;
+    static const engine::AppLocal<std::shared_ptr<ICloudBackend>> perApplication;
+    static std::shared_ptr<ICloudBackend> outside;  // for code that runs with no application
+    auto* backend = perApplication.Find();
+    return backend ? *backend : outside;
 }
 }  // namespace
 

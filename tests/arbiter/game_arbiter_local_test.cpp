@@ -2,6 +2,7 @@
 #include "arbiter/records/game_events.h"
 #include "arbiter/records/player_input_events.h"
 #include "core/startup/bootstrap.h"
+#include "match/context/solo_match_context.h"
 #include "profile/user/user_manager.h"
 #include "tests/support/startup_fixture.h"
 
@@ -23,6 +24,7 @@ protected:
     void TearDown() override { GameArbiterLocal::delay = 0.0f; }
 
     std::shared_ptr<GameRoomData> Room(GameMode mode = GameMode::TeamSoccer) {
+        arbiter->userSeat = MakeUserSeat();
         auto find = arbiter->FindWaitingGameRoom(mode);
         EXPECT_TRUE(find.IsCompleted());
         return find.Result();
@@ -54,6 +56,42 @@ TEST_F(LocalArbiter, FindingMakesTheLocalRoomWithThePersonsSeat) {
     EXPECT_EQ(room->players[0]->characterId, CharacterId::Fighter);
     EXPECT_EQ(room->players[0]->characterRank, 3);
     EXPECT_EQ(room->players[0]->team, Team::None);
+}
+
+// The arbiter creates the seat it is given, whoever's it is; given none (a server hosting the
+// room) the room starts empty and owned by nobody.
+TEST_F(LocalArbiter, TheRoomHoldsTheSeatTheArbiterWasGiven) {
+    auto given = std::make_shared<PlayerData>();
+    given->uid = "guest-1";
+    given->displayName = "Guest";
+    given->characterId = CharacterId::Jumper;
+    given->characterRank = 4;
+    given->ready = true;  // what the room makes of it starts fresh
+    arbiter->userSeat = given;
+    auto room = arbiter->FindWaitingGameRoom(GameMode::LastManStanding).Result();
+    ASSERT_EQ(room->players.size(), 1u);
+    const auto& seat = *room->players[0];
+    EXPECT_NE(room->players[0], given);
+    EXPECT_EQ(room->ownerId, "guest-1");
+    EXPECT_EQ(seat.uid, "guest-1");
+    EXPECT_EQ(seat.displayName, "Guest");
+    EXPECT_EQ(seat.characterId, CharacterId::Jumper);
+    EXPECT_EQ(seat.characterRank, 4);
+    EXPECT_FALSE(seat.ready);
+
+    arbiter->userSeat = nullptr;
+    room = arbiter->FindWaitingGameRoom(GameMode::LastManStanding).Result();
+    EXPECT_TRUE(room->players.empty());
+    EXPECT_EQ(room->ownerId, "");
+}
+
+using LocalArbiterDeathTest = LocalArbiter;
+
+// Match code that writes a seat's input with no arbiter is broken, not merely unlucky.
+TEST_F(LocalArbiterDeathTest, InputWithNoArbiterIsABug) {
+    arbiter->Terminate();
+    Frames(2);
+    EXPECT_DEATH(GameArbiter::InMatch().SetPlayerInputDirection("x", {}), "no arbiter");
 }
 
 TEST_F(LocalArbiter, SeatOperationsActOnTheFirstMatchingSeatOrReportFalse) {

@@ -38,6 +38,28 @@ TEST_F(Lifecycle, HooksRunInFrameOrder) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a:Start", "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
 }
 
+// Drawing comes after everything of the frame has moved, and knows how far the frame lies past
+// the last physics step.
+TEST_F(Lifecycle, ThePresentPhaseFollowsLateUpdateWithTheInterpolationFactor) {
+    auto* go = engine::GameObject::Create("a");
+    go->AddComponent<Recorder>("a");
+    std::vector<float> factors;
+    app.present.Subscribe([&] {
+        g_calls.push_back("present");
+        factors.push_back(app.time().interpolationFactor);
+    });
+    g_calls.clear();
+    const struct {
+        float frame;
+        float factor;  // steps past the last physics step after this frame
+    } frames[] = {{0.03f, 0.5f}, {0.005f, 0.75f}, {0.005f, 0.0f}, {0.05f, 0.5f}};
+    for (const auto& f : frames) app.Tick(f.frame);
+    ASSERT_EQ(factors.size(), 4u);
+    for (std::size_t i = 0; i < factors.size(); ++i) EXPECT_NEAR(factors[i], frames[i].factor, 1e-4f) << "frame " << i;
+    EXPECT_EQ(std::vector<std::string>(g_calls.begin(), g_calls.begin() + 5),
+              (std::vector<std::string>{"a:Start", "a:FixedUpdate", "a:Update", "a:LateUpdate", "present"}));
+}
+
 TEST_F(Lifecycle, FixedStepsFollowScaledTime) {
     auto* go = engine::GameObject::Create("a");
     go->AddComponent<Recorder>("a");

@@ -310,3 +310,48 @@ TEST_F(PhysicsContacts, ReceiverMayDestroyItselfInItsCallback) {
 }
 
 }  // namespace
+
+// Two swept bodies that pass clean through each other in one step report the meeting once, the
+// one made first reporting (its object hears of it first), wherever the heap put them.
+TEST_F(PhysicsContacts, SweptBodiesMeetingReportInCreationOrder) {
+    for (bool laterAtLowerAddress : {false, true}) {
+        SCOPED_TRACE(laterAtLowerAddress ? "the later body at the lower address" : "in address order");
+        std::vector<std::string> heard;
+        auto listen = [&](Rigidbody* rb) {
+            Log(rb).onTrigger = [&heard, name = rb->gameObject().name()](Collider&) { heard.push_back(name); };
+        };
+        // Freed bodies' memory goes to the next ones made, so the later body can sit below the first.
+        std::vector<Rigidbody*> spares;
+        for (int i = 0; laterAtLowerAddress && i < 16; ++i) spares.push_back(Ball({0, 0, 50.0f + 5.0f * i}, {}));
+        Rigidbody* first = Ball({0, 0, 0}, {400, 0, 0});
+        first->gameObject().SetName("first");
+        first->SetVelocity({});
+        for (Rigidbody* spare : spares) engine::Destroy(&spare->gameObject());
+        Frames(1);
+        first->SetVelocity({400, 0, 0});
+        Rigidbody* later = Ball({10, 0, 0}, {-400, 0, 0});
+        later->gameObject().SetName("later");
+        later->gameObject().GetComponent<SphereCollider>()->SetIsTrigger(true);
+        if (laterAtLowerAddress) {
+            EXPECT_LT(static_cast<void*>(later), static_cast<void*>(first));
+        }
+        listen(first);
+        listen(later);
+        Frames(1);
+        EXPECT_EQ(heard, (std::vector<std::string>{"first", "later"}));
+        engine::Destroy(&first->gameObject());
+        engine::Destroy(&later->gameObject());
+        Frames(1);
+    }
+}
+
+using PhysicsContactsDeathTest = PhysicsContacts;
+
+// A layer outside 0-31 is a bug in the code that set it, in every build.
+TEST_F(PhysicsContactsDeathTest, LayersOutsideTheMatrixAssert) {
+    for (int layer : {-1, 32}) {
+        SCOPED_TRACE(layer);
+        EXPECT_DEATH(engine::Physics::IgnoreLayerCollision(layer, kWallLayer), "layers are 0-31");
+        EXPECT_DEATH(engine::Physics::GetIgnoreLayerCollision(kWallLayer, layer), "layers are 0-31");
+    }
+}

@@ -64,6 +64,30 @@ TEST_F(Tasks, CompletionSourceResumesTheAwaiter) {
     EXPECT_EQ(t.Result(), 42);
 }
 
+// Two coroutines waiting for one answer (two screens waiting for the same dialog) both go on.
+TEST_F(Tasks, ATaskAwaitedTwiceResumesBothAwaitersWithTheResult) {
+    engine::CompletionSource<int> source;
+    auto shared = source.GetTask();
+    auto a = AddLater(shared, 1);
+    auto b = AddLater(shared, 2);
+    EXPECT_FALSE(a.IsCompleted());
+    EXPECT_FALSE(b.IsCompleted());
+    source.SetResult(10);
+    ASSERT_TRUE(a.IsCompleted());
+    ASSERT_TRUE(b.IsCompleted());
+    EXPECT_EQ(a.Result(), 11);
+    EXPECT_EQ(b.Result(), 12);
+    EXPECT_EQ(shared.Result(), 10);  // the awaiters took copies
+}
+
+using TasksDeathTest = Tasks;
+
+TEST_F(TasksDeathTest, ReadingTheResultOfAnUnfinishedTaskIsABug) {
+    engine::CompletionSource<int> source;
+    auto pending = source.GetTask();
+    EXPECT_DEATH(pending.Result(), "has not finished");
+}
+
 TEST_F(Tasks, ErrorsStayInTheHandleAndReachAwaiters) {
     auto failing = Throws();
     auto outer = AddLater([]() -> Task<int> {

@@ -287,3 +287,19 @@ TEST_F(MatchFlow, LeavingTheMatchTerminatesTheArbiterAndRestoresTime) {
 
 }  // namespace
 }  // namespace Velkor
+
+namespace Velkor {
+namespace {
+
+using MatchFlowDeathTest = MatchFlow;
+
+// States with no behaviour, or rule work on a side that only follows, cannot happen in a sound
+// match: they stop it rather than let it run on wrongly.
+TEST_F(MatchFlowDeathTest, ImpossibleStatesAssert) {
+    OpenToReady(GameMode::LastManStanding);
+    EXPECT_DEATH(match->SetGameState(GameState::Max), "no behaviour");
+    EXPECT_DEATH(match->StartFollowing(), "only a follower follows");
+}
+
+}  // namespace
+}  // namespace Velkor

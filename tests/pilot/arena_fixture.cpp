@@ -5,6 +5,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/templates.h"
 #include "match/arena/game_layers.h"
+#include "match/context/solo_match_context.h"
 #include "pilot/player/player_settings.h"
 #include "profile/characters/character_manager.h"
 #include "scenes/arena/arena_builder.h"
@@ -41,6 +42,7 @@ void ArenaTest::Open(GameMode mode, const std::vector<SeatSpec>& seats) {
     ASSERT_NE(match, nullptr);
     match->SetEnabled(false);  // these tests seat and drive the pilots themselves
     arbiter = Bootstrap::Instance()->gameObject().AddComponent<GameArbiterLocal>();
+    arbiter->userSeat = MakeUserSeat();
     auto init = arbiter->InitializeAsync(Bootstrap::Instance());
     Frames(1);
     ASSERT_TRUE(init.IsCompleted() && init.Result());
