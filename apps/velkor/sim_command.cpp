@@ -1,6 +1,5 @@
-#include "apps/velkor/commands.h"
-
 #include "ai/ai_player_base.h"
+#include "apps/velkor/commands.h"
 #include "engine/log/log.h"
 #include "engine/util/enum_names.h"
 #include "scenes/runtime/game_runtime.h"

@@ -1,8 +1,8 @@
 #include "core/analytics/analytics.h"
 
 #include "engine/io/preferences.h"
-#include "engine/loop/app_local.h"
 #include "engine/log/log.h"
+#include "engine/loop/app_local.h"
 
 #include <fmt/format.h>
 

@@ -3,8 +3,9 @@
 #include "core/analytics/analytics.h"
 #include "profile/user/user_manager.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace Velkor {
 

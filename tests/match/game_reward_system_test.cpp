@@ -1,5 +1,6 @@
-#include "core/time/cooldown_instance.h"
 #include "match/results/game_reward_system.h"
+
+#include "core/time/cooldown_instance.h"
 #include "match/results/result_reward_offers.h"
 #include "profile/crates/crates_system.h"
 #include "profile/trophy/trophy_system.h"
