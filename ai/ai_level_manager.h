@@ -50,7 +50,7 @@ public:
     GameManager* gameManager = nullptr;
     std::shared_ptr<UserStats> userStats;
     std::unique_ptr<StrategyBase> strategy;
-    float updateTerm = 1.0f;   // seconds between strategy updates
+    float updateTerm = 1.0f;  // seconds between strategy updates
     float elapsedTime = -1.0f;
 
     void OnBootstrapInitialized() override;

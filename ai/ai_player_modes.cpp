@@ -12,7 +12,11 @@
 namespace Velkor {
 namespace {
 
-enum class BallSituation { Free, Held, Neither };
+enum class BallSituation {
+    Free,
+    Held,
+    Neither
+};
 
 BallSituation Situation(const Ball& ball, const Player* p) {
     if (ball.canCapture(p)) return BallSituation::Free;

@@ -7,6 +7,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/templates.h"
 #include "engine/time/time.h"
+#include "engine/util/assert.h"
 #include "match/ai_controller.h"
 #include "match/arena/game_layers.h"
 #include "match/arena/goal.h"
@@ -15,7 +16,6 @@
 #include "match/modes/game_mode_manager.h"
 #include "pilot/player/player.h"
 #include "pilot/player/player_settings.h"
-#include "engine/util/assert.h"
 #include "profile/characters/character_manager.h"
 
 #include <algorithm>

@@ -12,13 +12,16 @@ struct SimOptions {
     int level = 0;          // 0: what the computer seats get
     double maxSeconds = 600.0;
     std::string recordDir;
-    std::string dataDir;    // empty: a fresh temporary directory
+    std::string dataDir;  // empty: a fresh temporary directory
     bool applyToProfile = false;
     bool verbose = false;
 };
 
 struct ProfileOptions {
-    enum class Action { Show, Path };
+    enum class Action {
+        Show,
+        Path
+    };
     Action action = Action::Show;
     std::string dataDir;  // empty: the player's own data directory
     bool verbose = false;

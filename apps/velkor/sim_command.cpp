@@ -1,6 +1,5 @@
-#include "apps/velkor/commands.h"
-
 #include "ai/ai_player_base.h"
+#include "apps/velkor/commands.h"
 #include "engine/io/files.h"
 #include "engine/log/log.h"
 #include "engine/util/enum_names.h"
@@ -166,7 +165,7 @@ int RunSim(const SimOptions& options) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (code == 0)
         std::fprintf(stderr, "velkor sim: %d matches, %.1f simulated s, %.2f wall s, %.0fx real time\n", sim.matches, simulated,
-                 wall, wall > 0 ? simulated / wall : 0.0);
+                     wall, wall > 0 ? simulated / wall : 0.0);
     return code;
 }
 

@@ -3,6 +3,8 @@
 namespace Velkor {
 
 // Constant-initialised, so it is ready before any other static code asks for a name.
+// A table of names, laid out by hand.
+// clang-format off
 constinit const std::array<std::string_view, AIPlayerData::kNameCount> AIPlayerData::names = {
     "Tavari", "NobleMuffin", "PrimalWaffle", "Lumix", "Jinvin", "Gilmar", "RogueBeetle", "Tavello",
     "MellowFang", "FrostyBlade", "StormDash", "GlideGolem", "RocketFang", "ShadowLoop", "SolarGolem",
@@ -81,5 +83,6 @@ constinit const std::array<std::string_view, AIPlayerData::kNameCount> AIPlayerD
     "Rylana", "Vimak", "BraveGolem", "Yarino02", "Wexius", "Eskra", "Jinash", "HaloPawn", "StormGecko",
     "Loxix", "MellowHawk", "IronAce", "ThunderBlade46",
 };
+// clang-format on
 
 }  // namespace Velkor

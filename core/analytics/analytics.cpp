@@ -2,8 +2,8 @@
 
 #include "core/util/string_extensions.h"
 #include "engine/io/preferences.h"
-#include "engine/loop/app_local.h"
 #include "engine/log/log.h"
+#include "engine/loop/app_local.h"
 #include "engine/util/utf8.h"
 
 #include <fmt/format.h>

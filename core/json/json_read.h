@@ -295,7 +295,8 @@ void ReadText(TextReader& r, T& value) {
                 if (r.Peek() != '"') r.Fail("expected a member name");
                 const std::string_view key = r.ReadStringView(scratch);
                 r.Expect(':');
-                float* component = key == "x" ? &v.x : key == "y" ? &v.y : nullptr;
+                float* component = key == "x" ? &v.x : key == "y" ? &v.y
+                                                                  : nullptr;
                 if constexpr (std::same_as<T, glm::vec3>)
                     if (key == "z") component = &v.z;
                 if (component)

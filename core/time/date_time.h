@@ -10,7 +10,10 @@ namespace Velkor {
 // device's local wall-clock time. Years 1 to 9999.
 class DateTime {
 public:
-    enum class Kind { Utc, Local };
+    enum class Kind {
+        Utc,
+        Local
+    };
 
     // 1970-01-01 00:00 in ticks.
     static constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000;
@@ -42,7 +45,10 @@ public:
 
     DateTime operator+(TimeSpan span) const { return DateTime(ticks_ + span.Ticks(), kind_); }
     DateTime operator-(TimeSpan span) const { return DateTime(ticks_ - span.Ticks(), kind_); }
-    DateTime& operator+=(TimeSpan span) { ticks_ += span.Ticks(); return *this; }
+    DateTime& operator+=(TimeSpan span) {
+        ticks_ += span.Ticks();
+        return *this;
+    }
     // The time between two moments; moments of different kinds are compared in UTC.
     TimeSpan operator-(const DateTime& other) const;
 

@@ -45,8 +45,14 @@ public:
     constexpr TimeSpan operator-() const { return TimeSpan(-ticks_); }
     constexpr TimeSpan operator+(TimeSpan o) const { return TimeSpan(ticks_ + o.ticks_); }
     constexpr TimeSpan operator-(TimeSpan o) const { return TimeSpan(ticks_ - o.ticks_); }
-    constexpr TimeSpan& operator+=(TimeSpan o) { ticks_ += o.ticks_; return *this; }
-    constexpr TimeSpan& operator-=(TimeSpan o) { ticks_ -= o.ticks_; return *this; }
+    constexpr TimeSpan& operator+=(TimeSpan o) {
+        ticks_ += o.ticks_;
+        return *this;
+    }
+    constexpr TimeSpan& operator-=(TimeSpan o) {
+        ticks_ -= o.ticks_;
+        return *this;
+    }
     constexpr auto operator<=>(const TimeSpan&) const = default;
 
 private:

@@ -96,9 +96,10 @@ engine::Task<bool> UpdateManager::OnInitializeAsync() {
         RemoteCurrentVersion = remote.current;
         RemoteMinimumVersion = remote.minimum;
         if (!remote.minimum)
-            engine::Log::Warning("[UpdateManager:OnInitializeAsync] the version service's answer (status {0}) "
-                                 "was not fully readable.",
-                                 answer->status);
+            engine::Log::Warning(
+                "[UpdateManager:OnInitializeAsync] the version service's answer (status {0}) "
+                "was not fully readable.",
+                answer->status);
     }
     co_return true;
 }

@@ -21,8 +21,8 @@ public:
 
     int Major() const { return parts_[0]; }
     int Minor() const { return parts_[1]; }
-    int Build() const { return parts_[2]; }        // -1 when absent
-    int Revision() const { return parts_[3]; }     // -1 when absent
+    int Build() const { return parts_[2]; }     // -1 when absent
+    int Revision() const { return parts_[3]; }  // -1 when absent
 
     std::string ToString() const;
 

@@ -22,8 +22,8 @@ struct WebResponse {
 };
 
 struct WebRequestOptions {
-    double timeoutSeconds = 5.0;            // whole request, connection included
-    std::size_t maxBodyBytes = 64 * 1024;   // longer answers are cut off and reported as errors
+    double timeoutSeconds = 5.0;           // whole request, connection included
+    std::size_t maxBodyBytes = 64 * 1024;  // longer answers are cut off and reported as errors
 };
 
 // Plain HTTP(S) GETs on worker threads. The answer is posted back to the main loop, so the task

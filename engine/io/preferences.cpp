@@ -1,8 +1,8 @@
 #include "engine/io/preferences.h"
 
 #include "engine/io/files.h"
-#include "engine/loop/app_local.h"
 #include "engine/log/log.h"
+#include "engine/loop/app_local.h"
 
 #include <nlohmann/json.hpp>
 

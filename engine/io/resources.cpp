@@ -4,11 +4,11 @@
 #include "engine/log/log.h"
 
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace engine::Resources {
 namespace fs = std::filesystem;

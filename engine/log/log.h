@@ -9,7 +9,12 @@
 namespace engine {
 
 // Off is only a minimum level: it silences the log (captures still see every line).
-enum class LogLevel { Info, Warning, Error, Off };
+enum class LogLevel {
+    Info,
+    Warning,
+    Error,
+    Off
+};
 
 // The game's log. Texts carry their own "[Class:Method]" tag; this adds nothing to them.
 namespace Log {

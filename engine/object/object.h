@@ -32,9 +32,12 @@ public:
     Ref(T* object) : ptr_(object) {
         if (object) life_ = static_cast<const Object*>(object)->LifeToken();
     }
+    // This clang-format folds requires-clauses into the declaration.
+    // clang-format off
     template <typename U>
         requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    // clang-format on
 
     T* get() const { return (ptr_ && !life_.expired()) ? ptr_ : nullptr; }
     T* operator->() const { return get(); }

@@ -69,8 +69,8 @@ private:
 
     PhysicsWorld* physics_ = nullptr;
     b2Fixture* fixture_ = nullptr;
-    b2Body* staticBody_ = nullptr;     // own body while no Rigidbody carries this collider
-    Rigidbody* carrier_ = nullptr;     // the Rigidbody whose body holds the fixture
+    b2Body* staticBody_ = nullptr;  // own body while no Rigidbody carries this collider
+    Rigidbody* carrier_ = nullptr;  // the Rigidbody whose body holds the fixture
     int filteredLayer_ = 0;
     glm::vec3 builtScale_{1.0f};
     glm::vec2 staticXZ_{0.0f};

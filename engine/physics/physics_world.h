@@ -73,8 +73,8 @@ private:
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Callbacks> callbacks_;
-    std::vector<Rigidbody*> bodies_;     // those with a Box2D body
-    std::vector<Collider*> colliders_;   // those enabled on an active object
+    std::vector<Rigidbody*> bodies_;                                     // those with a Box2D body
+    std::vector<Collider*> colliders_;                                   // those enabled on an active object
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> keptTouching_;  // until the next Box2D step
     // Bit b of collides_[a]: layers a and b touch.
     std::array<std::uint32_t, kLayerCount> collides_;

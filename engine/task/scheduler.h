@@ -13,7 +13,11 @@ namespace engine {
 // Holds suspended coroutines until their wait is over, and resumes them on the main loop.
 class Scheduler {
 public:
-    enum class Clock { Game, Real, NextFrame };
+    enum class Clock {
+        Game,
+        Real,
+        NextFrame
+    };
 
     Scheduler() = default;
     ~Scheduler() { Shutdown(); }

@@ -235,6 +235,8 @@ public:
     Task<T> GetTask() const { return Task<T>(state_); }
     bool IsCompleted() const { return state_->done; }
 
+    // This clang-format folds requires-clauses into the declaration.
+    // clang-format off
     template <typename U = T>
         requires(!std::is_void_v<U>)
     bool SetResult(U value) {
@@ -250,6 +252,7 @@ public:
         state_->Complete();
         return true;
     }
+    // clang-format on
     bool SetException(std::exception_ptr error) {
         if (state_->done) return false;
         state_->error = std::move(error);

@@ -50,6 +50,8 @@ const std::vector<std::string>& EnumNames() {
 
 }  // namespace engine
 
+// The enumerators stay on the one line the macros give them.
+// clang-format off
 // Declares `enum class Name : int { ... }` together with its name table, at namespace scope.
 #define VELKOR_ENUM(Name, ...)                                                  \
     enum class Name : int { __VA_ARGS__ };                                      \
@@ -65,3 +67,4 @@ const std::vector<std::string>& EnumNames() {
         static const ::engine::EnumTable table = ::engine::EnumTable::Parse(#__VA_ARGS__); \
         return table;                                                           \
     }
+// clang-format on

@@ -6,11 +6,11 @@ namespace Velkor {
 // not the ball's body; the ball reaches a pilot only through the pilot's trigger volume.
 namespace GameLayers {
 constexpr int Ball = 8;
-constexpr int Player = 9;         // a pilot's solid body (meets walls)
-constexpr int PlayerTrigger = 10; // a pilot's ball-detecting volume
+constexpr int Player = 9;          // a pilot's solid body (meets walls)
+constexpr int PlayerTrigger = 10;  // a pilot's ball-detecting volume
 constexpr int Wall = 11;
 constexpr int Goal = 12;
-constexpr int Shield = 13;        // shield bubbles (meet only the ball)
+constexpr int Shield = 13;           // shield bubbles (meet only the ball)
 constexpr int WallMask = 1 << Wall;  // 2048
 
 // Sets the running application's collision matrix for a match.

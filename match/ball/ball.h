@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/types/game_enums.h"
-#include "match/ball/ball_settings.h"
-
 #include "engine/scene/component.h"
+#include "match/ball/ball_settings.h"
 
 #include <glm/glm.hpp>
 

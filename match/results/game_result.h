@@ -16,7 +16,7 @@ struct GameResult {
     int rank = -1;          // 0 is best; -1 when it cannot be computed
     float playTime = 0.0f;  // seconds
     std::shared_ptr<PlayerInGameStats> stats = std::make_shared<PlayerInGameStats>();
-    std::string uid;        // the user's pilot uid
+    std::string uid;  // the user's pilot uid
     CharacterId characterId = CharacterId::None;
 
     // The mode the result counts for: its own, or the mode being played when it carries none.

@@ -5,8 +5,9 @@
 #include "match/modes/game_mode_manager.h"
 #include "profile/user/user_manager.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace Velkor {
 

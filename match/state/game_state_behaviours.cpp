@@ -143,7 +143,7 @@ void ReadyBehaviour::OnEnter(GameState) {
             const std::size_t h = list.size() / 2;
             std::vector<std::shared_ptr<PlayerData>> first(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(h));
             std::vector<std::shared_ptr<PlayerData>> second(list.begin() + static_cast<std::ptrdiff_t>(h),
-                                                             list.begin() + static_cast<std::ptrdiff_t>(2 * h));
+                                                            list.begin() + static_cast<std::ptrdiff_t>(2 * h));
             std::vector<std::shared_ptr<PlayerData>> rest(list.begin() + static_cast<std::ptrdiff_t>(2 * h), list.end());
             std::vector<std::shared_ptr<PlayerData>> order = MakeShuffle(first);
             for (auto& p : MakeShuffle(second)) order.push_back(p);

@@ -17,8 +17,8 @@ struct PlayerEffectInstance {
     std::string creatorUid;  // the pilot whose action created it
     std::shared_ptr<PlayerEffectsBaseSettings> settings;
     PlayerEffectId type = PlayerEffectId::Invincibility;
-    float durationInSec = 0.0f;         // seconds left
-    float initialDurationInSec = 0.0f;  // the full time it was given
+    float durationInSec = 0.0f;                    // seconds left
+    float initialDurationInSec = 0.0f;             // the full time it was given
     engine::Ref<engine::GameObject> effectObject;  // lives as long as the effect
     bool showDuration = false;
 

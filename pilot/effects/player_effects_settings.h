@@ -14,11 +14,11 @@ using Velkor::PlayerEffectId;
 struct PlayerEffectsBaseSettings {
     static constexpr const char* kTypeName = "PlayerEffectsBaseSettings";
     PlayerEffectId id = PlayerEffectId::Invincibility;
-    bool debuff = false;  // counts towards assists when its carrier dies
-    std::string effectPrefab;          // Shield: the simulation's bubble
-    std::string effectViewPrefab;      // Invincibility, Root, Shield
-    std::string startEffectViewPrefab; // Blitz
-    std::string endEffectViewPrefab;   // Blitz
+    bool debuff = false;                // counts towards assists when its carrier dies
+    std::string effectPrefab;           // Shield: the simulation's bubble
+    std::string effectViewPrefab;       // Invincibility, Root, Shield
+    std::string startEffectViewPrefab;  // Blitz
+    std::string endEffectViewPrefab;    // Blitz
 };
 VELKOR_RECORD(PlayerEffectsBaseSettings, id, debuff, effectPrefab, effectViewPrefab, startEffectViewPrefab,
               endEffectViewPrefab)

@@ -7,6 +7,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/templates.h"
 #include "engine/time/time.h"
 #include "engine/util/random.h"
 #include "match/arena/game_layers.h"
@@ -15,7 +16,6 @@
 #include "match/modes/game_mode_manager.h"
 #include "pilot/effects/player_effect_manager.h"
 #include "pilot/effects/shield_instance.h"
-#include "engine/scene/templates.h"
 #include "pilot/player/player_settings.h"
 #include "pilot/skills/skill_activation.h"
 

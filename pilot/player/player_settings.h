@@ -20,10 +20,10 @@ VELKOR_RECORD(PlayerViewSettings, material, trailColor)
 // Timings shared by every pilot, in seconds.
 struct PlayerSettings {
     static constexpr const char* kTypeName = "PlayerSettings";
-    float capturingTime = 0.5f;     // how long the capture window stays open
-    float captureCooltime = 0.5f;   // wait after a window that ended without the ball
-    float shootingTime = 1.5f;      // longest hold; then the ball is shot by itself
-    float shootCooltime = 0.5f;     // wait after a shot
+    float capturingTime = 0.5f;    // how long the capture window stays open
+    float captureCooltime = 0.5f;  // wait after a window that ended without the ball
+    float shootingTime = 1.5f;     // longest hold; then the ball is shot by itself
+    float shootCooltime = 0.5f;    // wait after a shot
     float chargeSkillPerShoot = 20.0f;
     std::string playerPrefab = "Player";
     std::string playerViewPrefab = "PlayerView";

@@ -22,7 +22,8 @@ void Laser::SetUp(const std::string& ownerUid, glm::vec3 beamStart, glm::vec3 be
     transform().SetLocalEulerAngles(euler);
     transform().SetPosition(start);
     emitPending_ = true;
-    emit_ = StartCoroutine(&gameObject(), [this] { Emit(); }, settings ? settings->warnDurationInSec : 0.0f);
+    emit_ = StartCoroutine(
+        &gameObject(), [this] { Emit(); }, settings ? settings->warnDurationInSec : 0.0f);
 }
 
 void Laser::Update() {

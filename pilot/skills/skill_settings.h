@@ -29,11 +29,11 @@ struct SkillBaseSettings {
     float areaRange = 0.0f;              // Emp: radius of the affected area
     float maxDistanceFromPlayer = 0.0f;  // Emp: farthest point that can be targeted
     std::string guideAreaMaterial;
-    float projectileSpeed = 0.0f;        // Emp, Bomb: units per second
+    float projectileSpeed = 0.0f;  // Emp, Bomb: units per second
     std::string projectilePathHeightCurve;
     float projectilePathHeightScale = 1.0f;
     std::string projectilePathMaterial;
-    float rootedDurationInSec = 0.0f;    // Emp
+    float rootedDurationInSec = 0.0f;  // Emp
 
     float rangeOfEachBomb = 0.0f;  // Bomb: blast radius
     int bombCount = 0;

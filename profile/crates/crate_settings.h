@@ -16,7 +16,7 @@ VELKOR_ENUM(CrateType, Recycler = 0, Star = 1, Tavri = 2)
 // One crate type's tuning. Its price and cool-down live on the shop product it names.
 struct CrateSettings {
     std::string shopProductId;
-    float multiply = 1.0f;  // scales card count, coin count and every new-character chance
+    float multiply = 1.0f;     // scales card count, coin count and every new-character chance
     MinMaxPair cardTypeRange;  // number of card draws
     std::string iconSprite;
     std::string displayName;

@@ -12,7 +12,7 @@ namespace Velkor {
 
 // One trophy bracket of a mode, by the character's current trophies.
 struct GameModeTrophyRewardItem {
-    int maxTrophyCount = 0;                    // upper end of the bracket, included
+    int maxTrophyCount = 0;                   // upper end of the bracket, included
     std::vector<int> trophyCountBasedResult;  // change for rank 0, 1, 2, ...; may be negative
 };
 VELKOR_RECORD(GameModeTrophyRewardItem, maxTrophyCount, trophyCountBasedResult)
@@ -35,7 +35,7 @@ struct TrophySystemSettings {
     static constexpr int kDefaultRankUpBoltCount = 20;
     int killBoltCount = kDefaultKillBoltCount;      // Bolt per kill at the end of a match
     int rankUpBoltCount = kDefaultRankUpBoltCount;  // Bolt per rank a character gains
-    std::vector<int> trophyRankTable;  // ascending: entry r is where rank r starts
+    std::vector<int> trophyRankTable;               // ascending: entry r is where rank r starts
     std::map<GameMode, std::shared_ptr<GameModeTrophyReward>> gameModeTrophyRewards;
     std::vector<std::shared_ptr<TrophyRoadItem>> trophyRoadRewards;  // in road order
 };

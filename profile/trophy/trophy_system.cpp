@@ -4,8 +4,9 @@
 #include "profile/crates/crates_system.h"
 #include "profile/user/user_manager.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace Velkor {
 namespace {

@@ -13,7 +13,7 @@ namespace Velkor {
 
 // Where the main menu's trophy-road widget stands.
 struct TrophyRoadNextReward {
-    int index = 0;           // the road item the widget points to
+    int index = 0;  // the road item the widget points to
     int totalTrophy = 0;
     int requiredTrophy = 0;  // of that item
     float progress = 0.0f;   // 0 to 1, from the highest claimed item to this one

@@ -21,8 +21,8 @@ struct UserCharacterData {
     CharacterId id = CharacterId::None;
     int level = 0;  // upgrade level, shown as level + 1
     int trophy = 0;
-    int rank = 0;   // never goes down
-    int card = 0;   // cards collected and not yet spent
+    int rank = 0;         // never goes down
+    int card = 0;         // cards collected and not yet spent
     std::string getTime;  // when it was obtained, in the stored date form
 
     // Adds trophies and raises the rank to the trophy system's rank for the new total, if higher.

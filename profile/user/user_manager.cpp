@@ -14,8 +14,9 @@
 #include "services/firebase/firebase_manager.h"
 #include "services/notifications/notifications_manager.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace Velkor {
 namespace {

@@ -1,19 +1,19 @@
 #include "scenes/runtime/game_runtime.h"
 
+#include "ai/ai_factory.h"
 #include "core/analytics/analytics.h"
 #include "core/startup/bootstrap.h"
-#include "services/analytics/jsonl_analytics.h"
-#include "services/local_cloud/local_cloud_backend.h"
-#include "services/notifications/notifications_manager.h"
 #include "engine/io/directory_lock.h"
 #include "engine/io/preferences.h"
 #include "engine/io/resources.h"
 #include "engine/log/log.h"
-#include "ai/ai_factory.h"
 #include "scenes/arena/arena_builder.h"
 #include "scenes/runtime/next_match_context.h"
 #include "scenes/startup/bootstrap_object.h"
 #include "scenes/startup/manager_table.h"
+#include "services/analytics/jsonl_analytics.h"
+#include "services/local_cloud/local_cloud_backend.h"
+#include "services/notifications/notifications_manager.h"
 
 #include <stdexcept>
 

@@ -8,8 +8,8 @@
 #include "engine/util/random.h"
 #include "match/context/solo_match_context.h"
 #include "match/game_manager.h"
-#include "match/results/game_reward_system.h"
 #include "match/modes/game_mode_manager.h"
+#include "match/results/game_reward_system.h"
 #include "pilot/player/player.h"
 #include "profile/user/user_manager.h"
 #include "scenes/runtime/game_runtime.h"
@@ -43,7 +43,8 @@ nlohmann::ordered_json MatchSimulator::ApplyToProfile(GameManager& match, GameSt
     const bool teams = match.CurrentModeSetting() && match.CurrentModeSetting()->teamMode;
     int alive = 0;
     for (Player* p : match.players) alive += IsAliveInRoom(GameArbiter::Instance(), p->uid);
-    result->rank = end == GameState::Win ? 0 : teams ? 1 : alive;
+    result->rank = end == GameState::Win ? 0 : teams ? 1
+                                                     : alive;
     result->playTime = static_cast<float>(played);
     result->stats = match.userPlayer->stats;
     result->uid = match.userPlayer->uid;
@@ -160,7 +161,8 @@ nlohmann::ordered_json MatchSimulator::End() {
     line["match"] = index;
     line["mode"] = engine::EnumToString(options_.mode);
     line["seed"] = run.seed;
-    line["result"] = end == GameState::Win ? "Win" : end == GameState::Defeat ? "Defeat" : "Unfinished";
+    line["result"] = end == GameState::Win ? "Win" : end == GameState::Defeat ? "Defeat"
+                                                                              : "Unfinished";
     nlohmann::ordered_json winner = nullptr;
     const bool teams = match->CurrentModeSetting() && match->CurrentModeSetting()->teamMode;
     if (teams && IsResult(end) && match->userPlayer->teamId != Team::None) {

@@ -20,9 +20,9 @@ struct SimulationOptions {
     GameMode mode = GameMode::TeamSoccer;
     int matches = 1;
     std::uint64_t seed = 0;
-    std::optional<CharacterId> character;    // the person's ship; none keeps the profile's
-    std::optional<int> level;                // the autopilot's level; none: what the computer seats get
-    double maxSeconds = 600.0;               // cap on play time per match, simulated seconds
+    std::optional<CharacterId> character;  // the person's ship; none keeps the profile's
+    std::optional<int> level;              // the autopilot's level; none: what the computer seats get
+    double maxSeconds = 600.0;             // cap on play time per match, simulated seconds
     std::optional<std::filesystem::path> recordDir;
     bool applyToProfile = false;  // apply each finished match's rewards to the profile and save it
     // Asked between frames; when it holds, the match stops and RunMatch throws.

@@ -101,9 +101,11 @@ void AdsManager::OnAdAnswered(const AdMobEventArgs& args, bool rewarded) {
     if (pending == showingAds.end()) return;
     auto answer = pending->second;
     showingAds.erase(pending);
-    StartCoroutine(this, [self = engine::Ref<AdsManager>(this), placement] {
-        if (self) self->Load(placement);
-    }, kReloadDelaySeconds);
+    StartCoroutine(
+        this, [self = engine::Ref<AdsManager>(this), placement] {
+            if (self) self->Load(placement);
+        },
+        kReloadDelaySeconds);
     answer.SetResult(rewarded);
 }
 

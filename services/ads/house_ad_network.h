@@ -3,7 +3,6 @@
 #include "engine/util/event.h"
 
 #include <functional>
-
 #include <map>
 #include <memory>
 #include <optional>
@@ -76,7 +75,13 @@ public:
     void DisconnectCallbacks();
 
 private:
-    enum class State { New, Loading, Loaded, Showing, Closed };
+    enum class State {
+        New,
+        Loading,
+        Loaded,
+        Showing,
+        Closed
+    };
     void AnswerLoad();
     void PlayedToEnd();
     void Finish();

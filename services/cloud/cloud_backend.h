@@ -55,7 +55,7 @@ public:
     virtual std::string Push(const std::string& path) = 0;
     // The children of `path` whose member `child` equals `value`, ordered by that member, then key.
     virtual engine::Task<Children> QueryEqualToAsync(const std::string& path, const std::string& child,
-                                                      const nlohmann::json& value) = 0;
+                                                     const nlohmann::json& value) = 0;
     // The handler gets the whole value at `path` once now and again after every change at or below it.
     virtual SubscriptionId SubscribeValueChanged(const std::string& path, ValueHandler handler) = 0;
     virtual void Unsubscribe(SubscriptionId id) = 0;

@@ -15,7 +15,12 @@ bool DatabasePath::IsValidKey(std::string_view key, std::string* why) {
     for (unsigned char c : key) {
         if (c < 0x20 || c == 0x7F) return fail("control character in key");
         switch (c) {
-            case '.': case '$': case '#': case '[': case ']': case '/': return fail("forbidden character in key");
+            case '.':
+            case '$':
+            case '#':
+            case '[':
+            case ']':
+            case '/': return fail("forbidden character in key");
             default: break;
         }
     }

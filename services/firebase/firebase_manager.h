@@ -30,7 +30,7 @@ public:
     // The function's answer read as T, or null when there is none or the call failed (logged).
     template <typename T>
     engine::Task<std::shared_ptr<T>> CallFunctions(const std::string& functionName,
-                                                    std::optional<nlohmann::json> param = std::nullopt);
+                                                   std::optional<nlohmann::json> param = std::nullopt);
 
     // Answer data read as T by the records' JSON form; null for no data or data that doesn't fit.
     template <typename T>
@@ -59,7 +59,7 @@ std::shared_ptr<T> FirebaseManager::GetObject(const nlohmann::json& data) {
 
 template <typename T>
 engine::Task<std::shared_ptr<T>> FirebaseManager::CallFunctions(const std::string& functionName,
-                                                                 std::optional<nlohmann::json> param) {
+                                                                std::optional<nlohmann::json> param) {
     nlohmann::json answer;
     try {
         if (!functions) throw std::runtime_error("the cloud functions are not ready");

@@ -10,7 +10,11 @@
 namespace Velkor {
 namespace {
 
-enum NodeKind : std::int64_t { kObject = 1, kArray = 2, kValue = 3 };
+enum NodeKind : std::int64_t {
+    kObject = 1,
+    kArray = 2,
+    kValue = 3
+};
 
 // Every row strictly below `path` has a path in [path + "/", path + "0"): '0' follows '/'.
 std::string Lower(const std::string& path) { return path + "/"; }

@@ -15,8 +15,7 @@ namespace {
 constexpr const char* kCurrentUserKey = "auth.current_user";
 
 nlohmann::json UserToJson(const AuthUser& u) {
-    return {{"userId", u.userId}, {"displayName", u.displayName}, {"email", u.email}, {"photoUrl", u.photoUrl},
-            {"isAnonymous", u.isAnonymous}};
+    return {{"userId", u.userId}, {"displayName", u.displayName}, {"email", u.email}, {"photoUrl", u.photoUrl}, {"isAnonymous", u.isAnonymous}};
 }
 
 std::shared_ptr<const AuthUser> UserFromJson(const nlohmann::json& j) {
@@ -113,7 +112,7 @@ public:
     }
 
     engine::Task<Children> QueryEqualToAsync(const std::string& path, const std::string& child,
-                                              const nlohmann::json& value) override {
+                                             const nlohmann::json& value) override {
         const DatabasePath p = DatabasePath::Parse(path);
         const DatabasePath childPath = DatabasePath::Parse(child);
         const nlohmann::json all = Read(p);

@@ -2,9 +2,8 @@
 
 #include "services/cloud/cloud_error.h"
 
-#include <sys/random.h>
-
 #include <cerrno>
+#include <sys/random.h>
 
 namespace Velkor {
 namespace {

@@ -59,9 +59,10 @@ public:
 
 private:
     bool Fail(const std::string& reason) {
-        engine::Log::Warning("[NotificationsManager:SendNotification] the desktop can't show notifications ({0}); "
-                             "they are kept for a later run.",
-                             reason);
+        engine::Log::Warning(
+            "[NotificationsManager:SendNotification] the desktop can't show notifications ({0}); "
+            "they are kept for a later run.",
+            reason);
         failed_ = true;
         return false;
     }

@@ -17,8 +17,9 @@ engine::Task<bool> NotificationsManager::OnInitializeAsync() {
 
     std::filesystem::path keptFile;
     if (dataDir_.empty())
-        engine::Log::Warning("[NotificationsManager:OnInitializeAsync] no data directory: notifications last only "
-                             "while the game runs.");
+        engine::Log::Warning(
+            "[NotificationsManager:OnInitializeAsync] no data directory: notifications last only "
+            "while the game runs.");
     else
         keptFile = dataDir_ / kKeptFileName;
     if (!notifier_) notifier_ = MakeDesktopNotifier(product);

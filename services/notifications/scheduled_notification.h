@@ -26,7 +26,7 @@ struct ScheduledNotification {
     std::string smallIcon;
     std::string largeIcon;
     Color color;
-    std::string fireTime;  // round-trip date text; device local time with its offset
+    std::string fireTime;           // round-trip date text; device local time with its offset
     bool shouldAutoCancel = false;  // dismissed when the player taps it
 };
 VELKOR_RECORD(ScheduledNotification, id, channelId, title, text, smallIcon, largeIcon, color, fireTime,

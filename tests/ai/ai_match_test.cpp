@@ -70,7 +70,7 @@ TEST_F(AiInMatch, DangerProbesStraightAheadThenSidesThenBehind) {
     tuned->captureRange = 10.0f;  // the danger margin
     pilot->characterSettings = tuned;
     pilot->modelObjectHolder->transform().SetPosition({0, 0, 0});
-    pilot->SetDirection({0, 1});  // heading +z
+    pilot->SetDirection({0, 1});                                      // heading +z
     EXPECT_EQ(ai->GetOutOfDangerDirection(), glm::vec2(0.0f, 1.0f));  // nothing in danger: straight on
 
     // A laser lying along +z from the pilot. At 5 units every probe is too close; at 10 ahead and both
@@ -233,7 +233,8 @@ TEST_F(AiInMatch, AComputerOnlyMatchEndsByItself) {
     EXPECT_TRUE(app.RunUntil([&] {
         const auto s = match->gameState();
         return s == GameState::Win || s == GameState::Defeat;
-    }, 0.02f, 60 * 50 * 5));
+    },
+                             0.02f, 60 * 50 * 5));
     auto* manager = engine::GameObject::Find("AILevelManager")->GetComponent<AILevelManager>();
     EXPECT_NE(manager->strategy, nullptr);
     for (IAiController* c : match->aiPlayers) {

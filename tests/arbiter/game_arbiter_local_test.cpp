@@ -1,4 +1,5 @@
 #include "arbiter/local/game_arbiter_local.h"
+
 #include "arbiter/records/game_events.h"
 #include "arbiter/records/player_input_events.h"
 #include "core/startup/bootstrap.h"

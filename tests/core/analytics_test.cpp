@@ -1,4 +1,5 @@
 #include "core/analytics/analytics.h"
+
 #include "engine/io/preferences.h"
 #include "tests/support/test_app.h"
 
@@ -68,8 +69,7 @@ TEST_F(AnalyticsTest, TheLimitCountsCharactersNotBytes) {
 }
 
 TEST_F(AnalyticsTest, ParametersAreTypedForAnalyticsAndListedForAttribution) {
-    Analytics::LogEvent("event_open_star", {{"type", std::string("star")}, {"coin", 12}, {"big", std::int64_t{1} << 40},
-                                            {"ratio", 0.5f}});
+    Analytics::LogEvent("event_open_star", {{"type", std::string("star")}, {"coin", 12}, {"big", std::int64_t{1} << 40}, {"ratio", 0.5f}});
     ASSERT_EQ(sink->lastTyped.size(), 4u);
     std::map<std::string, std::variant<std::string, std::int64_t, double>> typed;
     for (const auto& p : sink->lastTyped) typed[p.name] = p.value;

@@ -1,5 +1,6 @@
-#include "core/analytics/analytics.h"
 #include "core/startup/bootstrap.h"
+
+#include "core/analytics/analytics.h"
 #include "core/startup/bootstrap_initialized.h"
 #include "engine/scene/game_object.h"
 #include "engine/task/scheduler.h"

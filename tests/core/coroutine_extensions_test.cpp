@@ -16,7 +16,8 @@ protected:
 };
 
 TEST_F(DelayedCallbacks, FiresOnceTheDelayLaterInGameTime) {
-    auto handle = StartCoroutine(owner, [this] { ++fired; }, 0.5f);
+    auto handle = StartCoroutine(
+        owner, [this] { ++fired; }, 0.5f);
     EXPECT_TRUE(handle.IsRunning());
     Seconds(0.4f);
     EXPECT_EQ(fired, 0);
@@ -33,14 +34,17 @@ TEST_F(DelayedCallbacks, FiresOnceTheDelayLaterInGameTime) {
 }
 
 TEST_F(DelayedCallbacks, NoDelayRunsAtOnce) {
-    auto handle = StartCoroutine(owner, [this] { ++fired; }, 0.0f);
+    auto handle = StartCoroutine(
+        owner, [this] { ++fired; }, 0.0f);
     EXPECT_EQ(fired, 1);
     EXPECT_FALSE(handle.IsRunning());
 }
 
 TEST_F(DelayedCallbacks, NeverFiresOnceTheOwnerIsDestroyed) {
-    auto handle = StartCoroutine(owner, [this] { ++fired; }, 0.5f);
-    auto other = StartCoroutine(GameObject::Create("Other"), [this] { fired += 10; }, 0.5f);
+    auto handle = StartCoroutine(
+        owner, [this] { ++fired; }, 0.5f);
+    auto other = StartCoroutine(
+        GameObject::Create("Other"), [this] { fired += 10; }, 0.5f);
     Frames(1);
     engine::Destroy(owner);
     Seconds(1.0f);
@@ -52,14 +56,16 @@ TEST_F(DelayedCallbacks, NeverFiresOnceTheOwnerIsDestroyed) {
 TEST_F(DelayedCallbacks, OwnedByAComponentEndsWithIt) {
     struct Marker : engine::Component {};
     auto* marker = owner->AddComponent<Marker>();
-    StartCoroutine(marker, [this] { ++fired; }, 0.3f);
+    StartCoroutine(
+        marker, [this] { ++fired; }, 0.3f);
     engine::Destroy(marker);
     Seconds(1.0f);
     EXPECT_EQ(fired, 0);
 }
 
 TEST_F(DelayedCallbacks, StoppedNeverFires) {
-    auto handle = StartCoroutine(owner, [this] { ++fired; }, 0.5f);
+    auto handle = StartCoroutine(
+        owner, [this] { ++fired; }, 0.5f);
     auto copy = handle;
     Seconds(0.2f);
     copy.Stop();
@@ -71,7 +77,8 @@ TEST_F(DelayedCallbacks, StoppedNeverFires) {
 
 TEST_F(DelayedCallbacks, MissingOwnerStartsNothing) {
     engine::LogCapture log;
-    auto handle = StartCoroutine(nullptr, [this] { ++fired; }, 0.0f);
+    auto handle = StartCoroutine(
+        nullptr, [this] { ++fired; }, 0.0f);
     EXPECT_EQ(fired, 0);
     EXPECT_FALSE(handle.IsRunning());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[CoroutineExtensions:StartCoroutine]"));

@@ -1,5 +1,6 @@
-#include "core/time/date_string.h"
 #include "core/time/date_time.h"
+
+#include "core/time/date_string.h"
 
 #include <gtest/gtest.h>
 

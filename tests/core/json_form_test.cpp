@@ -1,4 +1,5 @@
 #include "core/json/json_form.h"
+
 #include "engine/log/log.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,9 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
-#include <memory>
 #include <string>
 #include <vector>
 

@@ -80,14 +80,14 @@ TEST(UpdateManagerRulesTest, OffersOptionalAndMandatoryUpdates) {
     };
     // The application is 1.2.0 here.
     const Case cases[] = {
-        {"1.4.0", "1.2.0", true, false},   // newer release, still allowed: optional
-        {"1.2.0", "1.2.1", false, true},   // minimum above us even though current equals us
+        {"1.4.0", "1.2.0", true, false},  // newer release, still allowed: optional
+        {"1.2.0", "1.2.1", false, true},  // minimum above us even though current equals us
         {"1.4.0", "1.3", true, true},
         {"1.2.0", "1.2.0", false, false},
-        {"1.2", "1.2", false, false},      // 1.2 is older than 1.2.0
-        {"1.2.0.0", "", true, false},      // 1.2.0.0 is newer than 1.2.0
+        {"1.2", "1.2", false, false},  // 1.2 is older than 1.2.0
+        {"1.2.0.0", "", true, false},  // 1.2.0.0 is newer than 1.2.0
         {"", "", false, false},
-        {"1.1", "1.0", false, false},      // the service lags behind a newer build
+        {"1.1", "1.0", false, false},  // the service lags behind a newer build
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.current) + " / " + c.minimum);

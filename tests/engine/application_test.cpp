@@ -1,5 +1,6 @@
-#include "engine/loop/app_local.h"
 #include "engine/loop/application.h"
+
+#include "engine/loop/app_local.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/templates.h"
 #include "engine/util/random.h"

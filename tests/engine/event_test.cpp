@@ -12,8 +12,8 @@ namespace {
 TEST(Event, HandlersChangedWhileItIsRaised) {
     struct Case {
         const char* name;
-        bool removeLater;   // the first handler removes the second
-        bool addNew;        // the first handler adds a third
+        bool removeLater;  // the first handler removes the second
+        bool addNew;       // the first handler adds a third
         std::vector<std::string> firstRaise, secondRaise;
     };
     const Case cases[] = {

@@ -63,7 +63,11 @@ Rigidbody* Ball(glm::vec3 position, glm::vec3 velocity) {
     return rb;
 }
 
-enum class Carrier { Static, Kinematic, Dynamic };
+enum class Carrier {
+    Static,
+    Kinematic,
+    Dynamic
+};
 
 // A trigger sphere of radius 2, on its own or on a resting body.
 GameObject* TriggerZone(const std::string& name, glm::vec3 position, Carrier carrier = Carrier::Static) {

@@ -1,6 +1,7 @@
+#include "engine/task/task.h"
+
 #include "engine/scene/game_object.h"
 #include "engine/task/scheduler.h"
-#include "engine/task/task.h"
 #include "tests/support/test_app.h"
 
 #include <stdexcept>
@@ -8,8 +9,8 @@
 
 namespace {
 
-using velkor::testing::AppTest;
 using engine::Task;
+using velkor::testing::AppTest;
 
 Task<int> Immediate(int v) { co_return v; }
 
@@ -93,7 +94,8 @@ TEST_F(Tasks, ErrorsStayInTheHandleAndReachAwaiters) {
     auto outer = AddLater([]() -> Task<int> {
         co_await engine::NextFrame{};
         throw std::logic_error("inner");
-    }(), 1);
+    }(),
+                          1);
     Frames(2);
     EXPECT_TRUE(failing.IsFaulted());
     EXPECT_THROW(failing.Result(), std::runtime_error);

@@ -1,8 +1,8 @@
 #include "match/modes/game_mode_manager.h"
-#include "profile/user/user_manager.h"
-#include "tests/support/startup_fixture.h"
 
 #include "engine/io/resources.h"
+#include "profile/user/user_manager.h"
+#include "tests/support/startup_fixture.h"
 
 #include <fstream>
 
@@ -19,8 +19,7 @@ protected:
 
 TEST_F(GameModeManagerTest, ShipsFiveModesWithTheirSeats) {
     ASSERT_TRUE(StartUp());
-    const std::map<GameMode, int> seats{{GameMode::LastManStanding, 4}, {GameMode::TeamSoccer, 6},
-                                        {GameMode::Tutorial, 2}, {GameMode::DodgeBall, 6}, {GameMode::TestLab, 2}};
+    const std::map<GameMode, int> seats{{GameMode::LastManStanding, 4}, {GameMode::TeamSoccer, 6}, {GameMode::Tutorial, 2}, {GameMode::DodgeBall, 6}, {GameMode::TestLab, 2}};
     for (auto [mode, count] : seats) {
         auto s = modes().GetModeSetting(mode);
         ASSERT_TRUE(s) << engine::EnumToString(mode);

@@ -1,6 +1,7 @@
+#include "match/results/game_reward_system.h"
+
 #include "core/time/cooldown_instance.h"
 #include "match/modes/game_mode_manager.h"
-#include "match/results/game_reward_system.h"
 #include "match/results/result_reward_offers.h"
 #include "profile/crates/crates_system.h"
 #include "profile/trophy/trophy_system.h"

@@ -143,7 +143,8 @@ TEST_F(MatchFlow, SoccerGoalsGoThroughGoalAndResetAndTheWinningOneEndsTheMatch) 
     app.RunUntil([&] {
         if (seen.empty() || seen.back() != match->gameState()) seen.push_back(match->gameState());
         return match->gameState() == GameState::Win;
-    }, 0.02f, 200);
+    },
+                 0.02f, 200);
     EXPECT_EQ(seen, (std::vector<GameState>{GameState::Playing, GameState::Win}));
     EXPECT_EQ(me->playerState(), PlayerState::NotPlaying);
 }

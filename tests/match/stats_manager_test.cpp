@@ -1,6 +1,7 @@
+#include "match/results/stats_manager.h"
+
 #include "core/analytics/analytics.h"
 #include "match/modes/game_mode_manager.h"
-#include "match/results/stats_manager.h"
 #include "profile/user/user_manager.h"
 #include "tests/support/analytics_recorder.h"
 #include "tests/support/startup_fixture.h"
@@ -38,9 +39,7 @@ TEST_F(StatsTest, CountersAndStreaksAccumulate) {
         GameResultType type;
         std::int64_t wins, losses, draws, winStreak, loseStreak;
     };
-    const std::vector<Step> steps{{GameResultType::Win, 1, 0, 0, 1, 0},      {GameResultType::Win, 2, 0, 0, 2, 0},
-                                  {GameResultType::Defeated, 2, 1, 0, 0, 1}, {GameResultType::Defeated, 2, 2, 0, 0, 2},
-                                  {GameResultType::Draw, 2, 2, 1, 0, 0},     {GameResultType::Win, 3, 2, 1, 1, 0}};
+    const std::vector<Step> steps{{GameResultType::Win, 1, 0, 0, 1, 0}, {GameResultType::Win, 2, 0, 0, 2, 0}, {GameResultType::Defeated, 2, 1, 0, 0, 1}, {GameResultType::Defeated, 2, 2, 0, 0, 2}, {GameResultType::Draw, 2, 2, 1, 0, 0}, {GameResultType::Win, 3, 2, 1, 1, 0}};
     for (const auto& step : steps) {
         StatsManager::AccumulateGameResult(s, Result(step.type, GameMode::TeamSoccer));
         EXPECT_EQ(s.winCount, step.wins);
@@ -132,7 +131,7 @@ TEST_F(StatsTest, RecordsByModeWithTheirPropertyPrefixes) {
     StatsManager::UpdateGameResult(Result(GameResultType::Win, GameMode::LastManStanding));
     StatsManager::UpdateGameResult(Result(GameResultType::Defeated, GameMode::DodgeBall, 1));
     StatsManager::UpdateGameResult(Result(GameResultType::Draw, GameMode::TeamSoccer));
-    StatsManager::UpdateGameResult(Result(GameResultType::Win, GameMode::TestLab));  // not recorded
+    StatsManager::UpdateGameResult(Result(GameResultType::Win, GameMode::TestLab));   // not recorded
     StatsManager::UpdateGameResult(Result(GameResultType::Win, GameMode::Tutorial));  // not recorded
 
     EXPECT_EQ(stats().lastManStandingStats->winCount, 1);
@@ -144,9 +143,15 @@ TEST_F(StatsTest, RecordsByModeWithTheirPropertyPrefixes) {
     EXPECT_EQ(stats().characterStats.at(CharacterId::Bomber)->playCount, 3);
 
     const std::map<std::string, std::string> expected{
-        {"faster_than_lightplay_count", "1"}, {"faster_than_lightwin", "1"},   {"battle_royale_play_count", "1"},
-        {"battle_royale_lose", "1"},          {"tavri_ball_draw", "1"},        {"tavri_ball_skill", "4"},
-        {"play_count", "3"},                  {"kill", "6"},                   {"play_time", "183702"},
+        {"faster_than_lightplay_count", "1"},
+        {"faster_than_lightwin", "1"},
+        {"battle_royale_play_count", "1"},
+        {"battle_royale_lose", "1"},
+        {"tavri_ball_draw", "1"},
+        {"tavri_ball_skill", "4"},
+        {"play_count", "3"},
+        {"kill", "6"},
+        {"play_time", "183702"},
     };
     for (const auto& [name, value] : expected) {
         ASSERT_TRUE(sink->properties.contains(name)) << name;

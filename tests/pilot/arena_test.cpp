@@ -20,7 +20,7 @@ TEST_F(ArenaGeometryTest, BankShotsUseTheNearerLongWall) {
         glm::vec3 source, target;
         float wallZ;
     };
-    for (const Case& c : {Case{{-20, 0, 0}, {20, 0, 0}, geo::HalfWidth},            // equally far: the top wall
+    for (const Case& c : {Case{{-20, 0, 0}, {20, 0, 0}, geo::HalfWidth},  // equally far: the top wall
                           Case{{-20, 0, 10}, {20, 0, 10}, geo::HalfWidth},
                           Case{{-20, 0, -10}, {20, 0, -5}, -geo::HalfWidth}}) {
         auto p = map->CalculateBouncePoint(c.source, c.target);

@@ -44,7 +44,7 @@ TEST_F(PilotTest, CapturesOnTheNextStepStandsStillAimsAndShootsOnRelease) {
     Steer(me(), {-1, 0});  // aim west
     Frames(2);
     EXPECT_NEAR(p->bodyTransform().eulerAngles().y, 270.0f, 0.01f);
-    Steer(me(), {0, 0});   // letting go of the stick keeps the aim
+    Steer(me(), {0, 0});  // letting go of the stick keeps the aim
     Frames(1);
     EXPECT_EQ(p->direction(), glm::vec2(-1, 0));
 
@@ -207,7 +207,7 @@ TEST_F(PilotTest, BallSpeedGrowsByTheShootersFactorUpToTheCap) {
     const float grown = ball->transform().localScale().x;
     EXPECT_GE(grown, s.maxScale);
     EXPECT_LT(grown, s.maxScale + ball->initialScale.x * s.scaleFactor / s.accFactor);  // one step past at most
-    ball->OnShoot({1, 0}, 1.0f);  // a free ball is not shot
+    ball->OnShoot({1, 0}, 1.0f);                                                        // a free ball is not shot
     ball->OnCaptured(nullptr);
     EXPECT_EQ(ball->ballState, BallState::Normal);
 }

@@ -9,8 +9,8 @@
 namespace Velkor {
 namespace {
 
-using testing::ArenaTest;
 using Skills::SkillId;
+using testing::ArenaTest;
 
 class SkillsTest : public ArenaTest {
 protected:
@@ -157,7 +157,7 @@ TEST_F(SkillsTest, ABlitzStopsShortOfAWallAndIsRefusedNextToOne) {
     caster->skillGauge = caster->maxSkillGauge();
     caster->UseSkill({80, 0, 0});
     EXPECT_FLOAT_EQ(caster->skillGauge, caster->maxSkillGauge());  // not used
-    EXPECT_TRUE(caster->HasEffect(PlayerEffectId::Blitz));          // but frozen all the same
+    EXPECT_TRUE(caster->HasEffect(PlayerEffectId::Blitz));         // but frozen all the same
 }
 
 TEST_F(SkillsTest, ALaserKillsEnemiesNearItsBeamAndIsCancelledByItsCastersDeath) {
@@ -167,7 +167,7 @@ TEST_F(SkillsTest, ALaserKillsEnemiesNearItsBeamAndIsCancelledByItsCastersDeath)
     Player* foe = pilot("_ai_player_Foe");
     Player* mate = pilot("_ai_player_Mate");
     PlacePilot("_ai_player_Foe", {30, 0, s.width / 2 + foe->collideRange() - 0.5f});  // just outside the box
-    PlacePilot("_ai_player_Mate", {20, 0, 0});                                          // on the line
+    PlacePilot("_ai_player_Mate", {20, 0, 0});                                        // on the line
     Frames(1);
     Cast({1, 0, 0});
     EXPECT_TRUE(caster->HasEffect(PlayerEffectId::RootedChanneling));

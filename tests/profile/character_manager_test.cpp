@@ -1,4 +1,5 @@
 #include "profile/characters/character_manager.h"
+
 #include "profile/user/user_manager.h"
 #include "tests/support/startup_fixture.h"
 

@@ -1,8 +1,9 @@
+#include "profile/crates/crates_system.h"
+
 #include "core/analytics/analytics.h"
 #include "core/time/date_string.h"
 #include "engine/util/random.h"
 #include "profile/characters/character_manager.h"
-#include "profile/crates/crates_system.h"
 #include "profile/shop/shop_manager.h"
 #include "profile/user/user_manager.h"
 #include "services/notifications/notifications_manager.h"
@@ -139,9 +140,7 @@ TEST_F(CratesTest, NewCharacterChancesAddUpAcrossRarities) {
 
 TEST_F(CratesTest, OwnedTrophyRoadAndWaitingCharactersAreNeverRolled) {
     PastFirstRecycler();
-    tables().newCharacterTables = {{CharacterRarity::Common, 100}, {CharacterRarity::Rare, 100},
-                                   {CharacterRarity::SuperRare, 100}, {CharacterRarity::Epic, 100},
-                                   {CharacterRarity::Legendary, 100}};
+    tables().newCharacterTables = {{CharacterRarity::Common, 100}, {CharacterRarity::Rare, 100}, {CharacterRarity::SuperRare, 100}, {CharacterRarity::Epic, 100}, {CharacterRarity::Legendary, 100}};
     users().AddUnlockableCharacter(CharacterId::Cruiser);  // earned, not yet unlocked
     Own(CharacterId::Defender);
     Own(CharacterId::Fighter);

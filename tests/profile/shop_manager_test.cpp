@@ -1,5 +1,6 @@
-#include "core/time/time_span.h"
 #include "profile/shop/shop_manager.h"
+
+#include "core/time/time_span.h"
 #include "profile/user/user_manager.h"
 #include "tests/support/startup_fixture.h"
 

@@ -1,6 +1,7 @@
+#include "profile/trophy/trophy_system.h"
+
 #include "core/analytics/analytics.h"
 #include "profile/crates/crates_system.h"
-#include "profile/trophy/trophy_system.h"
 #include "profile/user/user_manager.h"
 #include "tests/support/analytics_recorder.h"
 #include "tests/support/startup_fixture.h"
@@ -68,10 +69,14 @@ TEST_F(TrophyTest, TheBracketIsChosenByTheCharactersTrophies) {
         int trophy, rank, change;
     };
     const std::vector<Case> cases{
-        {GameMode::LastManStanding, false, 0, 0, 10},   {GameMode::LastManStanding, false, 100, 3, -3},
-        {GameMode::LastManStanding, false, 101, 3, -6}, {GameMode::LastManStanding, false, 300, 1, 2},
-        {GameMode::LastManStanding, false, 301, 0, 0},  {GameMode::LastManStanding, false, 301, 3, 0},
-        {GameMode::TeamSoccer, true, 50, 1, -1},        {GameMode::DodgeBall, true, 50, 0, 8},
+        {GameMode::LastManStanding, false, 0, 0, 10},
+        {GameMode::LastManStanding, false, 100, 3, -3},
+        {GameMode::LastManStanding, false, 101, 3, -6},
+        {GameMode::LastManStanding, false, 300, 1, 2},
+        {GameMode::LastManStanding, false, 301, 0, 0},
+        {GameMode::LastManStanding, false, 301, 3, 0},
+        {GameMode::TeamSoccer, true, 50, 1, -1},
+        {GameMode::DodgeBall, true, 50, 0, 8},
         {GameMode::DodgeBall, true, 200, 1, -4},
     };
     for (const auto& c : cases) {
@@ -153,7 +158,7 @@ TEST_F(TrophyTest, ClaimingTheRoad) {
 TEST_F(TrophyTest, ClaimMarksFollowTheProfileForCharactersAndModes) {
     tables().trophyRoadRewards = {Road(0, ItemType::Character, 1, "Stealth"), Road(0, ItemType::GameMode, 1, "DodgeBall"),
                                   Road(0, ItemType::Character, 1, "Jumper")};
-    users().AddClaimedTrophyRoad(0);  // marked but neither owned nor unlockable
+    users().AddClaimedTrophyRoad(0);              // marked but neither owned nor unlockable
     users().UnlockGameMode(GameMode::DodgeBall);  // unlocked elsewhere, never marked
     users().AddCharacter(CharacterId::Jumper);
     EXPECT_FALSE(trophies().SyncTrophyRoadClaim(0));

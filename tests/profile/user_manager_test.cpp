@@ -1,3 +1,5 @@
+#include "profile/user/user_manager.h"
+
 #include "core/analytics/analytics.h"
 #include "core/json/json_form.h"
 #include "core/startup/bootstrap.h"
@@ -5,7 +7,6 @@
 #include "core/time/date_string.h"
 #include "core/time/game_clock.h"
 #include "profile/characters/character_manager.h"
-#include "profile/user/user_manager.h"
 #include "services/cloud/cloud_backend.h"
 #include "services/firebase/firebase_manager.h"
 #include "services/notifications/notifications_manager.h"
@@ -186,7 +187,8 @@ TEST_F(UserManagerTest, ListsKeepTheirRules) {
     EXPECT_EQ(users().UnlockableGameMode(), unlockable);
     users().UnlockGameMode(GameMode::DodgeBall);
     EXPECT_EQ(std::count(users().userData->unlockedGameMode.begin(), users().userData->unlockedGameMode.end(),
-                         GameMode::DodgeBall), 1);
+                         GameMode::DodgeBall),
+              1);
 
     EXPECT_EQ(users().GetGuideStep(), UserGuideStep::FirstGame);
     users().SetNextGuideStep();

@@ -1,20 +1,19 @@
+#include "engine/io/files.h"
+#include "engine/io/resources.h"
 #include "profile/user/user_manager.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/sim/match_simulator.h"
-#include "engine/io/files.h"
-#include "engine/io/resources.h"
 #include "tests/support/test_app.h"
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace Velkor {

@@ -9,8 +9,8 @@
 namespace Velkor {
 namespace {
 
-using velkor::testing::AppTest;
 using nlohmann::json;
+using velkor::testing::AppTest;
 
 template <typename T>
 T Await(engine::Task<T> task) {
@@ -31,7 +31,7 @@ protected:
 TEST(DatabasePath, RefusesHostileKeys) {
     const std::string longKey(DatabasePath::kMaxKeyBytes + 1, 'a');
     for (const std::string& bad : std::vector<std::string>{"a//b", "a/../b", "..", "a/./b", "a/b.c", "a/$x", "a/#", "a/[0]", "a\x01", "a/\x7f",
-                            std::string("a/") + longKey}) {
+                                                           std::string("a/") + longKey}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(DatabasePath::Parse(bad), CloudError);
     }
@@ -119,7 +119,7 @@ TEST_F(LocalCloud, SubscribersSeeTheWholeValueOnEveryChangeBelow) {
     std::vector<json> seen;
     auto id = db.SubscribeValueChanged("rooms/r1", [&](const json& v) { seen.push_back(v); });
     Await(db.SetRawJsonValueAsync("rooms/r1/state", "2"));
-    Await(db.SetRawJsonValueAsync("rooms/other", "1"));  // elsewhere: not seen
+    Await(db.SetRawJsonValueAsync("rooms/other", "1"));                // elsewhere: not seen
     Await(db.SetRawJsonValueAsync("rooms", R"({"r1":{"state":3}})"));  // above: seen
     db.Unsubscribe(id);
     Await(db.SetRawJsonValueAsync("rooms/r1/state", "4"));
@@ -138,8 +138,7 @@ TEST_F(LocalCloud, QueriesAndPushKeys) {
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
     for (const auto& k : keys) EXPECT_TRUE(DatabasePath::IsValidKey(k));
 
-    Await(db.SetRawJsonValueAsync("game_rooms/v5/teamsoccer", json{{keys[0], {{"state", 2}}}, {keys[1], {{"state", 5}}},
-                                                                     {keys[2], {{"state", 2}}}}.dump()));
+    Await(db.SetRawJsonValueAsync("game_rooms/v5/teamsoccer", json{{keys[0], {{"state", 2}}}, {keys[1], {{"state", 5}}}, {keys[2], {{"state", 2}}}}.dump()));
     auto waiting = Await(db.QueryEqualToAsync("game_rooms/v5/teamsoccer", "state", 2));
     ASSERT_EQ(waiting.size(), 2u);
     EXPECT_EQ(waiting[0].first, keys[0]);
