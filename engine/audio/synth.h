@@ -9,7 +9,13 @@
 
 namespace engine {
 
-enum class Waveform : std::uint8_t { Sine, Square, Triangle, Saw, Noise };
+enum class Waveform : std::uint8_t {
+    Sine,
+    Square,
+    Triangle,
+    Saw,
+    Noise
+};
 
 // One voice of a sound: a wave whose pitch slides from startHz to endHz over its length, shaped by
 // an attack-decay-sustain-release envelope, optionally mixed with noise and low-pass filtered.
@@ -24,8 +30,8 @@ struct ToneLayer {
     float sustain = 0.6f;  // level, 0 to 1
     float release = 0.08f;
     float volume = 1.0f;
-    float noise = 0.0f;        // share of white noise mixed in, 0 to 1
-    float lowpassHz = 0.0f;    // 0: no filter
+    float noise = 0.0f;      // share of white noise mixed in, 0 to 1
+    float lowpassHz = 0.0f;  // 0: no filter
     float vibratoHz = 0.0f;
     float vibratoDepth = 0.0f;  // in semitones
     float duty = 0.5f;          // square waves' pulse width

@@ -4,13 +4,13 @@
 #include "engine/scene/world.h"
 
 #include <SDL.h>
-#include <cxxabi.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <typeinfo>
 
 namespace engine {

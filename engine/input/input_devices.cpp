@@ -184,7 +184,7 @@ std::vector<InputEvent> InputDevices::Poll(float pixelScale, glm::vec2 drawable)
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP:
-                ev.type = e.type == SDL_FINGERDOWN   ? InputEvent::Type::TouchDown
+                ev.type = e.type == SDL_FINGERDOWN ? InputEvent::Type::TouchDown
                           : e.type == SDL_FINGERUP ? InputEvent::Type::TouchUp
                                                    : InputEvent::Type::TouchMove;
                 ev.finger = static_cast<std::int64_t>(e.tfinger.fingerId);

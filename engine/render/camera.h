@@ -9,7 +9,10 @@ namespace engine {
 // left-handed, as the arena's clockwise headings are). The matrices it gives map that world to
 // OpenGL's right-handed clip space, so the renderer draws it unmirrored.
 struct Camera {
-    enum class Projection { Perspective, Orthographic };
+    enum class Projection {
+        Perspective,
+        Orthographic
+    };
 
     Projection projection = Projection::Perspective;
     float fieldOfView = 60.0f;      // vertical, degrees

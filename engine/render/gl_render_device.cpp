@@ -290,10 +290,10 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error) {
     s.canvasProgram = Link(kCanvasVertexShader, kCanvasFragmentShader, error);
     if (!s.canvasProgram) return nullptr;
     auto loc = [&](const char* name) { return glGetUniformLocation(s.program, name); };
-    s.u = {loc("uViewProjection"), loc("uShader"),       loc("uEye"),          loc("uSky"),
-           loc("uBlend"),          loc("uColor"),        loc("uTintColor"),
-           loc("uEmission"),       loc("uDissolve"),     loc("uAmbient"),      loc("uSunDirection"),
-           loc("uSunColor"),       loc("uPointCount"),   loc("uPointPosition"), loc("uPointColor"),
+    s.u = {loc("uViewProjection"), loc("uShader"), loc("uEye"), loc("uSky"),
+           loc("uBlend"), loc("uColor"), loc("uTintColor"),
+           loc("uEmission"), loc("uDissolve"), loc("uAmbient"), loc("uSunDirection"),
+           loc("uSunColor"), loc("uPointCount"), loc("uPointPosition"), loc("uPointColor"),
            loc("uPointRange")};
     glGenBuffers(1, &s.instanceBuffer);
     s.canvasTarget = glGetUniformLocation(s.canvasProgram, "uTarget");
@@ -513,7 +513,8 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
     glDisable(GL_BLEND);
     if (postQuality_ > 0) {
         PostProcess(setup.width, setup.height);
-        stats.drawCalls += postQuality_ == 1 ? 1 : postQuality_ == 2 ? 4 : 6;
+        stats.drawCalls += postQuality_ == 1 ? 1 : postQuality_ == 2 ? 4
+                                                                     : 6;
     }
     return stats;
 }

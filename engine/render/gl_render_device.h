@@ -27,7 +27,8 @@ public:
     std::string DriverName() const;
 
     // 0: none; 1: vignette; 2: bloom and vignette; 3: a wider, stronger bloom and vignette.
-    void SetPostProcessing(int quality) { postQuality_ = quality < 0 ? 0 : quality > 3 ? 3 : quality; }
+    void SetPostProcessing(int quality) { postQuality_ = quality < 0 ? 0 : quality > 3 ? 3
+                                                                                       : quality; }
     int postProcessing() const { return postQuality_; }
 
 protected:

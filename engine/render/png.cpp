@@ -1,6 +1,5 @@
-#include "engine/render/render_device.h"
-
 #include "engine/io/files.h"
+#include "engine/render/render_device.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO

@@ -98,12 +98,14 @@ TweenId TweenManager::Play(const void* target, float duration, std::function<voi
 
 TweenId TweenManager::Float(const void* target, float from, float to, float duration, std::function<void(float)> set,
                             Options options) {
-    return Play(target, duration, [=, set = std::move(set)](float k) { set(from + (to - from) * k); }, std::move(options));
+    return Play(
+        target, duration, [=, set = std::move(set)](float k) { set(from + (to - from) * k); }, std::move(options));
 }
 
 TweenId TweenManager::Vector(const void* target, glm::vec4 from, glm::vec4 to, float duration,
                              std::function<void(glm::vec4)> set, Options options) {
-    return Play(target, duration, [=, set = std::move(set)](float k) { set(from + (to - from) * k); }, std::move(options));
+    return Play(
+        target, duration, [=, set = std::move(set)](float k) { set(from + (to - from) * k); }, std::move(options));
 }
 
 TweenId TweenManager::PunchScale(const void* target, glm::vec3 base, glm::vec3 punch, float duration,

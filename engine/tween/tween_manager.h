@@ -11,7 +11,10 @@
 
 namespace engine {
 
-enum class LoopType : std::uint8_t { Restart, Yoyo };
+enum class LoopType : std::uint8_t {
+    Restart,
+    Yoyo
+};
 
 // A running tween or sequence; a handle outliving it is harmless.
 struct TweenId {

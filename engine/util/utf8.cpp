@@ -39,7 +39,9 @@ std::u32string DecodeUtf8(std::string_view text) {
             continue;
         }
         const auto lead = static_cast<unsigned char>(text[i]);
-        char32_t cp = n == 1 ? lead : n == 2 ? (lead & 0x1F) : n == 3 ? (lead & 0x0F) : (lead & 0x07);
+        char32_t cp = n == 1 ? lead : n == 2 ? (lead & 0x1F)
+                                  : n == 3   ? (lead & 0x0F)
+                                             : (lead & 0x07);
         for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         out.push_back(cp);
         i += n;

@@ -48,7 +48,8 @@ struct Row {
 // Every node below the one read hangs from a container: an object, or an array by index. A node
 // whose parent is missing would be dropped without a word, and the next write would lose it.
 void CheckShape(const std::string& base, const std::map<std::string, Row>& rows) {
-    auto full = [&](const std::string& rel) { return base.empty() ? rel : rel.empty() ? base : base + "/" + rel; };
+    auto full = [&](const std::string& rel) { return base.empty() ? rel : rel.empty() ? base
+                                                                                      : base + "/" + rel; };
     for (const auto& [rel, row] : rows) {
         if (row.kind != kObject && row.kind != kArray && row.kind != kValue)
             throw CloudError("the store is damaged: the node " + full(rel) + " is of no known kind");

@@ -4,9 +4,9 @@
 #include "engine/scene/game_object.h"
 #include "match/ball/ball.h"
 #include "pilot/skills/laser.h"
+#include "tests/ai/ai_match_fixture.h"
 
 #include <limits>
-#include "tests/ai/ai_match_fixture.h"
 
 namespace Velkor {
 namespace {
@@ -204,7 +204,11 @@ TEST_F(AiInMatch, AStealthedEnemyIsNeverTheClosest) {
         int closest;  // index into rivals, -1 for none
     };
     const Case cases[] = {
-        {{false, false, false}, 0}, {{true, false, false}, 1}, {{true, true, false}, 2}, {{false, true, true}, 0}, {{true, true, true}, -1},
+        {{false, false, false}, 0},
+        {{true, false, false}, 1},
+        {{true, true, false}, 2},
+        {{false, true, true}, 0},
+        {{true, true, true}, -1},
     };
     auto* ai = ComputerOf(me);
     for (const auto& c : cases) {

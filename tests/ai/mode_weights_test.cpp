@@ -14,7 +14,12 @@
 namespace Velkor {
 namespace {
 
-enum class BallIs { Free, Held, Neither, HeldByMe };
+enum class BallIs {
+    Free,
+    Held,
+    Neither,
+    HeldByMe
+};
 
 // One weight item as a test expects it.
 struct Weight {
@@ -119,6 +124,7 @@ using A = ActionType;
 const glm::vec3 O{0.0f};
 
 // Free-for-all hunters: last man standing, and dodge ball by the same rules.
+// clang-format off
 const std::vector<Situation> kHunter{
     {"on the free ball", PlayerState::Idle, BallIs::Free, O, {3, 0, 0}, {}, 0, false, {0, 1}, {},
      {{A::DirectionAwayBall, 1}, {A::Capture, 10.0f / 3}}},
@@ -147,6 +153,7 @@ const std::vector<Situation> kHunter{
       {A::DirectionToCenter, 1}}},
     {"dead", PlayerState::Die, BallIs::Free, O, {3, 0, 0}, {}, 0, true, {0, 1}, {}, {}},
 };
+// clang-format on
 
 TEST_F(ModeWeights, HuntersOfLastManStandingAndDodgeBallShareOneTable) {
     for (GameMode mode : {GameMode::LastManStanding, GameMode::DodgeBall}) {
@@ -176,6 +183,7 @@ TEST_F(ModeWeights, TheSoccerPlayerMindsItsGoalAndAttacksTheOther) {
     ASSERT_EQ(pilot->teamId, Team::Blue);
     const glm::vec3 threat{-33, 0, 10};  // 15 in front of our far post
     const glm::vec3 intoGoal{-10, 0, 0}, towardsOurGoal{-20, 0, 0};
+    // clang-format off
     const std::vector<Situation> table{
         {"on the free ball", PlayerState::Idle, BallIs::Free, O, {3, 0, 0}, {}, 0, false, {0, 1}, {},
          {{A::DirectionAwayBall, 1}, {A::Capture, 10.0f / 3}}},
@@ -213,6 +221,7 @@ TEST_F(ModeWeights, TheSoccerPlayerMindsItsGoalAndAttacksTheOther) {
           {A::DirectionAwayEnemy, 1}, {A::DirectionToCenter, 1}}},
         {"out of play", PlayerState::NotPlaying, BallIs::Free, O, {3, 0, 0}, {}, 0, true, {0, 1}, {}, {}},
     };
+    // clang-format on
     ExpectTable(table);
 }
 

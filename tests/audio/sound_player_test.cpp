@@ -1,5 +1,6 @@
-#include "engine/audio/sound_content.h"
 #include "engine/audio/sound_player.h"
+
+#include "engine/audio/sound_content.h"
 #include "engine/audio/synth.h"
 #include "engine/io/resources.h"
 #include "tests/support/test_app.h"

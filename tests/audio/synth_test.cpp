@@ -65,10 +65,10 @@ TEST(SynthTest, TheEnvelopeShapesTheLayerAndDelaysPlaceIt) {
             m = std::max(m, std::abs(s[i]));
         return m;
     };
-    EXPECT_FLOAT_EQ(level(0.1), 0.0f);                  // silent before its delay
+    EXPECT_FLOAT_EQ(level(0.1), 0.0f);                          // silent before its delay
     EXPECT_NEAR(level(0.25), engine::kClipPeak * 0.5f, 0.05f);  // half-way up the attack
     EXPECT_NEAR(level(0.35), engine::kClipPeak, 0.01f);
-    EXPECT_LT(level(0.49), engine::kClipPeak * 0.2f);   // nearly released
+    EXPECT_LT(level(0.49), engine::kClipPeak * 0.2f);  // nearly released
 }
 
 TEST(SynthTest, MusicLoopsAtItsExactLengthWithoutAClick) {

@@ -57,7 +57,11 @@ TEST_F(AnalyticsTest, TheLimitCountsCharactersNotBytes) {
         bool sent;
     };
     const Case cases[] = {
-        {e(21), true}, {e(40), true}, {e(41), false}, {rocket + std::string(39, 'r'), true}, {rocket + std::string(40, 'r'), false},
+        {e(21), true},
+        {e(40), true},
+        {e(41), false},
+        {rocket + std::string(39, 'r'), true},
+        {rocket + std::string(40, 'r'), false},
     };
     for (const auto& c : cases) {
         sink->analytics.clear();

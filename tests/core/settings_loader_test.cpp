@@ -1,4 +1,5 @@
 #include "core/settings/settings_loader.h"
+
 #include "tests/support/test_app.h"
 
 #include <fstream>

@@ -1,4 +1,5 @@
 #include "engine/debug/dev_overlay.h"
+
 #include "engine/render/gl_render_device.h"
 #include "engine/scene/world.h"
 #include "tests/support/offscreen_window.h"

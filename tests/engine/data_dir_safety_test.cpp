@@ -4,11 +4,10 @@
 #include "engine/log/log.h"
 #include "tests/support/test_app.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 

@@ -16,10 +16,10 @@ TEST(Utf8Test, CodePointsAndMalformedSequences) {
         {"Ωκ", U"Ωκ"},
         {"한국", U"한국"},
         {"\xF0\x9F\x9A\x80", U"\U0001F680"},
-        {"a\xC3", U"a\uFFFD"},            // cut short at the end
-        {"\xC3(", U"\uFFFD("},            // a continuation byte missing: the next byte still counts
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},    // an overlong "/": two bad bytes, never a slash
-        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate: each byte on its own
+        {"a\xC3", U"a\uFFFD"},                              // cut short at the end
+        {"\xC3(", U"\uFFFD("},                              // a continuation byte missing: the next byte still counts
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},                      // an overlong "/": two bad bytes, never a slash
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},            // a surrogate: each byte on its own
         {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
         {"\xFF", U"\uFFFD"},
     };

@@ -1,5 +1,6 @@
 // Device events go through SDL's real queue (offscreen video driver: no display needed).
 #include "engine/input/input_devices.h"
+
 #include "tests/support/offscreen_window.h"
 
 #include <SDL.h>

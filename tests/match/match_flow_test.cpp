@@ -232,9 +232,9 @@ TEST_F(MatchFlow, TutorialAndTestLabRulesAndRespawns) {
         EXPECT_EQ(match->gameState(), GameState::Playing);  // no defeat in either
         const double diedAt = app.time().time;
         ASSERT_TRUE(app.RunUntil([&] { return me->playerState() != PlayerState::Die; }, 0.02f, 500));
-        EXPECT_NEAR(app.time().time - diedAt, 1.0, 0.05);  // back after a second of game time,
+        EXPECT_NEAR(app.time().time - diedAt, 1.0, 0.05);                                      // back after a second of game time,
         EXPECT_NEAR(glm::length(me->bodyTransform().localPosition() - myStart), 0.0f, 1e-3f);  // where it started,
-        EXPECT_TRUE(me->HasEffect(PlayerEffectId::Invincibility));                              // for the soccer time
+        EXPECT_TRUE(me->HasEffect(PlayerEffectId::Invincibility));                             // for the soccer time
         EXPECT_NEAR(me->effects.at(PlayerEffectId::Invincibility)->initialDurationInSec,
                     match->teamSoccerSettings->playerRespawnInvincibilityTime, 1e-4f);
 

@@ -23,11 +23,11 @@ TEST(DrawListTest, RepeatsBatchIntoOneDrawAndBlendedPassesComeLastFarToNear) {
     engine::FrameSetup setup;
     setup.camera.LookAt({0, 0, -10}, {0, 0, 0});
     device.BeginFrame(setup);
-    device.Submit(disc, glass, At({0, 0, 1}));   // near
+    device.Submit(disc, glass, At({0, 0, 1}));  // near
     device.Submit(box, glow, At({0, 0, 0}));
     for (int i = 0; i < 6; ++i) device.Submit(box, ships, At({float(i), 0, 0}), {1, 1, 1, 1});
     device.Submit(box, hull, At({0, 0, 0}));
-    device.Submit(disc, glass, At({0, 0, 5}));   // far
+    device.Submit(disc, glass, At({0, 0, 5}));  // far
     device.Submit(disc, ships, At({0, 0, 0}));
     const auto stats = device.EndFrame();
 

@@ -20,7 +20,7 @@ TEST(ParticlesTest, BurstsAndRatesEmitOnceACycleAndDieOfAge) {
     ParticleSystem p(s);
     p.Play();
     p.Update(0.0f, glm::mat4(1.0f));
-    EXPECT_EQ(p.particleCount(), 10u);  // the burst at 0 comes at once
+    EXPECT_EQ(p.particleCount(), 10u);                              // the burst at 0 comes at once
     for (int i = 0; i < 10; ++i) p.Update(0.05f, glm::mat4(1.0f));  // half a second
     // Alive now: the last 0.3 s of the rate (30), and the burst at 0.5 just born.
     EXPECT_NEAR(double(p.particleCount()), 30.0 + 20.0, 2.0);

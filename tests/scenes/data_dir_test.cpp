@@ -1,8 +1,8 @@
+#include "engine/io/resources.h"
 #include "profile/user/user_manager.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/sim/match_simulator.h"
 #include "services/firebase/firebase_manager.h"
-#include "engine/io/resources.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/test_app.h"
 

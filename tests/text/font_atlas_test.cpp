@@ -43,7 +43,10 @@ TEST(FontAtlasTest, ACharacterNoFaceHasKeepsItsPlaceAndDrawsNothing) {
     EXPECT_FALSE(g.covered);
     EXPECT_GT(g.advance, 0.0f);
     engine::Canvas canvas;
-    atlas->AddText(canvas, {}, "a\xF4\x8F\xBF\xBD" "b", {0, 0}, 1.0f, glm::vec4(1));
+    atlas->AddText(canvas, {},
+                   "a\xF4\x8F\xBF\xBD"
+                   "b",
+                   {0, 0}, 1.0f, glm::vec4(1));
     EXPECT_EQ(canvas.quads().size(), 2u);
     EXPECT_GT(canvas.quads()[1].min.x - canvas.quads()[0].max.x, g.advance * 0.5f);
 }

@@ -29,7 +29,8 @@ TEST(TweenTest, AFloatRunsItsCourseAfterItsDelayAndCompletesOnce) {
     o.ease = Ease::Linear;
     o.onComplete = [&] { ++completed; };
     int target = 0;
-    const auto id = tweens.Float(&target, 0.0f, 10.0f, 1.0f, [&](float v) { value = v; }, o);
+    const auto id = tweens.Float(
+        &target, 0.0f, 10.0f, 1.0f, [&](float v) { value = v; }, o);
     tweens.Update(0.4f, 0.4f);
     EXPECT_FLOAT_EQ(value, -1.0f);  // still waiting
     tweens.Update(0.6f, 0.6f);      // 0.1 s of delay left, then half a second of run
@@ -52,8 +53,10 @@ TEST(TweenTest, ScaledAndUnscaledTime) {
     real.unscaledTime = true;
     TweenManager::Options game;
     game.ease = Ease::Linear;
-    tweens.Float(&target, 0, 1, 1.0f, [&](float v) { scaled = v; }, game);
-    tweens.Float(&target, 0, 1, 1.0f, [&](float v) { unscaled = v; }, real);
+    tweens.Float(
+        &target, 0, 1, 1.0f, [&](float v) { scaled = v; }, game);
+    tweens.Float(
+        &target, 0, 1, 1.0f, [&](float v) { unscaled = v; }, real);
     tweens.Update(0.0f, 0.5f);  // paused game: only real time goes on
     EXPECT_FLOAT_EQ(scaled, 0.0f);
     EXPECT_FLOAT_EQ(unscaled, 0.5f);
@@ -67,9 +70,9 @@ TEST(TweenTest, LoopsYoyosAndKillsByTarget) {
         bool stillPlaying;
     };
     const Case cases[] = {
-        {2, engine::LoopType::Yoyo, 0.0f, false},      // there and back: ends where it began
-        {3, engine::LoopType::Restart, 0.5f, true},    // third pass, half-way
-        {-1, engine::LoopType::Yoyo, 0.5f, true},      // for ever, third pass going up
+        {2, engine::LoopType::Yoyo, 0.0f, false},    // there and back: ends where it began
+        {3, engine::LoopType::Restart, 0.5f, true},  // third pass, half-way
+        {-1, engine::LoopType::Yoyo, 0.5f, true},    // for ever, third pass going up
         {3, engine::LoopType::Yoyo, 0.5f, true},
     };
     for (const auto& c : cases) {
@@ -81,7 +84,8 @@ TEST(TweenTest, LoopsYoyosAndKillsByTarget) {
         o.ease = Ease::Linear;
         o.loops = c.loops;
         o.loopType = c.type;
-        const auto id = tweens.Float(&target, 0, 1, 1.0f, [&](float x) { v = x; }, o);
+        const auto id = tweens.Float(
+            &target, 0, 1, 1.0f, [&](float x) { v = x; }, o);
         float w = 0;
         tweens.Float(&other, 0, 1, 10.0f, [&](float x) { w = x; });
         for (int i = 0; i < 5; ++i) tweens.Update(0.5f, 0.5f);
@@ -101,10 +105,12 @@ TEST(TweenTest, SequencesRunStepsInOrderWithCallbacksOnce) {
     std::vector<std::string> log;
     float a = 0, b = 0;
     TweenManager::Sequence s;
-    s.Append(0.5f, [&](float k) { a = k; }, Ease::Linear)
+    s.Append(
+         0.5f, [&](float k) { a = k; }, Ease::Linear)
         .AppendCallback([&] { log.push_back("half"); })
         .AppendInterval(0.25f)
-        .Append(0.5f, [&](float k) { b = k; }, Ease::Linear);
+        .Append(
+            0.5f, [&](float k) { b = k; }, Ease::Linear);
     EXPECT_FLOAT_EQ(s.Duration(), 1.25f);
     int target = 0;
     TweenManager::Options o;
@@ -144,10 +150,11 @@ TEST(TweenTest, CallbacksMayKillAndStartTweens) {
         tweens.Kill(&target);  // itself, and the long one beside it
         tweens.Float(&started, 0, 1, 1.0f, [&](float v) { started = v; });
     };
-    tweens.Play(&target, 0.1f, [](float) {}, o);
+    tweens.Play(
+        &target, 0.1f, [](float) {}, o);
     tweens.Play(&target, 10.0f, [](float) {});
     tweens.Update(0.2f, 0.2f);
-    EXPECT_EQ(tweens.Count(), 1u);  // only the new one
+    EXPECT_EQ(tweens.Count(), 1u);    // only the new one
     EXPECT_FLOAT_EQ(started, -1.0f);  // begins with the next frame
     tweens.Update(0.5f, 0.5f);
     EXPECT_GT(started, 0.0f);
@@ -155,7 +162,8 @@ TEST(TweenTest, CallbacksMayKillAndStartTweens) {
     TweenManager::Options forever;
     forever.loops = -1;
     int calls = 0;
-    tweens.Play(&target, 0.0f, [&](float) { ++calls; }, forever);
+    tweens.Play(
+        &target, 0.0f, [&](float) { ++calls; }, forever);
     tweens.Update(0.1f, 0.1f);
     EXPECT_EQ(calls, 1);
 }
