@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and runs the whole test suite,
-# then builds it again under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer and runs
-# it once more: any sanitizer report fails the run.
+# Installs what is missing, checks the formatting, builds everything with warnings as errors and
+# runs the whole test suite, then builds it again under AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer and runs it once more: any sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
+bash tools/check_format.sh
 export CCACHE_DIR="${CCACHE_DIR:-${HOME:-/tmp}/.cache/velkor-ccache}"
 jobs="$(nproc)"
 
