@@ -43,9 +43,12 @@ json ServerCore::Dispatch(ConnectionId id, Connection& c, const std::string& op,
     throw RequestError{"bad_request", "unknown op \"" + op + "\""};
 }
 
-json ServerCore::SignIn(ConnectionId, Connection& c, const json& request) {
-    if (!c.userId.empty()) throw RequestError{"bad_request", "this connection is signed in already"};
+json ServerCore::SignIn(ConnectionId id, Connection& c, const json& request) {
     const json& token = Member(request, "token");
+    if (!token.is_null() && !token.is_string()) throw RequestError{"bad_request", "\"token\" is a text"};
+    // Signing in again (after a sign-out) ends what the old account subscribed to.
+    subscriptions_.RemoveConnection(id);
+    c.userId.clear();
     if (token.is_null()) {
         // A new account is on disk before its token is given out (the answer waits for the tick).
         store_.BeginGroup();
@@ -53,7 +56,6 @@ json ServerCore::SignIn(ConnectionId, Connection& c, const json& request) {
         c.userId = made.account.userId;
         return {{"userId", c.userId}, {"displayName", ""}, {"token", made.token}};
     }
-    if (!token.is_string()) throw RequestError{"bad_request", "\"token\" is a text"};
     auto account = accounts_.SignIn(token.get<std::string>());
     if (!account) throw RequestError{"unauthorized", "the token is not valid"};
     c.userId = account->userId;

@@ -13,14 +13,19 @@ namespace {
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
+constexpr std::size_t kMaxIdBytes = 64;
+
+bool IsValidId(const json& id) {
+    return id.is_number_integer() || id.is_number_unsigned() ||
+           (id.is_string() && id.get_ref<const std::string&>().size() <= kMaxIdBytes);
+}
+
 // A request id is a number or a short text; anything else is answered with a null id.
 json IdOf(const json& request) {
     if (!request.is_object()) return nullptr;
     auto it = request.find("id");
-    if (it == request.end()) return nullptr;
-    if (it->is_number_integer() || it->is_number_unsigned()) return *it;
-    if (it->is_string() && it->get_ref<const std::string&>().size() <= 64) return *it;
-    return nullptr;
+    if (it == request.end() || !IsValidId(*it)) return nullptr;
+    return *it;
 }
 
 std::string ErrorText(const json& id, const std::string& code, const std::string& message) {
@@ -99,6 +104,8 @@ void ServerCore::OnMessage(ConnectionId id, std::string text) {
     try {
         if (request.is_discarded()) throw RequestError{"bad_request", "the message is not JSON"};
         if (!request.is_object()) throw RequestError{"bad_request", "a message is a JSON object"};
+        if (request.contains("id") && !IsValidId(request["id"]))
+            throw RequestError{"bad_request", "a request id is a number or a text of at most 64 bytes"};
         auto op = request.find("op");
         if (op == request.end() || !op->is_string()) throw RequestError{"bad_request", "the message names no \"op\""};
         json result = Dispatch(id, c, op->get<std::string>(), request);

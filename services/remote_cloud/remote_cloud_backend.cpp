@@ -238,7 +238,7 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
         client.reset();
         connected = false;
         lastError = "the cloud back end was closed";
-        SetReady(DependencyStatus::UnavailableOther);
+        if (!ready.IsCompleted()) ready.SetResult(DependencyStatus::UnavailableOther);
         FailPending(lastError);
     }
 };
