@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace engine {
+class DirectoryLock;
+}
+
 namespace Velkor::server {
 
 class NetServer;
@@ -25,6 +29,7 @@ public:
     void Stop();
 
 private:
+    std::unique_ptr<engine::DirectoryLock> lock_;  // one server per data directory: two would interleave writes
     std::unique_ptr<ServerCore> core_;
     std::unique_ptr<NetServer> net_;
     std::uint16_t port_ = 0;

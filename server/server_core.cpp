@@ -108,10 +108,11 @@ void ServerCore::OnMessage(ConnectionId id, std::string text) {
             throw RequestError{"bad_request", "a request id is a number or a text of at most 64 bytes"};
         auto op = request.find("op");
         if (op == request.end() || !op->is_string()) throw RequestError{"bad_request", "the message names no \"op\""};
-        json result = Dispatch(id, c, op->get<std::string>(), request);
-        const std::string answer = json{{"id", requestId}, {"ok", true}, {"result", std::move(result)}}.dump(
-            -1, ' ', false, json::error_handler_t::replace);
-        Answer(id, answer, ErrorText(requestId, "unavailable", "the write did not reach the disk"));
+        const json result = Dispatch(id, c, op->get<std::string>(), request);
+        // Spelled out rather than built as a document: this runs for every message.
+        std::string answer = R"({"id":)" + requestId.dump() + R"(,"ok":true,"result":)" +
+                             result.dump(-1, ' ', false, json::error_handler_t::replace) + "}";
+        Answer(id, std::move(answer), ErrorText(requestId, "unavailable", "the write did not reach the disk"));
     } catch (const RequestError& e) {
         RequestErrorLine(id, c, e);
         net_->Send(id, ErrorText(requestId, e.code, e.message));

@@ -221,6 +221,8 @@ void NetServer::Impl::Accept() {
             beast::error_code addrError;
             const auto endpoint = socket.remote_endpoint(addrError);
             const std::string address = addrError ? std::string("unknown") : endpoint.address().to_string();
+            beast::error_code ignored;  // small messages both ways: waiting to fill packets only adds latency
+            socket.set_option(tcp::no_delay(true), ignored);
             const bool over = ++perAddress[address] > limits.maxConnectionsPerAddress;
             const ConnectionId id = ++lastId;
             auto session = std::make_shared<Session>(*this, id, std::move(socket), address, over);

@@ -94,6 +94,8 @@ struct WsClient::Impl : std::enable_shared_from_this<Impl> {
 
     void Opened() {
         beast::get_lowest_layer(*ws).expires_never();
+        beast::error_code ignored;  // small messages both ways: waiting to fill packets only adds latency
+        beast::get_lowest_layer(*ws).socket().set_option(tcp::no_delay(true), ignored);
         ws->set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
         open = true;
         backoff = 0;

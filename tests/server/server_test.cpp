@@ -262,6 +262,12 @@ TEST_F(LimitedServerTest, ConnectionsPastTheLimitOfOneAddressAreClosedWithAReaso
     EXPECT_TRUE(admitted);
 }
 
+TEST_F(ServerTest, ASecondServerOnTheSameDataDirectoryIsRefused) {
+    EXPECT_THROW(ServerProcess(dir.path() / "data"), std::runtime_error);
+    EXPECT_NE(server->Log().find("in use by another velkor program"), std::string::npos) << server->Log();
+    EXPECT_EQ(HttpGet(server->port(), "/healthz").status, 200);
+}
+
 TEST_F(ServerTest, SigtermClosesTheConnectionsAndEndsCleanly) {
     TestClient device(server->url());
     const json account = device.SignIn()["result"];
