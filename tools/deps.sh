@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config clang-format
   libbox2d-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libglm-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcurl4-openssl-dev libnotify-dev
+  libcurl4-openssl-dev libnotify-dev libboost-dev libssl-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev libgl1-mesa-dri libegl-mesa0
   libtweeny-dev libimgui-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-wqy-microhei
 )

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace Velkor {
@@ -23,12 +24,24 @@ struct ProfileOptions {
         Path
     };
     Action action = Action::Show;
-    std::string dataDir;  // empty: the player's own data directory
+    std::string dataDir;    // empty: the player's own data directory
+    std::string serverUrl;  // empty: the stored choice, else the embedded back end
     bool verbose = false;
+};
+
+struct ServerCommandOptions {
+    std::string bind = "127.0.0.1";
+    int port = 8080;
+    std::string dataDir;  // required
+    std::string versionsFile;
+    std::size_t maxMessageBytes = 64 * 1024;
+    double maxMessagesPerSecond = 400;
+    int maxConnectionsPerAddress = 32;
 };
 
 // Each returns the process exit code; errors a person can cause print one line on stderr.
 int RunSim(const SimOptions& options);
 int RunProfile(const ProfileOptions& options);
+int RunServer(const ServerCommandOptions& options);
 
 }  // namespace Velkor

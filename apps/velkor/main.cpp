@@ -54,6 +54,25 @@ int main(int argc, char** argv) {
         c->add_option("--data-dir", profile.dataDir, "Data directory (default: your own)");
         c->add_flag("--verbose", profile.verbose, "Write the game's log lines to stderr");
     }
+    show->add_option("--server", profile.serverUrl, "Use the account on this server (ws://HOST:PORT) instead of the embedded store");
+
+    Velkor::ServerCommandOptions server;
+    auto* serverCommand = app.add_subcommand("server", "Run the online back end: WebSocket and HTTP on one port.");
+    serverCommand->add_option("--bind", server.bind, "Address to listen on")->capture_default_str();
+    serverCommand->add_option("--port", server.port, "Port to listen on (0: any free one, printed)")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 65535));
+    serverCommand->add_option("--data-dir", server.dataDir, "Directory of the server's store")->required();
+    serverCommand->add_option("--versions", server.versionsFile, "JSON file answered at GET /api/v1/versions");
+    serverCommand->add_option("--max-message-bytes", server.maxMessageBytes, "Largest message a device may send")
+        ->capture_default_str()
+        ->check(CLI::Range(std::size_t{256}, std::size_t{64} * 1024 * 1024));
+    serverCommand->add_option("--max-messages-per-second", server.maxMessagesPerSecond, "Per connection")
+        ->capture_default_str()
+        ->check(CLI::Range(1.0, 1e9));
+    serverCommand->add_option("--max-connections-per-address", server.maxConnectionsPerAddress, "Open at once")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1000000));
 
     if (!KnownSubcommand(app, argc, argv, 1)) return 2;
     if (argc > 1 && std::string_view(argv[1]) == "profile" && !KnownSubcommand(*profileCommand, argc, argv, 2)) return 2;
@@ -70,6 +89,7 @@ int main(int argc, char** argv) {
     }
 
     if (simCommand->parsed()) return Velkor::RunSim(sim);
+    if (serverCommand->parsed()) return Velkor::RunServer(server);
     if (profileCommand->parsed()) {
         profile.action = path->parsed() ? Velkor::ProfileOptions::Action::Path : Velkor::ProfileOptions::Action::Show;
         return Velkor::RunProfile(profile);

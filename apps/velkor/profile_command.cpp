@@ -6,9 +6,25 @@
 #include "services/firebase/firebase_manager.h"
 
 #include <cstdio>
+#include <exception>
 #include <optional>
+#include <string>
 
 namespace Velkor {
+namespace {
+
+template <typename T>
+std::string ErrorText(const engine::Task<T>& task) {
+    if (!task.IsCompleted()) return "no answer in time";
+    try {
+        std::rethrow_exception(task.Error());
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "unknown error";
+}
+
+}  // namespace
 
 int RunProfile(const ProfileOptions& options) {
     engine::Log::SetMinimumLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Off);
@@ -17,6 +33,7 @@ int RunProfile(const ProfileOptions& options) {
         if (!options.dataDir.empty()) dir = options.dataDir;
         RuntimeOptions runtimeOptions;
         runtimeOptions.dataDir = dir;
+        runtimeOptions.serverUrl = options.serverUrl;
         GameRuntime runtime(runtimeOptions);
         if (!runtime.RunStartUp()) {
             std::fprintf(stderr, "velkor profile: %s\n", runtime.FailureReason().c_str());
@@ -34,8 +51,14 @@ int RunProfile(const ProfileOptions& options) {
         // On first use the profile exists only in memory: store it, so it is the same next time.
         auto& db = *FirebaseManager::Instance()->database;
         auto stored = db.GetValueAsync(users->ProfilePath());
-        if (stored.IsCompleted() && !stored.IsFaulted() && stored.Result().is_null()) {
+        runtime.RunUntil([&] { return stored.IsCompleted(); });
+        if (!stored.IsCompleted() || stored.IsFaulted()) {
+            std::fprintf(stderr, "velkor profile: the profile could not be read: %s\n", ErrorText(stored).c_str());
+            return 1;
+        }
+        if (stored.Result().is_null()) {
             auto save = users->SaveUserDataAsync();
+            runtime.RunUntil([&] { return save.IsCompleted(); });
             if (!save.IsCompleted() || !save.Result()) {
                 std::fprintf(stderr, "velkor profile: the new profile could not be saved: %s\n",
                              users->saveFailure().value_or("no answer from the store").c_str());

@@ -14,8 +14,12 @@
 #include "services/analytics/jsonl_analytics.h"
 #include "services/local_cloud/local_cloud_backend.h"
 #include "services/notifications/notifications_manager.h"
+#include "services/remote_cloud/cloud_choice.h"
+#include "services/remote_cloud/remote_cloud_backend.h"
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace Velkor {
 namespace fs = std::filesystem;
@@ -56,7 +60,13 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
     engine::Preferences::Shared().Open(paths_.configDir / "preferences.json");
     analyticsLog_ = JsonlAnalyticsLog::Install(paths_.dataDir / "analytics.jsonl");
     if (!options.newAccountId.empty()) cloud_->SetNewAccountId(options.newAccountId);
-    ICloudBackend::SetDefault(cloud_);
+    serverUrl_ = ChosenCloudServer(options.serverUrl);
+    if (!serverUrl_.empty()) {
+        auto remote = std::make_shared<RemoteCloudBackend>(app_, serverUrl_, paths_.dataDir / "server_accounts.json");
+        if (!remote->openError().empty()) throw std::runtime_error(remote->openError());
+        remoteCloud_ = std::move(remote);
+    }
+    ICloudBackend::SetDefault(remoteCloud_ ? remoteCloud_ : std::shared_ptr<ICloudBackend>(cloud_));
     NotificationsManager::SetDataDirectory(paths_.dataDir);
     InstallManagerTable();
     RegisterScenes(app_.scenes());
@@ -66,6 +76,7 @@ GameRuntime::~GameRuntime() {
     engine::Application::Scope scope(app_);
     // Managers go first (they still report), then the outlets and the store they used.
     app_.world().DestroyAll();
+    if (remoteCloud_) remoteCloud_->Dispose();  // its I/O thread posts to app_
     Analytics::SetOutlets(nullptr, nullptr);
     ICloudBackend::SetDefault(nullptr);
 }
@@ -90,8 +101,19 @@ bool GameRuntime::RunStartUp(float frameTime, int maxFrames) {
     app_.scenes().LoadSceneNow(0);
     auto* bootstrap = Bootstrap::Instance();
     if (!bootstrap) return finish();
-    app_.RunUntil([bootstrap] { return bootstrap->initialization().IsCompleted(); }, frameTime, maxFrames);
+    RunUntil([bootstrap] { return bootstrap->initialization().IsCompleted(); }, frameTime, maxFrames);
     return finish();
+}
+
+bool GameRuntime::RunUntil(const std::function<bool()>& done, float frameTime, int maxFrames) {
+    if (!remoteCloud_) return app_.RunUntil(done, frameTime, maxFrames);
+    const auto frame = std::chrono::duration<float>(frameTime);
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        app_.Tick(frameTime);
+        std::this_thread::sleep_for(frame);
+    }
+    return done();
 }
 
 std::vector<std::string> GameRuntime::InitializedManagers() const {

@@ -3,6 +3,7 @@
 #include "engine/io/files.h"
 #include "engine/loop/application.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@ class DirectoryLock;
 
 namespace Velkor {
 
+class ICloudBackend;
 class JsonlAnalyticsLog;
 class LocalCloudBackend;
 
@@ -21,6 +23,9 @@ struct RuntimeOptions {
     std::optional<std::filesystem::path> dataDir;  // none: the player's own data directory
     // For throwaway directories only: a new account gets this id, so runs repeat exactly.
     std::string newAccountId;
+    // A server's address ("ws://HOST:PORT") to keep the account and profile on; empty: the stored
+    // choice, else the embedded store.
+    std::string serverUrl;
 };
 
 // Everything a program needs before the first scene: the application, the player's paths and
@@ -39,6 +44,11 @@ public:
     // Loads the first scene and runs headless frames until the start-up finished or failed.
     // Returns whether it succeeded; `frameTime` is the length of one simulated frame.
     bool RunStartUp(float frameTime = 1.0f / 60.0f, int maxFrames = 60 * 120);
+    // Runs frames until `done` holds or maxFrames passed. With a server, answers come in real time,
+    // so each frame then lasts its real length.
+    bool RunUntil(const std::function<bool()>& done, float frameTime = 1.0f / 60.0f, int maxFrames = 60 * 30);
+    // The server in use; empty for the embedded store.
+    const std::string& serverUrl() const { return serverUrl_; }
 
     // The names of the managers that initialised, in order.
     std::vector<std::string> InitializedManagers() const;
@@ -55,6 +65,8 @@ private:
     engine::Application app_;
     std::shared_ptr<JsonlAnalyticsLog> analyticsLog_;
     std::shared_ptr<LocalCloudBackend> cloud_;
+    std::shared_ptr<ICloudBackend> remoteCloud_;
+    std::string serverUrl_;
     std::string firstStartUpError_;
 };
 

@@ -190,10 +190,44 @@ void JsonTreeStore::PruneEmptyAncestors(const DatabasePath& path) {
     }
 }
 
+void JsonTreeStore::CheckValue(const nlohmann::json& value) { CheckKeys(value); }
+
+void JsonTreeStore::BeginGroup() {
+    if (inGroup_) return;
+    db_.Exec("BEGIN IMMEDIATE");
+    inGroup_ = true;
+}
+
+void JsonTreeStore::CommitGroup() {
+    if (!inGroup_) return;
+    inGroup_ = false;
+    try {
+        db_.Exec("COMMIT");
+    } catch (const CloudError&) {
+        RollbackAfterFailedCommit();
+        throw;
+    }
+}
+
+void JsonTreeStore::RollbackGroup() {
+    if (!inGroup_) return;
+    inGroup_ = false;
+    db_.Exec("ROLLBACK");
+}
+
+void JsonTreeStore::RollbackAfterFailedCommit() {
+    // A failed COMMIT may leave the transaction open; nothing of it may reach the disk later.
+    if (sqlite3_get_autocommit(db_.handle())) return;
+    try {
+        db_.Exec("ROLLBACK");
+    } catch (const CloudError&) {
+    }
+}
+
 void JsonTreeStore::Set(const DatabasePath& path, const nlohmann::json& value) {
     if (path.IsRoot()) throw CloudError("writing the database root is not allowed");
     CheckKeys(value);
-    sqlite::Transaction tx(db_);
+    sqlite::Savepoint tx(db_);
     DeleteSubtree(path.text());
     if (value.is_null()) {
         PruneEmptyAncestors(path);

@@ -29,6 +29,15 @@ public:
     // when the value holds an object key that is not a valid database key.
     void Set(const DatabasePath& path, const nlohmann::json& value);
     void Remove(const DatabasePath& path) { Set(path, nullptr); }
+    // Throws CloudError when the value holds an object key that is not a valid database key.
+    static void CheckValue(const nlohmann::json& value);
+
+    // Writes between BeginGroup and CommitGroup reach the disk together, in one commit; each is
+    // still all-or-nothing on its own. Nothing of the group survives a crash before CommitGroup.
+    void BeginGroup();
+    void CommitGroup();
+    void RollbackGroup();
+    bool inGroup() const { return inGroup_; }
 
     // Small device-level facts (the signed-in account), outside the tree.
     std::optional<std::string> GetMeta(const std::string& key);
@@ -40,11 +49,13 @@ public:
 
 private:
     void CheckOurs();
+    void RollbackAfterFailedCommit();
     void InsertTree(const std::string& path, const nlohmann::json& value);
     void DeleteSubtree(const std::string& path);
     void PruneEmptyAncestors(const DatabasePath& path);
 
     sqlite::Database db_;
+    bool inGroup_ = false;
     struct Statements;
     std::unique_ptr<Statements> sql_;
 };

@@ -3,6 +3,7 @@
 #include "core/time/date_string.h"
 #include "core/time/date_time.h"
 #include "engine/log/log.h"
+#include "services/cloud/child_query.h"
 #include "services/cloud/cloud_error.h"
 #include "services/cloud/database_path.h"
 
@@ -115,22 +116,7 @@ public:
                                              const nlohmann::json& value) override {
         const DatabasePath p = DatabasePath::Parse(path);
         const DatabasePath childPath = DatabasePath::Parse(child);
-        const nlohmann::json all = Read(p);
-        Children out;
-        if (!all.is_object()) co_return out;
-        for (auto it = all.begin(); it != all.end(); ++it) {
-            const nlohmann::json* v = &it.value();
-            for (const auto& key : childPath.keys()) {
-                if (!v->is_object() || !v->contains(key)) {
-                    v = nullptr;
-                    break;
-                }
-                v = &(*v)[key];
-            }
-            if (v && *v == value) out.emplace_back(it.key(), it.value());
-        }
-        // All matches hold the same child value, so the order is the key order (already so).
-        co_return out;
+        co_return ChildrenEqualTo(Read(p), childPath, value);
     }
 
     SubscriptionId SubscribeValueChanged(const std::string& path, ValueHandler handler) override {

@@ -120,4 +120,21 @@ void Transaction::Commit() {
     done_ = true;
 }
 
+Savepoint::Savepoint(Database& db) : db_(db) { db_.Exec("SAVEPOINT write"); }
+
+Savepoint::~Savepoint() {
+    if (done_) return;
+    try {
+        db_.Exec("ROLLBACK TO write");
+        db_.Exec("RELEASE write");
+    } catch (const CloudError& e) {
+        engine::Log::Error("[Store:Rollback] {0}", e.what());
+    }
+}
+
+void Savepoint::Commit() {
+    db_.Exec("RELEASE write");
+    done_ = true;
+}
+
 }  // namespace Velkor::sqlite

@@ -68,4 +68,17 @@ private:
     bool done_ = false;
 };
 
+// Like Transaction, but nests inside one that is open: undoes only its own changes if left
+// without Commit().
+class Savepoint {
+public:
+    explicit Savepoint(Database& db);
+    ~Savepoint();
+    void Commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
 }  // namespace Velkor::sqlite

@@ -1,0 +1,34 @@
+#include "apps/velkor/commands.h"
+#include "engine/log/log.h"
+#include "server/server.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace Velkor {
+
+int RunServer(const ServerCommandOptions& options) {
+    try {
+        server::ServerOptions o;
+        o.bind = options.bind;
+        o.port = options.port;
+        o.dataDir = options.dataDir;
+        if (!options.versionsFile.empty()) o.versionsFile = options.versionsFile;
+        o.net.maxMessageBytes = options.maxMessageBytes;
+        o.net.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
+        o.maxMessagesPerSecond = options.maxMessagesPerSecond;
+        server::Server srv(o);
+        // The one line on stdout: tools and tests read the port from it.
+        std::printf("listening on %s:%u\n", o.bind.c_str(), static_cast<unsigned>(srv.port()));
+        std::fflush(stdout);
+        engine::Log::Info("[Server:Run] listening on {0}:{1}, data in {2}", o.bind, srv.port(), o.dataDir.string());
+        srv.Run();
+        engine::Log::Info("[Server:Run] stopped");
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velkor server: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace Velkor

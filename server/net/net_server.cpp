@@ -1,0 +1,322 @@
+// The one file of the server that sees Boost.Beast: everything else talks to NetServer.
+#include "server/net/net_server.h"
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>  // before Asio: Boost 1.74 uses std::exchange without including it
+
+namespace Velkor::server {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+
+constexpr auto kHttpReadTimeout = std::chrono::seconds(10);
+constexpr auto kStopGrace = std::chrono::seconds(5);
+constexpr std::size_t kMaxHttpRequestBytes = 16 * 1024;
+
+websocket::close_code CodeOf(CloseKind kind) {
+    switch (kind) {
+        case CloseKind::Normal: return websocket::close_code::normal;
+        case CloseKind::GoingAway: return websocket::close_code::going_away;
+        case CloseKind::PolicyViolation: return websocket::close_code::policy_error;
+        case CloseKind::TooBig: return websocket::close_code::too_big;
+    }
+    return websocket::close_code::normal;
+}
+
+}  // namespace
+
+struct NetServer::Impl {
+    struct Session;
+
+    Impl(NetHandler& h, NetLimits l) : handler(h), limits(l), acceptor(ioc), signals(ioc) {}
+
+    NetHandler& handler;
+    NetLimits limits;
+    asio::io_context ioc{1};
+    tcp::acceptor acceptor;
+    asio::signal_set signals;
+    std::unordered_map<ConnectionId, std::shared_ptr<Session>> sessions;
+    std::unordered_map<std::string, int> perAddress;
+    ConnectionId lastId = 0;
+    bool stopping = false;
+    std::optional<asio::steady_timer> stopTimer;
+
+    void Accept();
+    void Remove(ConnectionId id);
+    void StopNow();
+};
+
+struct NetServer::Impl::Session : std::enable_shared_from_this<Session> {
+    Session(Impl& s, ConnectionId i, tcp::socket socket, std::string addr, bool over)
+        : server(s), id(i), address(std::move(addr)), overLimit(over), http(std::move(socket)) {}
+
+    Impl& server;
+    ConnectionId id;
+    std::string address;
+    bool overLimit;
+    beast::tcp_stream http;
+    std::optional<websocket::stream<beast::tcp_stream>> ws;
+    beast::flat_buffer buffer;
+    std::optional<http::request_parser<http::string_body>> parser;
+    std::deque<std::string> queue;
+    std::size_t queuedBytes = 0;
+    bool opened = false, writing = false, closing = false, closeSent = false, finished = false;
+    websocket::close_reason closeReason;
+    std::string closedWhy;
+
+    void Start() {
+        parser.emplace();
+        parser->body_limit(kMaxHttpRequestBytes);
+        parser->header_limit(kMaxHttpRequestBytes);
+        http.expires_after(kHttpReadTimeout);
+        http::async_read(http, buffer, *parser, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            self->OnRequest(ec);
+        });
+    }
+
+    void OnRequest(beast::error_code ec) {
+        if (ec) return Finish();
+        auto request = parser->release();
+        if (websocket::is_upgrade(request)) {
+            ws.emplace(std::move(http));
+            beast::get_lowest_layer(*ws).expires_never();
+            ws->set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+            ws->read_message_max(server.limits.maxMessageBytes);
+            ws->async_accept(request, [self = shared_from_this()](beast::error_code e) { self->OnAccepted(e); });
+            return;
+        }
+        auto response = std::make_shared<http::response<http::string_body>>();
+        HttpAnswer answer;
+        if (request.method() != http::verb::get) {
+            answer = {405, "text/plain", "only GET is served here\n"};
+        } else if (overLimit) {
+            answer = {429, "text/plain", "too many connections from your address\n"};
+        } else {
+            answer = server.handler.OnHttpGet(std::string(request.target()));
+        }
+        response->version(request.version());
+        response->result(static_cast<http::status>(answer.status));
+        response->set(http::field::content_type, answer.contentType);
+        response->keep_alive(false);
+        response->body() = std::move(answer.body);
+        response->prepare_payload();
+        http::async_write(http, *response, [self = shared_from_this(), response](beast::error_code, std::size_t) {
+            beast::error_code ignored;
+            self->http.socket().shutdown(tcp::socket::shutdown_send, ignored);
+            self->Finish();
+        });
+    }
+
+    void OnAccepted(beast::error_code ec) {
+        if (ec) return Finish();
+        opened = true;
+        server.handler.OnOpen(id, address);
+        if (overLimit) Close(CloseKind::PolicyViolation, "too many connections from your address");
+        if (server.stopping) Close(CloseKind::GoingAway, "the server is shutting down");
+        Read();
+    }
+
+    void Read() {
+        ws->async_read(buffer, [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+    }
+
+    void OnRead(beast::error_code ec) {
+        if (ec) {
+            if (closedWhy.empty()) {
+                if (ec == websocket::error::message_too_big)
+                    closedWhy = "message too big";
+                else if (ec == websocket::error::closed)
+                    closedWhy = "closed by the device";
+                else if (ec == asio::error::eof || ec == asio::error::connection_reset)
+                    closedWhy = "the device went away";
+                else
+                    closedWhy = ec.message();
+            }
+            return Finish();
+        }
+        std::string text = beast::buffers_to_string(buffer.data());
+        buffer.consume(buffer.size());
+        if (!closing) server.handler.OnMessage(id, std::move(text));
+        Read();
+    }
+
+    void Send(std::string text) {
+        if (!opened || closing) return;
+        queuedBytes += text.size();
+        if (queuedBytes > server.limits.maxQueuedBytes) {
+            queue.clear();
+            queuedBytes = 0;
+            return Close(CloseKind::PolicyViolation, "the device reads too slowly");
+        }
+        queue.push_back(std::move(text));
+        if (!writing) Write();
+    }
+
+    void Write() {
+        writing = true;
+        ws->text(true);
+        ws->async_write(asio::buffer(queue.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            self->OnWritten(ec);
+        });
+    }
+
+    void OnWritten(beast::error_code ec) {
+        writing = false;
+        if (ec) {
+            queue.clear();
+            return;  // the read side ends the connection
+        }
+        queuedBytes -= queue.front().size();
+        queue.pop_front();
+        if (!queue.empty()) return Write();
+        if (closing) SendClose();
+    }
+
+    void Close(CloseKind kind, std::string reason) {
+        if (!opened) {
+            beast::error_code ignored;
+            beast::get_lowest_layer(*ws).socket().close(ignored);
+            return;
+        }
+        if (closing) return;
+        closing = true;
+        closedWhy = reason;
+        // A close reason travels in one control frame: at most 123 bytes.
+        if (reason.size() > 123) reason.resize(123);
+        closeReason = websocket::close_reason(CodeOf(kind), reason);
+        if (!writing) SendClose();
+    }
+
+    void SendClose() {
+        if (closeSent) return;
+        closeSent = true;
+        ws->async_close(closeReason, [self = shared_from_this()](beast::error_code) {});
+    }
+
+    void Finish() {
+        if (finished) return;
+        finished = true;
+        if (opened) server.handler.OnClosed(id, closedWhy.empty() ? "closed" : closedWhy);
+        server.Remove(id);
+    }
+};
+
+void NetServer::Impl::Accept() {
+    acceptor.async_accept(ioc, [this](beast::error_code ec, tcp::socket socket) {
+        if (stopping) return;
+        if (!ec) {
+            beast::error_code addrError;
+            const auto endpoint = socket.remote_endpoint(addrError);
+            const std::string address = addrError ? std::string("unknown") : endpoint.address().to_string();
+            beast::error_code ignored;  // small messages both ways: waiting to fill packets only adds latency
+            socket.set_option(tcp::no_delay(true), ignored);
+            const bool over = ++perAddress[address] > limits.maxConnectionsPerAddress;
+            const ConnectionId id = ++lastId;
+            auto session = std::make_shared<Session>(*this, id, std::move(socket), address, over);
+            sessions.emplace(id, session);
+            session->Start();
+        }
+        if (acceptor.is_open()) Accept();
+    });
+}
+
+void NetServer::Impl::Remove(ConnectionId id) {
+    auto it = sessions.find(id);
+    if (it == sessions.end()) return;
+    auto count = perAddress.find(it->second->address);
+    if (count != perAddress.end() && --count->second <= 0) perAddress.erase(count);
+    sessions.erase(it);
+    if (stopping && sessions.empty()) StopNow();
+}
+
+void NetServer::Impl::StopNow() {
+    if (stopTimer) stopTimer->cancel();
+    ioc.stop();
+}
+
+NetServer::NetServer(NetHandler& handler, NetLimits limits) : impl_(std::make_unique<Impl>(handler, limits)) {}
+NetServer::~NetServer() = default;
+
+std::uint16_t NetServer::Listen(const std::string& address, std::uint16_t port) {
+    beast::error_code ec;
+    const auto ip = asio::ip::make_address(address, ec);
+    if (ec) throw std::runtime_error("\"" + address + "\" is not an address to bind: " + ec.message());
+    const tcp::endpoint endpoint(ip, port);
+    auto& acceptor = impl_->acceptor;
+    acceptor.open(endpoint.protocol(), ec);
+    if (!ec) acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) acceptor.bind(endpoint, ec);
+    if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) throw std::runtime_error("can't listen on " + address + ":" + std::to_string(port) + ": " + ec.message());
+    impl_->Accept();
+    return acceptor.local_endpoint().port();
+}
+
+void NetServer::HandleStopSignals() {
+    impl_->signals.add(SIGTERM);
+    impl_->signals.add(SIGINT);
+    impl_->signals.async_wait([this](beast::error_code ec, int) {
+        if (!ec) impl_->handler.OnStopRequested();
+    });
+}
+
+void NetServer::Run() { impl_->ioc.run(); }
+
+void NetServer::Stop() {
+    asio::post(impl_->ioc, [this] {
+        auto& s = *impl_;
+        if (s.stopping) return;
+        s.stopping = true;
+        beast::error_code ignored;
+        s.acceptor.close(ignored);
+        s.signals.cancel(ignored);
+        if (s.sessions.empty()) return s.StopNow();
+        // Whatever has not closed by then is cut.
+        s.stopTimer.emplace(s.ioc, kStopGrace);
+        s.stopTimer->async_wait([&s](beast::error_code ec) {
+            if (!ec) s.ioc.stop();
+        });
+        auto open = s.sessions;
+        for (auto& [id, session] : open) {
+            if (session->ws)
+                session->Close(CloseKind::GoingAway, "the server is shutting down");
+            else
+                session->http.socket().close(ignored);
+        }
+    });
+}
+
+void NetServer::Send(ConnectionId id, std::string text) {
+    auto it = impl_->sessions.find(id);
+    if (it != impl_->sessions.end()) it->second->Send(std::move(text));
+}
+
+void NetServer::Close(ConnectionId id, CloseKind kind, std::string reason) {
+    auto it = impl_->sessions.find(id);
+    if (it != impl_->sessions.end() && it->second->ws) it->second->Close(kind, std::move(reason));
+}
+
+void NetServer::Post(std::function<void()> fn) { asio::post(impl_->ioc, std::move(fn)); }
+
+void NetServer::After(std::chrono::milliseconds delay, std::function<void()> fn) {
+    auto timer = std::make_shared<asio::steady_timer>(impl_->ioc, delay);
+    timer->async_wait([timer, fn = std::move(fn)](beast::error_code ec) {
+        if (!ec) fn();
+    });
+}
+
+std::size_t NetServer::OpenConnections() const { return impl_->sessions.size(); }
+
+}  // namespace Velkor::server

@@ -1,0 +1,171 @@
+// The operations a device can ask for, one method each, with their access checks.
+#include "server/server_core.h"
+#include "services/cloud/child_query.h"
+#include "services/cloud/cloud_error.h"
+#include "services/local_cloud/push_key.h"
+
+#include <chrono>
+
+namespace Velkor::server {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::size_t kMaxDisplayNameBytes = 256;
+constexpr std::size_t kMaxSubscriptionsPerConnection = 256;
+
+std::int64_t NowMillis() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+const json& Member(const json& request, const char* name) {
+    static const json missing;
+    auto it = request.find(name);
+    return it == request.end() ? missing : *it;
+}
+
+}  // namespace
+
+json ServerCore::Dispatch(ConnectionId id, Connection& c, const std::string& op, const json& request) {
+    if (op == "signIn") return SignIn(id, c, request);
+    if (c.userId.empty()) throw RequestError{"unauthorized", "sign in first"};
+    if (op == "get") return Get(c, request);
+    if (op == "set") return Set(c, request);
+    if (op == "update") return Update(c, request);
+    if (op == "push") return Push(c, request);
+    if (op == "query") return Query(c, request);
+    if (op == "subscribe") return Subscribe(id, c, request);
+    if (op == "unsubscribe") return Unsubscribe(id, request);
+    if (op == "call") return Call(c, request);
+    if (op == "setDisplayName") return SetDisplayName(c, request);
+    throw RequestError{"bad_request", "unknown op \"" + op + "\""};
+}
+
+json ServerCore::SignIn(ConnectionId id, Connection& c, const json& request) {
+    const json& token = Member(request, "token");
+    if (!token.is_null() && !token.is_string()) throw RequestError{"bad_request", "\"token\" is a text"};
+    // Signing in again (after a sign-out) ends what the old account subscribed to.
+    subscriptions_.RemoveConnection(id);
+    c.userId.clear();
+    if (token.is_null()) {
+        // A new account is on disk before its token is given out (the answer waits for the tick).
+        store_.BeginGroup();
+        auto made = accounts_.Create();
+        c.userId = made.account.userId;
+        return {{"userId", c.userId}, {"displayName", ""}, {"token", made.token}};
+    }
+    auto account = accounts_.SignIn(token.get<std::string>());
+    if (!account) throw RequestError{"unauthorized", "the token is not valid"};
+    c.userId = account->userId;
+    return {{"userId", account->userId}, {"displayName", account->displayName}};
+}
+
+json ServerCore::SetDisplayName(Connection& c, const json& request) {
+    const json& name = Member(request, "displayName");
+    if (!name.is_string() || name.get_ref<const std::string&>().size() > kMaxDisplayNameBytes)
+        throw RequestError{"bad_request", "\"displayName\" is a text of at most 256 bytes"};
+    store_.BeginGroup();
+    accounts_.SetDisplayName(c.userId, name.get<std::string>());
+    return {{"userId", c.userId}, {"displayName", name}};
+}
+
+DatabasePath ServerCore::PathOf(const Connection& c, const json& request, Access access, const char* member) {
+    const json& text = Member(request, member);
+    if (!text.is_string()) throw RequestError{"bad_request", std::string("\"") + member + "\" is a database path"};
+    DatabasePath path = DatabasePath::Parse(text.get<std::string>());  // CloudError: a bad path
+    if (auto why = rules_.Check(c.userId, path, access); !why.empty()) throw RequestError{"denied", why};
+    return path;
+}
+
+json ServerCore::Read(const DatabasePath& path) {
+    if (AccessRules::IsDurable(path)) return store_.Get(path);
+    return rooms_.Get(path);
+}
+
+void ServerCore::Write(const DatabasePath& path, const json& value) {
+    if (AccessRules::IsDurable(path)) {
+        store_.BeginGroup();
+        store_.Set(path, value);
+    } else {
+        rooms_.Set(path, value);
+    }
+    subscriptions_.Changed(path);
+    ScheduleTick();
+}
+
+json ServerCore::Get(Connection& c, const json& request) { return {{"value", Read(PathOf(c, request, Access::Read))}}; }
+
+json ServerCore::Set(Connection& c, const json& request) {
+    const DatabasePath path = PathOf(c, request, Access::Write);
+    Write(path, Member(request, "value"));
+    return json::object();
+}
+
+json ServerCore::Update(Connection& c, const json& request) {
+    const DatabasePath path = PathOf(c, request, Access::Write);
+    const json& children = Member(request, "value");
+    if (!children.is_object()) throw RequestError{"bad_request", "an update's \"value\" is an object of children"};
+    // Every child is checked before any is written, so a refused update changes nothing.
+    std::vector<std::pair<DatabasePath, const json*>> writes;
+    for (auto it = children.begin(); it != children.end(); ++it) {
+        DatabasePath child = path;
+        const DatabasePath relative = DatabasePath::Parse(it.key());
+        for (const auto& key : relative.keys()) child = child.Child(key);
+        if (auto why = rules_.Check(c.userId, child, Access::Write); !why.empty()) throw RequestError{"denied", why};
+        JsonTreeStore::CheckValue(it.value());
+        writes.emplace_back(std::move(child), &it.value());
+    }
+    for (const auto& [child, value] : writes) Write(child, *value);
+    return json::object();
+}
+
+json ServerCore::Push(Connection& c, const json& request) {
+    const DatabasePath parent = PathOf(c, request, Access::Write);
+    const std::string key = pushKeys_.Next(NowMillis());
+    const json& value = Member(request, "value");
+    if (!value.is_null()) Write(parent.Child(key), value);
+    return {{"key", key}};
+}
+
+json ServerCore::Query(Connection& c, const json& request) {
+    const DatabasePath path = PathOf(c, request, Access::Read);
+    const json& child = Member(request, "child");
+    if (!child.is_string()) throw RequestError{"bad_request", "\"child\" is a path below each child"};
+    json out = json::array();
+    for (auto& [key, value] : ChildrenEqualTo(Read(path), DatabasePath::Parse(child.get<std::string>()),
+                                              Member(request, "equalTo")))
+        out.push_back({{"key", key}, {"value", std::move(value)}});
+    return {{"children", std::move(out)}};
+}
+
+json ServerCore::Subscribe(ConnectionId id, Connection& c, const json& request) {
+    const DatabasePath path = PathOf(c, request, Access::Read);
+    const json& sub = Member(request, "sub");
+    if (!sub.is_number_integer()) throw RequestError{"bad_request", "\"sub\" is the subscription's number"};
+    if (subscriptions_.CountOf(id) >= kMaxSubscriptionsPerConnection)
+        throw RequestError{"bad_request", "too many subscriptions on one connection"};
+    if (!subscriptions_.Add(id, sub.get<std::int64_t>(), path))
+        throw RequestError{"bad_request", "subscription " + sub.dump() + " exists already"};
+    ScheduleTick();  // the first value goes out with the next tick
+    return json::object();
+}
+
+json ServerCore::Unsubscribe(ConnectionId id, const json& request) {
+    const json& sub = Member(request, "sub");
+    if (!sub.is_number_integer()) throw RequestError{"bad_request", "\"sub\" is the subscription's number"};
+    subscriptions_.Remove(id, sub.get<std::int64_t>());
+    return json::object();
+}
+
+json ServerCore::Call(Connection& c, const json& request) {
+    const json& name = Member(request, "name");
+    if (!name.is_string()) throw RequestError{"bad_request", "\"name\" names the function"};
+    const auto* function = functions_.Find(name.get<std::string>());
+    if (!function) throw RequestError{"not_found", "no function is called \"" + name.get<std::string>() + "\""};
+    std::optional<json> param;
+    if (request.contains("param")) param = request["param"];
+    return {{"data", (*function)(c.userId, param)}};
+}
+
+}  // namespace Velkor::server

@@ -1,0 +1,188 @@
+#include "server/server_core.h"
+
+#include "engine/io/files.h"
+#include "engine/log/log.h"
+#include "services/cloud/cloud_error.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Velkor::server {
+namespace {
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kMaxIdBytes = 64;
+
+bool IsValidId(const json& id) {
+    return id.is_number_integer() || id.is_number_unsigned() ||
+           (id.is_string() && id.get_ref<const std::string&>().size() <= kMaxIdBytes);
+}
+
+// A request id is a number or a short text; anything else is answered with a null id.
+json IdOf(const json& request) {
+    if (!request.is_object()) return nullptr;
+    auto it = request.find("id");
+    if (it == request.end() || !IsValidId(*it)) return nullptr;
+    return *it;
+}
+
+std::string ErrorText(const json& id, const std::string& code, const std::string& message) {
+    return json{{"id", id}, {"ok", false}, {"error", {{"code", code}, {"message", message}}}}.dump(
+        -1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace
+
+ServerCore::ServerCore(const ServerOptions& options)
+    : options_(options), store_(options.dataDir / "server.sqlite3"), accounts_(store_), lastTick_(Clock::now()) {
+    rules_.roomWritesOpen = options.roomWritesOpen;
+    if (options.versionsFile) {
+        const auto text = engine::ReadFile(*options.versionsFile);
+        if (!text) throw std::runtime_error("can't read the version list " + options.versionsFile->string());
+        const auto parsed = json::parse(*text, nullptr, false);
+        if (parsed.is_discarded() || !parsed.is_object())
+            throw std::runtime_error("the version list " + options.versionsFile->string() + " is not a JSON object");
+        versionsJson_ = parsed.dump();
+    }
+}
+
+ServerCore::~ServerCore() {
+    // Whatever the last tick left open still reaches the disk.
+    try {
+        store_.CommitGroup();
+    } catch (const CloudError& e) {
+        engine::Log::Error("[Server:Stop] the last writes did not reach the disk: {0}", e.what());
+    }
+}
+
+void ServerCore::OnOpen(ConnectionId id, const std::string& address) {
+    Connection c;
+    c.address = address;
+    c.allowance = options_.maxMessagesPerSecond;
+    c.lastMessage = Clock::now();
+    connections_.emplace(id, std::move(c));
+}
+
+void ServerCore::OnClosed(ConnectionId id, const std::string& reason) {
+    auto it = connections_.find(id);
+    if (it == connections_.end()) return;
+    const Connection& c = it->second;
+    // The one line per connection; the account id names it, the token never appears.
+    engine::Log::Info("[Server:Connection] {0} from {1} account {2}: {3} messages, {4} errors, closed: {5}", id,
+                      c.address, c.userId.empty() ? "-" : c.userId, c.messages, c.errors, reason);
+    subscriptions_.RemoveConnection(id);
+    connections_.erase(it);
+}
+
+bool ServerCore::AllowMessage(Connection& c) {
+    // A bucket that refills at the allowed rate and holds at most one second's worth.
+    const auto now = Clock::now();
+    const double seconds = std::chrono::duration<double>(now - c.lastMessage).count();
+    c.lastMessage = now;
+    c.allowance = std::min(options_.maxMessagesPerSecond, c.allowance + seconds * options_.maxMessagesPerSecond);
+    if (c.allowance < 1.0) return false;
+    c.allowance -= 1.0;
+    return true;
+}
+
+void ServerCore::OnMessage(ConnectionId id, std::string text) {
+    auto it = connections_.find(id);
+    if (it == connections_.end()) return;
+    Connection& c = it->second;
+    ++c.messages;
+    if (!AllowMessage(c)) {
+        ++c.errors;
+        engine::Log::Error("[Server:Limit] connection {0} from {1}: more than {2} messages per second, closed", id,
+                           c.address, options_.maxMessagesPerSecond);
+        net_->Close(id, CloseKind::PolicyViolation, "too many messages per second");
+        return;
+    }
+    const json request = json::parse(text, nullptr, false);
+    const json requestId = IdOf(request);
+    try {
+        if (request.is_discarded()) throw RequestError{"bad_request", "the message is not JSON"};
+        if (!request.is_object()) throw RequestError{"bad_request", "a message is a JSON object"};
+        if (request.contains("id") && !IsValidId(request["id"]))
+            throw RequestError{"bad_request", "a request id is a number or a text of at most 64 bytes"};
+        auto op = request.find("op");
+        if (op == request.end() || !op->is_string()) throw RequestError{"bad_request", "the message names no \"op\""};
+        const json result = Dispatch(id, c, op->get<std::string>(), request);
+        // Spelled out rather than built as a document: this runs for every message.
+        std::string answer = R"({"id":)" + requestId.dump() + R"(,"ok":true,"result":)" +
+                             result.dump(-1, ' ', false, json::error_handler_t::replace) + "}";
+        Answer(id, std::move(answer), ErrorText(requestId, "unavailable", "the write did not reach the disk"));
+    } catch (const RequestError& e) {
+        RequestErrorLine(id, c, e);
+        net_->Send(id, ErrorText(requestId, e.code, e.message));
+    } catch (const CloudError& e) {
+        RequestErrorLine(id, c, {"bad_request", e.what()});
+        net_->Send(id, ErrorText(requestId, "bad_request", e.what()));
+    } catch (const std::exception& e) {
+        RequestErrorLine(id, c, {"internal", e.what()});
+        net_->Send(id, ErrorText(requestId, "internal", "the server failed to answer"));
+    }
+}
+
+void ServerCore::RequestErrorLine(ConnectionId id, Connection& c, const RequestError& e) {
+    ++c.errors;
+    engine::Log::Error("[Server:Request] connection {0} account {1}: {2}: {3}", id, c.userId.empty() ? "-" : c.userId,
+                       e.code, e.message);
+}
+
+void ServerCore::Answer(ConnectionId id, std::string text, std::string failed) {
+    // An answer that may have seen this tick's writes waits until they are on disk.
+    if (store_.inGroup()) {
+        held_.push_back({id, std::move(text), std::move(failed)});
+        ScheduleTick();
+        return;
+    }
+    net_->Send(id, std::move(text));
+}
+
+void ServerCore::ScheduleTick() {
+    if (tickScheduled_ || !net_) return;
+    tickScheduled_ = true;
+    const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastTick_);
+    net_->After(std::max(std::chrono::milliseconds(0), options_.tick - since), [this] { Tick(); });
+}
+
+void ServerCore::Tick() {
+    tickScheduled_ = false;
+    lastTick_ = Clock::now();
+    bool stored = true;
+    if (store_.inGroup()) {
+        try {
+            store_.CommitGroup();
+        } catch (const CloudError& e) {
+            stored = false;
+            engine::Log::Error("[Server:Tick] {0} answers failed, their writes did not reach the disk: {1}",
+                               held_.size(), e.what());
+        }
+    }
+    auto held = std::move(held_);
+    held_.clear();
+    for (auto& h : held) net_->Send(h.connection, stored ? std::move(h.answer) : std::move(h.failed));
+    if (subscriptions_.HasPending())
+        subscriptions_.Flush([this](const DatabasePath& p) { return Read(p); },
+                             [this](ConnectionId id, std::string text) { net_->Send(id, std::move(text)); });
+}
+
+HttpAnswer ServerCore::OnHttpGet(const std::string& target) {
+    const std::string path = target.substr(0, target.find('?'));
+    if (path == "/healthz") return {200, "text/plain", "ok\n"};
+    if (path == "/api/v1/versions") {
+        if (versionsJson_.empty()) return {404, "text/plain", "no version list is served here\n"};
+        return {200, "application/json", versionsJson_};
+    }
+    return {404, "text/plain", "not found\n"};
+}
+
+void ServerCore::OnStopRequested() {
+    engine::Log::Info("[Server:Stop] stopping: {0} connections open", connections_.size());
+    Tick();
+    net_->Stop();
+}
+
+}  // namespace Velkor::server

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "server/accounts/account_store.h"
+#include "server/net/net_server.h"
+#include "server/realtime/memory_tree.h"
+#include "server/realtime/subscription_hub.h"
+#include "server/rules/access_rules.h"
+#include "server/server_functions.h"
+#include "server/server_options.h"
+#include "services/local_cloud/json_tree_store.h"
+#include "services/local_cloud/push_key.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Velkor::server {
+
+// The back end behind the sockets: connections and their limits, accounts, the database (profiles
+// durable, rooms in memory), subscriptions, functions and the HTTP answers. Runs on the server's
+// one thread; the network layer is NetServer.
+class ServerCore : public NetHandler {
+public:
+    // Throws CloudError when the store can't be opened, std::runtime_error for a bad version list.
+    explicit ServerCore(const ServerOptions& options);
+    ~ServerCore() override;
+    void Attach(NetServer& net) { net_ = &net; }
+
+    void OnOpen(ConnectionId id, const std::string& address) override;
+    void OnMessage(ConnectionId id, std::string text) override;
+    void OnClosed(ConnectionId id, const std::string& reason) override;
+    HttpAnswer OnHttpGet(const std::string& target) override;
+    void OnStopRequested() override;
+
+    // Puts what is pending on disk and answers it: once per tick, and when the server stops.
+    void Tick();
+
+    ServerFunctions& functions() { return functions_; }
+
+private:
+    struct Connection {
+        std::string address;
+        std::string userId;
+        double allowance = 0;  // messages that may still come before the rate limit
+        std::chrono::steady_clock::time_point lastMessage;
+        std::uint64_t messages = 0;
+        std::uint64_t errors = 0;
+    };
+    // A refused or failed request: the code and text the device is answered with.
+    struct RequestError {
+        std::string code;
+        std::string message;
+    };
+    // An answer held until the tick's writes are on disk; `failed` goes out instead if they don't get there.
+    struct Held {
+        ConnectionId connection;
+        std::string answer;
+        std::string failed;
+    };
+
+    nlohmann::json Dispatch(ConnectionId id, Connection& c, const std::string& op, const nlohmann::json& request);
+    nlohmann::json SignIn(ConnectionId id, Connection& c, const nlohmann::json& request);
+    nlohmann::json SetDisplayName(Connection& c, const nlohmann::json& request);
+    nlohmann::json Get(Connection& c, const nlohmann::json& request);
+    nlohmann::json Set(Connection& c, const nlohmann::json& request);
+    nlohmann::json Update(Connection& c, const nlohmann::json& request);
+    nlohmann::json Push(Connection& c, const nlohmann::json& request);
+    nlohmann::json Query(Connection& c, const nlohmann::json& request);
+    nlohmann::json Subscribe(ConnectionId id, Connection& c, const nlohmann::json& request);
+    nlohmann::json Unsubscribe(ConnectionId id, const nlohmann::json& request);
+    nlohmann::json Call(Connection& c, const nlohmann::json& request);
+
+    DatabasePath PathOf(const Connection& c, const nlohmann::json& request, Access access, const char* member = "path");
+    nlohmann::json Read(const DatabasePath& path);
+    void Write(const DatabasePath& path, const nlohmann::json& value);
+    bool AllowMessage(Connection& c);
+    void Answer(ConnectionId id, std::string text, std::string failed);
+    void RequestErrorLine(ConnectionId id, Connection& c, const RequestError& e);
+    void ScheduleTick();
+
+    ServerOptions options_;
+    NetServer* net_ = nullptr;
+    JsonTreeStore store_;
+    AccountStore accounts_;
+    MemoryTree rooms_;
+    AccessRules rules_;
+    SubscriptionHub subscriptions_;
+    ServerFunctions functions_;
+    PushKeyGenerator pushKeys_;
+    std::string versionsJson_;
+    std::unordered_map<ConnectionId, Connection> connections_;
+    std::vector<Held> held_;
+    bool tickScheduled_ = false;
+    std::chrono::steady_clock::time_point lastTick_;
+};
+
+}  // namespace Velkor::server

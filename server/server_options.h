@@ -1,0 +1,26 @@
+#pragma once
+
+#include "server/net/net_server.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace Velkor::server {
+
+struct ServerOptions {
+    std::string bind = "127.0.0.1";
+    std::uint16_t port = 8080;  // 0: any free port (the one bound is printed)
+    std::filesystem::path dataDir;
+    std::optional<std::filesystem::path> versionsFile;  // the version list GET /api/v1/versions answers
+    NetLimits net;
+    double maxMessagesPerSecond = 400;  // per connection, over any one second
+    // Changes reach subscribers, and profile writes the disk, at most this often.
+    std::chrono::milliseconds tick{10};
+    bool roomWritesOpen = false;
+    bool handleSignals = true;
+};
+
+}  // namespace Velkor::server

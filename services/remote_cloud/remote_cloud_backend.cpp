@@ -1,0 +1,391 @@
+#include "services/remote_cloud/remote_cloud_backend.h"
+
+#include "engine/io/files.h"
+#include "engine/log/log.h"
+#include "engine/loop/application.h"
+#include "services/cloud/cloud_error.h"
+#include "services/cloud/database_path.h"
+#include "services/local_cloud/push_key.h"
+#include "services/remote_cloud/ws_client.h"
+
+#include <chrono>
+#include <map>
+
+namespace Velkor {
+namespace {
+
+using nlohmann::json;
+
+std::int64_t NowMillis() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
+    // Exactly one of the two is set: the answer's result, or why there is none.
+    using Reply = std::function<void(const json* result, const std::string* error)>;
+    struct Subscription {
+        std::string path;
+        IRealtimeDatabase::ValueHandler handler;
+    };
+
+    State(engine::Application& a, std::string u, std::filesystem::path f)
+        : app(a), url(std::move(u)), accountFile(std::move(f)) {}
+
+    engine::Application& app;
+    std::string url;
+    std::filesystem::path accountFile;
+    std::string openError;
+    std::unique_ptr<WsClient> client;
+    bool connected = false;
+    bool everConnected = false;
+    std::uint64_t generation = 0;
+    std::string lastError = "not connected yet";
+    std::int64_t lastRequest = 0;
+    std::map<std::int64_t, Reply> pending;
+    std::map<IRealtimeDatabase::SubscriptionId, Subscription> subscriptions;
+    IRealtimeDatabase::SubscriptionId lastSubscription = 0;
+    std::shared_ptr<const AuthUser> user;
+    std::string token;
+    engine::CompletionSource<DependencyStatus> ready;
+    engine::Event<>* stateChanged = nullptr;
+    PushKeyGenerator keys;
+
+    void Start() {
+        auto parsed = WsUrl::Parse(url);
+        if (!parsed) {
+            openError = "\"" + url + "\" is not a server address (ws://HOST:PORT)";
+            return;
+        }
+        LoadAccount();
+        if (!openError.empty()) return;
+        std::weak_ptr<State> weak = shared_from_this();
+        // The handlers run on the I/O thread: each only posts to the main loop.
+        WsClient::Handlers handlers;
+        handlers.onOpen = [weak, &app = app](std::uint64_t gen) {
+            app.Post([weak, gen] {
+                if (auto s = weak.lock()) s->Opened(gen);
+            });
+        };
+        handlers.onMessage = [weak, &app = app](std::string text) {
+            app.Post([weak, text = std::move(text)] {
+                if (auto s = weak.lock()) s->Received(text);
+            });
+        };
+        handlers.onClosed = [weak, &app = app](std::uint64_t gen, const std::string& reason) {
+            app.Post([weak, gen, reason] {
+                if (auto s = weak.lock()) s->Closed(gen, reason);
+            });
+        };
+        client = std::make_unique<WsClient>(*parsed, std::move(handlers), WsClient::Options{});
+        client->Start();
+    }
+
+    void LoadAccount() {
+        std::error_code ec;
+        if (!std::filesystem::exists(accountFile, ec)) return;
+        const auto text = engine::ReadFile(accountFile);
+        const auto all = text ? json::parse(*text, nullptr, false) : json();
+        if (!text || all.is_discarded() || !all.is_object()) {
+            openError = "the server account file " + accountFile.string() + " is damaged; it was left untouched";
+            return;
+        }
+        auto it = all.find(url);
+        if (it == all.end() || !it->is_object()) return;
+        const auto& a = *it;
+        if (!a.contains("userId") || !a["userId"].is_string() || !a.contains("token") || !a["token"].is_string()) {
+            openError = "the server account file " + accountFile.string() + " is damaged; it was left untouched";
+            return;
+        }
+        auto u = std::make_shared<AuthUser>();
+        u->userId = a["userId"].get<std::string>();
+        u->displayName = a.value("displayName", "");
+        user = std::move(u);
+        token = a["token"].get<std::string>();
+    }
+
+    void SaveAccount() {
+        json all = json::object();
+        if (auto text = engine::ReadFile(accountFile)) {
+            auto parsed = json::parse(*text, nullptr, false);
+            if (parsed.is_object()) all = std::move(parsed);
+        }
+        if (user)
+            all[url] = {{"userId", user->userId}, {"token", token}, {"displayName", user->displayName}};
+        else
+            all.erase(url);
+        if (!engine::WriteFileAtomically(accountFile, all.dump(2)))
+            throw CloudError("can't store this device's account in " + accountFile.string());
+        std::error_code ec;  // the token signs the account in: for this user's eyes only
+        std::filesystem::permissions(accountFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::replace, ec);
+    }
+
+    std::string Unreachable() const { return "the server " + url + " can't be reached: " + lastError; }
+
+    void Send(const std::string& op, json body, Reply reply) {
+        if (!connected || !client) {
+            const std::string why = Unreachable();
+            reply(nullptr, &why);
+            return;
+        }
+        const std::int64_t id = ++lastRequest;
+        body["id"] = id;
+        body["op"] = op;
+        pending.emplace(id, std::move(reply));
+        client->Send(generation, body.dump(-1, ' ', false, json::error_handler_t::replace));
+    }
+
+    engine::Task<json> Request(std::string op, json body) {
+        engine::CompletionSource<json> source;
+        Send(op, std::move(body), [source](const json* result, const std::string* error) mutable {
+            if (result)
+                source.SetResult(*result);
+            else
+                source.SetException(std::make_exception_ptr(CloudError(*error)));
+        });
+        co_return co_await source.GetTask();
+    }
+
+    void SetReady(DependencyStatus status) {
+        if (ready.IsCompleted()) return;
+        if (status != DependencyStatus::Available)
+            engine::Log::Error("[RemoteCloudBackend:CheckAndFixDependenciesAsync] {0}", lastError);
+        ready.SetResult(status);
+    }
+
+    void Opened(std::uint64_t gen) {
+        connected = true;
+        generation = gen;
+        if (everConnected) engine::Log::Info("[RemoteCloudBackend:Connection] connected to {0} again", url);
+        everConnected = true;
+        if (token.empty()) {
+            SetReady(DependencyStatus::Available);
+            return;
+        }
+        // A new connection is signed in again before anything else goes out on it.
+        Send("signIn", {{"token", token}}, [this](const json* result, const std::string* error) {
+            if (!result) {
+                lastError = "the server refused this device's account: " + *error;
+                engine::Log::Error("[RemoteCloudBackend:SignIn] {0}", lastError);
+                SetReady(DependencyStatus::UnavailableInvalid);
+                return;
+            }
+            SetReady(DependencyStatus::Available);
+        });
+        for (const auto& [id, sub] : subscriptions) SendSubscribe(id, sub.path);
+    }
+
+    void SendSubscribe(IRealtimeDatabase::SubscriptionId id, const std::string& path) {
+        Send("subscribe", {{"sub", id}, {"path", path}}, [path](const json*, const std::string* error) {
+            if (error) engine::Log::Error("[RemoteCloudBackend:SubscribeValueChanged] {0}: {1}", path, *error);
+        });
+    }
+
+    void Closed(std::uint64_t gen, const std::string& reason) {
+        if (connected && gen != generation) return;  // an older connection's last word
+        if (connected || !everConnected)
+            engine::Log::Warning("[RemoteCloudBackend:Connection] {0}: {1}", url, reason);
+        connected = false;
+        lastError = reason;
+        if (!everConnected) SetReady(DependencyStatus::UnavailableOther);
+        FailPending("the connection to " + url + " was lost: " + reason);
+    }
+
+    void FailPending(const std::string& why) {
+        auto failed = std::move(pending);
+        pending.clear();
+        for (auto& [id, reply] : failed) reply(nullptr, &why);
+    }
+
+    void Received(const std::string& text) {
+        const json message = json::parse(text, nullptr, false);
+        if (!message.is_object()) {
+            engine::Log::Error("[RemoteCloudBackend:Receive] the server sent a message that is not a JSON object");
+            return;
+        }
+        if (message.contains("event")) {
+            if (message["event"] != "value" || !message.contains("sub") || !message["sub"].is_number_integer()) return;
+            auto it = subscriptions.find(message["sub"].get<IRealtimeDatabase::SubscriptionId>());
+            if (it == subscriptions.end()) return;
+            auto handler = it->second.handler;  // the handler may unsubscribe itself
+            handler(message.contains("value") ? message["value"] : json());
+            return;
+        }
+        if (!message.contains("id") || !message["id"].is_number_integer()) {
+            if (message.contains("error"))
+                engine::Log::Error("[RemoteCloudBackend:Receive] {0}", message["error"].value("message", ""));
+            return;
+        }
+        auto it = pending.find(message["id"].get<std::int64_t>());
+        if (it == pending.end()) return;
+        auto reply = std::move(it->second);
+        pending.erase(it);
+        if (message.value("ok", false)) {
+            const json result = message.contains("result") ? message["result"] : json::object();
+            reply(&result, nullptr);
+        } else {
+            const json& error = message.contains("error") ? message["error"] : json::object();
+            const std::string why = error.value("code", "error") + ": " + error.value("message", "no reason given");
+            reply(nullptr, &why);
+        }
+    }
+
+    void Dispose() {
+        if (client) client->Stop();
+        client.reset();
+        connected = false;
+        lastError = "the cloud back end was closed";
+        if (!ready.IsCompleted()) ready.SetResult(DependencyStatus::UnavailableOther);
+        FailPending(lastError);
+    }
+};
+
+class RemoteCloudBackend::Auth : public IAuthService {
+public:
+    explicit Auth(State& s) : s_(s) { s_.stateChanged = &StateChanged; }
+
+    std::shared_ptr<const AuthUser> CurrentUser() const override { return s_.user; }
+
+    engine::Task<std::shared_ptr<const AuthUser>> SignInAnonymouslyAsync() override {
+        if (s_.user) co_return s_.user;
+        const json r = co_await s_.Request("signIn", json::object());
+        if (!r.contains("userId") || !r["userId"].is_string() || !r.contains("token") || !r["token"].is_string())
+            throw CloudError("the server's sign-in answer holds no account");
+        auto user = std::make_shared<AuthUser>();
+        user->userId = r["userId"].get<std::string>();
+        user->displayName = r.value("displayName", "");
+        s_.user = user;
+        s_.token = r["token"].get<std::string>();
+        s_.SaveAccount();
+        StateChanged.Invoke();
+        co_return s_.user;
+    }
+
+    engine::Task<void> UpdateDisplayNameAsync(const std::string& displayName) override {
+        if (!s_.user) throw CloudError("no user is signed in");
+        json body = {{"displayName", displayName}};  // built outside co_await: g++ 12 mis-compiles it inside
+        co_await s_.Request("setDisplayName", std::move(body));
+        auto user = std::make_shared<AuthUser>(*s_.user);
+        user->displayName = displayName;
+        s_.user = user;
+        s_.SaveAccount();
+        StateChanged.Invoke();
+    }
+
+    void SignOut() override {
+        if (!s_.user) return;
+        s_.user = nullptr;
+        s_.token.clear();
+        s_.SaveAccount();
+        StateChanged.Invoke();
+    }
+
+private:
+    State& s_;
+};
+
+class RemoteCloudBackend::Database : public IRealtimeDatabase {
+public:
+    explicit Database(State& s) : s_(s) {}
+
+    engine::Task<json> GetValueAsync(const std::string& path) override {
+        json body = {{"path", DatabasePath::Parse(path).text()}};
+        const json r = co_await s_.Request("get", std::move(body));
+        co_return r.contains("value") ? r["value"] : json();
+    }
+
+    engine::Task<void> SetRawJsonValueAsync(const std::string& path, const std::string& text) override {
+        const DatabasePath p = DatabasePath::Parse(path);
+        json value = json::parse(text, nullptr, false);
+        if (value.is_discarded()) throw CloudError("the value written at " + p.text() + " is not valid JSON");
+        json body = {{"path", p.text()}, {"value", std::move(value)}};
+        co_await s_.Request("set", std::move(body));
+    }
+
+    engine::Task<void> RemoveValueAsync(const std::string& path) override {
+        json body = {{"path", DatabasePath::Parse(path).text()}, {"value", nullptr}};
+        co_await s_.Request("set", std::move(body));
+    }
+
+    std::string Push(const std::string& path) override {
+        DatabasePath::Parse(path);
+        return s_.keys.Next(NowMillis());
+    }
+
+    engine::Task<Children> QueryEqualToAsync(const std::string& path, const std::string& child,
+                                             const json& value) override {
+        json body = {{"path", DatabasePath::Parse(path).text()}, {"child", DatabasePath::Parse(child).text()}, {"equalTo", value}};
+        const json r = co_await s_.Request("query", std::move(body));
+        Children out;
+        if (r.contains("children") && r["children"].is_array())
+            for (const auto& c : r["children"])
+                if (c.is_object() && c.contains("key") && c["key"].is_string())
+                    out.emplace_back(c["key"].get<std::string>(), c.contains("value") ? c["value"] : json());
+        co_return out;
+    }
+
+    SubscriptionId SubscribeValueChanged(const std::string& path, ValueHandler handler) override {
+        const std::string p = DatabasePath::Parse(path).text();
+        const SubscriptionId id = ++s_.lastSubscription;
+        s_.subscriptions.emplace(id, State::Subscription{p, std::move(handler)});
+        if (s_.connected) s_.SendSubscribe(id, p);
+        return id;
+    }
+
+    void Unsubscribe(SubscriptionId id) override {
+        if (!s_.subscriptions.erase(id) || !s_.connected) return;
+        s_.Send("unsubscribe", {{"sub", id}}, [](const json*, const std::string*) {});
+    }
+
+    // Nothing is cached on the device: the server is the only copy.
+    void SetPersistenceEnabled(bool) override {}
+
+private:
+    State& s_;
+};
+
+class RemoteCloudBackend::Functions : public ICloudFunctions {
+public:
+    explicit Functions(State& s) : s_(s) {}
+
+    engine::Task<json> CallAsync(const std::string& name, const std::optional<json>& param) override {
+        json body = {{"name", name}};
+        if (param) body["param"] = *param;
+        const json r = co_await s_.Request("call", std::move(body));
+        co_return r.contains("data") ? r["data"] : json();
+    }
+
+private:
+    State& s_;
+};
+
+RemoteCloudBackend::RemoteCloudBackend(engine::Application& app, std::string url, std::filesystem::path accountFile)
+    : state_(std::make_shared<State>(app, std::move(url), std::move(accountFile))) {
+    auth_ = std::make_unique<Auth>(*state_);
+    database_ = std::make_unique<Database>(*state_);
+    functions_ = std::make_unique<Functions>(*state_);
+    state_->Start();
+}
+
+RemoteCloudBackend::~RemoteCloudBackend() { state_->Dispose(); }
+
+engine::Task<DependencyStatus> RemoteCloudBackend::CheckAndFixDependenciesAsync() {
+    if (!state_->openError.empty()) {
+        state_->lastError = state_->openError;
+        state_->SetReady(DependencyStatus::UnavailableInvalid);
+    }
+    co_return co_await state_->ready.GetTask();
+}
+
+IAuthService& RemoteCloudBackend::auth() { return *auth_; }
+IRealtimeDatabase& RemoteCloudBackend::database() { return *database_; }
+ICloudFunctions& RemoteCloudBackend::functions() { return *functions_; }
+void RemoteCloudBackend::Dispose() { state_->Dispose(); }
+const std::string& RemoteCloudBackend::url() const { return state_->url; }
+bool RemoteCloudBackend::connected() const { return state_->connected; }
+const std::string& RemoteCloudBackend::openError() const { return state_->openError; }
+
+}  // namespace Velkor

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "services/cloud/cloud_backend.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Application;
+}
+
+namespace Velkor {
+
+// The cloud back end on a `velkor server`, over one WebSocket. The socket lives on an I/O thread
+// that posts every answer back through the application's queue, so each call is a task resumed on
+// the main loop. While the server can't be reached, calls fail at once with a CloudError naming
+// it; the connection is retried with a growing pause, and on its return the device signs in again
+// with its token and renews its subscriptions.
+class RemoteCloudBackend : public ICloudBackend {
+public:
+    // `accountFile` keeps the device's account id and token per server (private to the user).
+    RemoteCloudBackend(engine::Application& app, std::string url, std::filesystem::path accountFile);
+    ~RemoteCloudBackend() override;
+
+    // Waits for the first connection (and the sign-in with a stored token) or its failure.
+    engine::Task<DependencyStatus> CheckAndFixDependenciesAsync() override;
+    IAuthService& auth() override;
+    IRealtimeDatabase& database() override;
+    ICloudFunctions& functions() override;
+    void Dispose() override;
+
+    const std::string& url() const;
+    bool connected() const;
+    // Why the back end can't be used at all (a bad address, a damaged account file); empty if it can.
+    const std::string& openError() const;
+
+private:
+    class Auth;
+    class Database;
+    class Functions;
+    struct State;
+
+    std::shared_ptr<State> state_;
+    std::unique_ptr<Auth> auth_;
+    std::unique_ptr<Database> database_;
+    std::unique_ptr<Functions> functions_;
+};
+
+}  // namespace Velkor

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Velkor {
+
+// "ws://host:port/path" taken apart; none for anything else (no TLS yet).
+struct WsUrl {
+    std::string host;
+    std::string port;
+    std::string target;
+    static std::optional<WsUrl> Parse(const std::string& url);
+};
+
+// One WebSocket to a server, on an I/O thread of its own. Every handler runs on that thread.
+// Each connection has a generation number: text sent for an older one is dropped, so nothing meant
+// for a connection that closed reaches its successor.
+class WsClient {
+public:
+    struct Handlers {
+        std::function<void(std::uint64_t generation)> onOpen;
+        std::function<void(std::string text)> onMessage;
+        // After a failed attempt too; `reason` is for a person.
+        std::function<void(std::uint64_t generation, const std::string& reason)> onClosed;
+    };
+    struct Options {
+        bool reconnect = true;
+        double firstRetrySeconds = 0.25;  // doubled after each failure, up to maxRetrySeconds
+        double maxRetrySeconds = 8.0;
+        double connectTimeoutSeconds = 5.0;
+        std::size_t maxMessageBytes = 16 * 1024 * 1024;
+    };
+
+    WsClient(WsUrl url, Handlers handlers, Options options);
+    // Stops and joins the I/O thread; no handler runs afterwards.
+    ~WsClient();
+    WsClient(const WsClient&) = delete;
+    WsClient& operator=(const WsClient&) = delete;
+
+    void Start();
+    // Thread-safe.
+    void Send(std::uint64_t generation, std::string text);
+    void Stop();
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace Velkor
