@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -45,6 +46,7 @@ struct RunningServer {
         o.net.maxConnectionsPerAddress = 100000;
         srv = std::make_unique<server::Server>(o);
         thread = std::thread([this] { srv->Run(); });
+        pthread_setname_np(thread.native_handle(), "velkor-server");  // to tell it apart in top and perf
     }
     ~RunningServer() {
         srv->Stop();

@@ -127,8 +127,11 @@ void ServerCore::OnMessage(ConnectionId id, std::string text) {
 
 void ServerCore::RequestErrorLine(ConnectionId id, Connection& c, const RequestError& e) {
     ++c.errors;
+    // The reason may quote what the device sent: a line, not a copy of its message.
+    constexpr std::size_t kMaxReasonBytes = 200;
+    const std::string reason = e.message.size() > kMaxReasonBytes ? e.message.substr(0, kMaxReasonBytes) + "..." : e.message;
     engine::Log::Error("[Server:Request] connection {0} account {1}: {2}: {3}", id, c.userId.empty() ? "-" : c.userId,
-                       e.code, e.message);
+                       e.code, reason);
 }
 
 void ServerCore::Answer(ConnectionId id, std::string text, std::string failed) {

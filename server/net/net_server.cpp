@@ -220,8 +220,9 @@ void NetServer::Impl::Accept() {
             beast::error_code addrError;
             const auto endpoint = socket.remote_endpoint(addrError);
             const std::string address = addrError ? std::string("unknown") : endpoint.address().to_string();
-            beast::error_code ignored;  // small messages both ways: waiting to fill packets only adds latency
-            socket.set_option(tcp::no_delay(true), ignored);
+            // Nagle stays on here: with one socket write per message, sending each at once cost this
+            // thread several times the throughput under load (measured on loopback). Devices send
+            // at once (their side turns it off).
             const bool over = ++perAddress[address] > limits.maxConnectionsPerAddress;
             const ConnectionId id = ++lastId;
             auto session = std::make_shared<Session>(*this, id, std::move(socket), address, over);

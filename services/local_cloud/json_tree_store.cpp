@@ -209,12 +209,6 @@ void JsonTreeStore::CommitGroup() {
     }
 }
 
-void JsonTreeStore::RollbackGroup() {
-    if (!inGroup_) return;
-    inGroup_ = false;
-    db_.Exec("ROLLBACK");
-}
-
 void JsonTreeStore::RollbackAfterFailedCommit() {
     // A failed COMMIT may leave the transaction open; nothing of it may reach the disk later.
     if (sqlite3_get_autocommit(db_.handle())) return;

@@ -33,10 +33,10 @@ public:
     static void CheckValue(const nlohmann::json& value);
 
     // Writes between BeginGroup and CommitGroup reach the disk together, in one commit; each is
-    // still all-or-nothing on its own. Nothing of the group survives a crash before CommitGroup.
+    // still all-or-nothing on its own. Nothing of the group survives a crash before CommitGroup,
+    // nor a CommitGroup that throws.
     void BeginGroup();
     void CommitGroup();
-    void RollbackGroup();
     bool inGroup() const { return inGroup_; }
 
     // Small device-level facts (the signed-in account), outside the tree.

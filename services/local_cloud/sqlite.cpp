@@ -104,22 +104,6 @@ void Database::Exec(std::string_view sql) {
     }
 }
 
-Transaction::Transaction(Database& db) : db_(db) { db_.Exec("BEGIN IMMEDIATE"); }
-
-Transaction::~Transaction() {
-    if (done_) return;
-    try {
-        db_.Exec("ROLLBACK");
-    } catch (const CloudError& e) {
-        engine::Log::Error("[Store:Rollback] {0}", e.what());
-    }
-}
-
-void Transaction::Commit() {
-    db_.Exec("COMMIT");
-    done_ = true;
-}
-
 Savepoint::Savepoint(Database& db) : db_(db) { db_.Exec("SAVEPOINT write"); }
 
 Savepoint::~Savepoint() {

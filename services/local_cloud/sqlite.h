@@ -56,20 +56,8 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-// Commits on Commit(), rolls back if left without it.
-class Transaction {
-public:
-    explicit Transaction(Database& db);
-    ~Transaction();
-    void Commit();
-
-private:
-    Database& db_;
-    bool done_ = false;
-};
-
-// Like Transaction, but nests inside one that is open: undoes only its own changes if left
-// without Commit().
+// A transaction of its own, or a nested one inside a transaction already open: commits (or
+// releases) on Commit(), and undoes only its own changes if left without it.
 class Savepoint {
 public:
     explicit Savepoint(Database& db);

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/wait.h>
+
 namespace Velkor {
 namespace {
 
@@ -133,6 +135,39 @@ TEST_F(RemoteCloudBackendTest, ReconnectsSignsInAgainAndRenewsItsSubscriptions) 
     ASSERT_TRUE(tablet.Request("set", {{"path", path}, {"value", {{"coins", 2}}}})->value("ok", false));
     EXPECT_TRUE(Until([&] { return !seen.empty() && seen.back() == json({{"coins", 2}}); }));
     cloud.Dispose();
+}
+
+}  // namespace
+}  // namespace Velkor
+
+namespace Velkor {
+namespace {
+
+// `velkor profile show --server` waits for the server's answers (they come in real time).
+TEST(ProfileCommand, ShowsTheProfileKeptOnAServer) {
+    TempDir dir;
+    ServerProcess server(dir.path() / "server");
+    auto run = [&](const std::string& dataDir, int* exitCode) {
+        const std::string command = ServerProcess::Program().string() + " profile show --server " + server.url() +
+                                    " --data-dir " + (dir.path() / dataDir).string() + " 2>&1";
+        std::string out;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+        *exitCode = WEXITSTATUS(::pclose(pipe));
+        return out;
+    };
+    int code = -1;
+    const json first = json::parse(run("phone", &code), nullptr, false);
+    ASSERT_EQ(code, 0);
+    ASSERT_TRUE(first.is_object());
+    const json again = json::parse(run("phone", &code), nullptr, false);
+    EXPECT_EQ(code, 0);
+    // The same account, and the profile stored on the first run rather than a new one.
+    EXPECT_EQ(again["uid"], first["uid"]);
+    EXPECT_EQ(again["cooldownMap"], first["cooldownMap"]);
+    EXPECT_EQ(first["uid"].get<std::string>().size(), 28u);
 }
 
 }  // namespace

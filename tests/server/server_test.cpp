@@ -99,6 +99,41 @@ TEST_F(ServerTest, HttpAnswersTheVersionListAndTheHealthCheck) {
     EXPECT_EQ(HttpGet(server->port(), "/api/v1/other").status, 404);
 }
 
+TEST_F(ServerTest, UpdatePushQueryRemoveAndTheDisplayNameWorkOnTheDevicesOwnData) {
+    TestClient device(server->url());
+    const json account = device.SignIn()["result"];
+    const std::string root = "user_data/v1/" + account["userId"].get<std::string>();
+    auto ok = [](const std::optional<json>& a) { return a && a->value("ok", false); };
+    auto value = [&](const std::string& path) { return (*device.Request("get", {{"path", path}}))["result"]["value"]; };
+
+    ASSERT_TRUE(ok(device.Request("set", {{"path", root + "/basic"}, {"value", {{"coins", 1}, {"stars", 2}}}})));
+    ASSERT_TRUE(ok(device.Request("update", {{"path", root}, {"value", {{"basic/coins", 5}, {"extra", {{"x", 1}}}}}})));
+    EXPECT_EQ(value(root + "/basic"), json({{"coins", 5}, {"stars", 2}}));  // an update leaves the other children
+    EXPECT_EQ(value(root + "/extra/x"), 1);
+
+    std::vector<std::string> keys;
+    for (int state : {2, 1, 2}) {
+        const auto pushed = device.Request("push", {{"path", root + "/rooms"}, {"value", {{"state", state}}}});
+        ASSERT_TRUE(ok(pushed));
+        keys.push_back((*pushed)["result"]["key"]);
+    }
+    EXPECT_LT(keys[0], keys[1]);  // later keys sort after earlier ones
+    EXPECT_LT(keys[1], keys[2]);
+    const auto waiting = device.Request("query", {{"path", root + "/rooms"}, {"child", "state"}, {"equalTo", 2}});
+    ASSERT_TRUE(ok(waiting));
+    const json& children = (*waiting)["result"]["children"];
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(children[0]["key"], keys[0]);
+    EXPECT_EQ(children[1]["key"], keys[2]);
+
+    ASSERT_TRUE(ok(device.Request("set", {{"path", root + "/extra"}, {"value", nullptr}})));
+    EXPECT_TRUE(value(root + "/extra").is_null());
+
+    ASSERT_TRUE(ok(device.Request("setDisplayName", {{"displayName", "Ace"}})));
+    TestClient later(server->url());
+    EXPECT_EQ(later.SignIn(account["token"])["result"]["displayName"], "Ace");
+}
+
 TEST_F(ServerTest, ASubscriptionSeesAnotherDevicesWriteOnce) {
     TestClient phone(server->url());
     const json account = phone.SignIn()["result"];
