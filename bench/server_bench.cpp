@@ -14,8 +14,8 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
-#include <thread>
 #include <pthread.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {

@@ -8,9 +8,8 @@
 #include "tests/support/test_app.h"
 
 #include <chrono>
-#include <thread>
-
 #include <sys/wait.h>
+#include <thread>
 
 namespace Velkor {
 namespace {

@@ -5,8 +5,8 @@
 namespace Velkor {
 namespace {
 
-using velkor::testing::TempDir;
 using nlohmann::json;
+using velkor::testing::TempDir;
 
 DatabasePath P(const char* text) { return DatabasePath::Parse(text); }
 
