@@ -13,7 +13,7 @@ void StateSwitch::SetIndex(int i, bool notify) {
     i = std::clamp(i, 0, count() - 1);
     if (i == index_) return;
     index_ = i;
-    if (TweenManager* t = tweens()) {
+    if (TweenManager* t = tweens(); t && laidOut()) {
         t->Kill(tweenTarget(1));
         t->Float(tweenTarget(1), shown_, static_cast<float>(i), 0.15f, [this](float v) { shown_ = v; },
                  UiTween(Ease::OutQuad));

@@ -9,7 +9,7 @@ void Toggle::SetIsOn(bool on, bool notify) {
     if (on == on_) return;
     on_ = on;
     const float from = knob_, to = on ? 1.0f : 0.0f;
-    if (TweenManager* t = tweens()) {
+    if (TweenManager* t = tweens(); t && laidOut()) {
         t->Float(tweenTarget(1), from, to, 0.15f, [this](float v) { knob_ = v; }, UiTween(Ease::OutQuad));
     } else {
         knob_ = to;

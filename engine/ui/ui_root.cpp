@@ -365,7 +365,7 @@ void UiRoot::Draw(Canvas& canvas) {
     const std::size_t before = canvas.quads().size();
     AppendBatched(scratch_, canvas);
     const auto& quads = canvas.quads();
-    lastDraw_ = {static_cast<int>(quads.size() - before), 0};
+    lastDraw_ = {static_cast<int>(quads.size() - before), 0, scratch_.BatchCount()};
     for (std::size_t i = before; i < quads.size(); ++i)
         if (i == before || !(quads[i].texture == quads[i - 1].texture)) ++lastDraw_.batches;
     fonts_.Sync();

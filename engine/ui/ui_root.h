@@ -61,7 +61,8 @@ public:
 
     struct DrawStats {
         int quads = 0;
-        int batches = 0;
+        int batches = 0;    // draw calls
+        int unbatched = 0;  // draw calls the quads would take in drawing order
     };
     DrawStats lastDraw() const { return lastDraw_; }
 

@@ -76,6 +76,7 @@ bool Widget::BlocksPointerInHierarchy() const {
 void Widget::Layout(const Rect& r, glm::vec2 scale) {
     computed_ = r;
     scale_ = scale;
+    laidOut_ = true;
     ArrangeChildren();
 }
 

@@ -81,6 +81,8 @@ public:
 
     // Pixels, as of the last layout.
     const Rect& computedRect() const { return computed_; }
+    // Laid out at least once: before that, controls set their state without animating to it.
+    bool laidOut() const { return laidOut_; }
     glm::vec2 pixelScale() const { return scale_; }
 
     // Places this widget at `rect`, then its children.
@@ -135,6 +137,7 @@ private:
     std::vector<std::unique_ptr<Widget>> children_;
     Rect computed_;
     glm::vec2 scale_{1.0f};
+    bool laidOut_ = false;
 };
 
 }  // namespace engine::ui

@@ -54,7 +54,7 @@ SampleScreen BuildSampleScreen(Widget& root) {
 
     auto& panel = root.Add<Image>("panel");
     panel.AsPanel();
-    panel.rect = RectTransform::At({0.5f, 0.5f}, {0, 8}, {620, 500});
+    panel.rect = RectTransform::At({0.5f, 0.5f}, {0, 8}, {620, 520});
     s.panel = &panel;
     s.blocks.push_back(&panel);
     auto& title = panel.Add<Text>("title", "Settings");
@@ -73,7 +73,7 @@ SampleScreen BuildSampleScreen(Widget& root) {
     sfx.Add<Toggle>("sfx", false).rect = RectTransform::At({1, 0.5f}, {0, 0}, {72, 40});
     auto& quality = Row(rows, "Graphics");
     s.quality = &quality.Add<StateSwitch>("quality", std::vector<std::string>{"Low", "Medium", "High"});
-    s.quality->rect = RectTransform::At({1, 0.5f}, {0, 0}, {250, 40});
+    s.quality->rect = RectTransform::At({1, 0.5f}, {0, 0}, {300, 40});
     s.quality->SetIndex(1, false);
     auto& volume = Row(rows, "Volume");
     s.volume = &volume.Add<Slider>("volume");
@@ -81,7 +81,7 @@ SampleScreen BuildSampleScreen(Widget& root) {
     s.volume->SetValue(0.7f, false);
 
     s.list = &panel.Add<ScrollView>("list");
-    s.list->rect = {{0, 0}, {1, 0}, {0.5f, 0}, {0, 320}, {-64, 90}};
+    s.list->rect = {{0, 0}, {1, 0}, {0.5f, 0}, {0, 312}, {-64, 90}};
     s.list->vertical = false;
     s.list->horizontal = true;
     auto& grid = s.list->MakeContent<LayoutGroup>("tiles", LayoutGroup::Axis::Horizontal);
