@@ -29,6 +29,7 @@ void Selectable::OnPointerDown(const PointerEvent&) {
     pressed_ = true;
     if (TweenManager* t = tweens(); t && pressFeedback_) {
         t->Kill(tweenTarget());
+        t->Kill(tweenTarget(2));
         const glm::vec2 from = localScale;
         t->Float(tweenTarget(), 0.0f, 1.0f, 0.08f, [this, from](float k) { localScale = glm::mix(from, glm::vec2(0.95f), k); },
                  UiTween(Ease::OutQuad));
@@ -52,17 +53,9 @@ void Selectable::OnPointerCancel() {
     localScale = glm::vec2(1.0f);
 }
 
-void Selectable::Punch() {
-    TweenManager* t = tweens();
-    if (!t) return;
-    t->Kill(tweenTarget());
-    localScale = glm::vec2(1.0f);
-    t->PunchScale(tweenTarget(), glm::vec3(1.0f), glm::vec3(-0.08f), 0.25f, [this](glm::vec3 v) { localScale = glm::vec2(v); }, 4, 1.0f);
-}
-
 void Selectable::OnSubmit() {
     if (!InteractableInHierarchy()) return;
-    Punch();
+    Punch(-0.08f, 0.25f, 4);
     Activate();
 }
 

@@ -46,7 +46,6 @@ protected:
     virtual void Activate() {}
     // The colour shown now, eased towards `look`'s colour for the state.
     glm::vec4 Shown(const Look& look) const;
-    void Punch();
     bool pressFeedback_ = true;  // shrink a little while held
 
 private:

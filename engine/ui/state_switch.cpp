@@ -42,7 +42,7 @@ void StateSwitch::OnPointerDown(const PointerEvent& e) {
 
 void StateSwitch::OnSubmit() {
     if (!InteractableInHierarchy() || labels_.empty()) return;
-    Punch();
+    Punch(-0.08f, 0.25f, 4);
     SetIndex((index_ + 1) % count());
 }
 

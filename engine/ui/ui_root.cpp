@@ -1,6 +1,5 @@
 #include "engine/ui/ui_root.h"
 
-#include "engine/ui/batch_order.h"
 #include "engine/ui/painter.h"
 
 #include <algorithm>
@@ -363,7 +362,7 @@ void UiRoot::Draw(Canvas& canvas) {
         if (fonts_.Extent() == extent) break;
     }
     const std::size_t before = canvas.quads().size();
-    AppendBatched(scratch_, canvas);
+    batcher_.Append(scratch_, canvas);
     const auto& quads = canvas.quads();
     lastDraw_ = {static_cast<int>(quads.size() - before), 0, scratch_.BatchCount()};
     for (std::size_t i = before; i < quads.size(); ++i)

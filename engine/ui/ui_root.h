@@ -4,6 +4,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/render_device.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/batch_order.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/shape_atlas.h"
 #include "engine/ui/ui_fonts.h"
@@ -88,6 +89,7 @@ private:
     UiFonts fonts_;
     ShapeAtlas shapes_;
     Canvas scratch_;
+    Batcher batcher_;
     glm::vec2 reference_;
     glm::vec2 screen_{1280.0f, 720.0f};
     Insets safeArea_;

@@ -1,6 +1,7 @@
 #include "engine/ui/widget.h"
 
 #include "engine/ui/ui_root.h"
+#include "engine/ui/ui_tween.h"
 
 #include <algorithm>
 
@@ -87,6 +88,28 @@ void Widget::PlaceChild(Widget& child, const Rect& r) const {
 void Widget::ArrangeChildren() {
     for (auto& c : children_)
         if (c->active) PlaceChild(*c, ComputeRect(computed_, c->rect, scale_));
+}
+
+void Widget::Punch(float by, float seconds, int vibrato, float elasticity) {
+    TweenManager* t = tweens();
+    if (!t) return;
+    t->Kill(tweenTarget(2));
+    localScale = glm::vec2(1.0f);
+    t->PunchScale(tweenTarget(2), glm::vec3(1.0f), glm::vec3(by), seconds, [this](glm::vec3 v) { localScale = glm::vec2(v); }, vibrato,
+                  elasticity);
+}
+
+void Widget::Fade(float to, float seconds, std::function<void()> done) {
+    TweenManager* t = tweens();
+    if (!t || seconds <= 0.0f) {
+        alpha = to;
+        if (done) done();
+        return;
+    }
+    t->Kill(tweenTarget(3));
+    TweenOptions o = UiTween(Ease::OutQuad);
+    o.onComplete = std::move(done);
+    t->Float(tweenTarget(3), alpha, to, seconds, [this](float a) { alpha = a; }, std::move(o));
 }
 
 TweenManager* Widget::tweens() const { return ui_ ? &ui_->tweens() : nullptr; }

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,6 +90,13 @@ public:
     void Layout(const Rect& rect, glm::vec2 scale);
     // The size a layout group gives it, in reference pixels.
     virtual glm::vec2 PreferredSize() const { return rect.sizeDelta; }
+
+    // A kick of the scale that springs back to 1 (a counter that changed, a reward); by 0.2 of
+    // unit scale over 0.5 s unless told otherwise. Nothing happens outside an interface.
+    void Punch(float by = 0.2f, float seconds = 0.5f, int vibrato = 5, float elasticity = 1.0f);
+    // Eases the group's alpha to `to` (ease-out); `done` runs when it gets there, not when the
+    // fade is stopped by another or by the widget going away.
+    void Fade(float to, float seconds, std::function<void()> done = {});
 
     virtual void Update(float /*unscaledDeltaTime*/) {}
     virtual void Draw(Painter& /*painter*/) const {}
