@@ -12,7 +12,7 @@ void BM_UiLayout(benchmark::State& state) {
     engine::NullRenderDevice device;
     engine::ui::UiRoot ui(device);
     ui.SetScreen({1280, 720});
-    velkor::testing::BuildSampleScreen(ui.root());
+    velkor::testing::BuildSampleScreen(ui.safeArea());
     for (auto _ : state) {
         ui.Layout();
         benchmark::ClobberMemory();
@@ -24,7 +24,7 @@ void BM_UiLayoutAndDraw(benchmark::State& state) {
     engine::NullRenderDevice device;
     engine::ui::UiRoot ui(device);
     ui.SetScreen({1280, 720});
-    const auto screen = velkor::testing::BuildSampleScreen(ui.root());
+    const auto screen = velkor::testing::BuildSampleScreen(ui.safeArea());
     ui.SetFocus(screen.play);
     engine::Canvas canvas;
     for (auto _ : state) {

@@ -44,6 +44,7 @@ UiRoot::UiRoot(RenderDevice& device, glm::vec2 referenceResolution)
     : fonts_(device), shapes_(device), reference_(referenceResolution), root_(std::make_unique<Widget>("root")) {
     root_->rect = RectTransform::Stretch();
     root_->SetUi(this);
+    safe_ = &root_->Add<Widget>("safe area");
     SetScreen(screen_);
 }
 
@@ -62,7 +63,11 @@ Rect UiRoot::safeRect() const {
     return {{safeArea_.left, safeArea_.top}, {screen_.x - safeArea_.right, screen_.y - safeArea_.bottom}};
 }
 
-void UiRoot::Layout() { root_->Layout(safeRect(), glm::vec2(scale_)); }
+void UiRoot::Layout() {
+    const float s = scale_ > 0.0f ? scale_ : 1.0f;
+    safe_->rect = RectTransform::Stretch({safeArea_.left / s, safeArea_.top / s, safeArea_.right / s, safeArea_.bottom / s});
+    root_->Layout({{0.0f, 0.0f}, screen_}, glm::vec2(scale_));
+}
 
 void UiRoot::Forget(const Widget& w) {
     for (auto it = captures_.begin(); it != captures_.end();)

@@ -25,7 +25,10 @@ public:
     UiRoot(const UiRoot&) = delete;
     UiRoot& operator=(const UiRoot&) = delete;
 
+    // The whole screen, for what must reach every edge (covers, backgrounds); and within it the
+    // part clear of the device's insets, where everything that must be seen or touched goes.
     Widget& root() { return *root_; }
+    Widget& safeArea() { return *safe_; }
     // The screen in pixels, less the insets the device keeps for itself (notches, rounded corners).
     void SetScreen(glm::vec2 size, Insets safeArea = {});
     glm::vec2 screenSize() const { return screen_; }
@@ -102,6 +105,7 @@ private:
     glm::vec2 stick_{0.0f};
     DrawStats lastDraw_;
     std::unique_ptr<Widget> root_;  // last: destroyed first, while the rest still stands
+    Widget* safe_ = nullptr;
 };
 
 }  // namespace engine::ui

@@ -76,7 +76,7 @@ TEST(BatchOrder, TheSampleScreenTakesAFewDrawCalls) {
         engine::NullRenderDevice device;
         engine::ui::UiRoot ui(device);
         ui.SetScreen(size);
-        const auto screen = velkor::testing::BuildSampleScreen(ui.root());
+        const auto screen = velkor::testing::BuildSampleScreen(ui.safeArea());
         ui.SetFocus(screen.play);
         engine::Canvas canvas;
         ui.Draw(canvas);

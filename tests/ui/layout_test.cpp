@@ -86,9 +86,13 @@ TEST(UiLayout, TheSampleScreenFitsLandscapePortraitAndFullHdWithoutOverlap) {
         engine::NullRenderDevice device;
         engine::ui::UiRoot ui(device);
         ui.SetScreen(c.size, c.safe);
-        const auto screen = velkor::testing::BuildSampleScreen(ui.root());
+        const auto screen = velkor::testing::BuildSampleScreen(ui.safeArea());
+        auto& cover = ui.root().Add<engine::ui::Widget>("cover");  // a fade over everything
+        cover.rect = RectTransform::Stretch();
         ui.Layout();
         const Rect safe = ui.safeRect();
+        EXPECT_EQ(ui.safeArea().computedRect(), safe);
+        EXPECT_EQ(cover.computedRect(), (Rect{{0, 0}, c.size}));  // into the notch and under the home bar
         const std::string at = std::to_string(int(c.size.x)) + "x" + std::to_string(int(c.size.y));
         for (std::size_t i = 0; i < screen.blocks.size(); ++i) {
             const Rect a = screen.blocks[i]->computedRect();

@@ -137,7 +137,7 @@ TEST(UiGlSample, TheSampleScreenRendersLandscapeAndPortrait) {
         ASSERT_NE(device, nullptr) << error;
         engine::ui::UiRoot ui(*device);
         ui.SetScreen(glm::vec2(size));
-        const auto screen = velkor::testing::BuildSampleScreen(ui.root());
+        const auto screen = velkor::testing::BuildSampleScreen(ui.safeArea());
         ui.SetFocus(screen.play);
         engine::FrameSetup setup;
         setup.width = size.x;
