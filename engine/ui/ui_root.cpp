@@ -130,6 +130,8 @@ bool UiRoot::HandleEvent(const InputEvent& e) {
             if (w->InteractableInHierarchy() && w->OnScroll(e.delta)) break;
         return hit != nullptr;
     }
+    case T::TextInput:
+        return Usable(focused_) && focused_->OnKey(e);
     case T::KeyDown:
     case T::KeyUp:
     case T::PadButtonDown:
@@ -205,6 +207,7 @@ bool UiRoot::Key(const InputEvent& e) {
     using T = InputEvent::Type;
     if (e.type == T::KeyDown && e.key == Key::LeftShift) shift_ = true;
     if (e.type == T::KeyUp && e.key == Key::LeftShift) shift_ = false;
+    if (Usable(focused_) && focused_->OnKey(e)) return true;
     if (!keyboardNavigation) return false;
     if (e.type == T::PadAxisMoved) {
         if (e.padAxis != PadAxis::LeftX && e.padAxis != PadAxis::LeftY) return false;

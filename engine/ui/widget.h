@@ -14,7 +14,8 @@
 
 namespace engine {
 class TweenManager;
-}
+struct InputEvent;
+}  // namespace engine
 
 namespace engine::ui {
 
@@ -121,6 +122,9 @@ public:
     // True when the widget used the direction itself (a slider's step) so focus stays.
     virtual bool OnNavigate(NavDirection) { return false; }
     virtual void OnFocus(bool /*focused*/) {}
+    // A key or typed text while this widget has the focus, before the focus keys are looked at;
+    // true when the widget took it (a text field being edited takes nearly every key).
+    virtual bool OnKey(const InputEvent& /*event*/) { return false; }
     // The corner radius the focus outline follows, in reference pixels.
     virtual float FocusRadius() const { return 12.0f; }
     // Keeps `r` (pixels) in view, for focus moving into a scrolled list.
