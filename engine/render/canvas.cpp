@@ -1,7 +1,5 @@
 #include "engine/render/canvas.h"
 
-#include <algorithm>
-
 namespace engine {
 
 void Canvas::AddShape(const Shape& shape, glm::vec4 color, TextureHandle texture, glm::vec4 clip) {

@@ -332,7 +332,7 @@ void UiRoot::Update(float dt) {
     };
     Walk::Run(*root_, dt);
     // A control that went away or was disabled gives the focus back.
-    if (focused_ && !Usable(focused_)) focused_ = nullptr;
+    if (focused_ && !Usable(focused_)) SetFocus(nullptr, false);
 }
 
 void UiRoot::DrawTree(const Widget& w, Painter& painter) const {

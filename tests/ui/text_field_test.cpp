@@ -90,4 +90,16 @@ TEST_F(UiTextField, EscapeGivesUpAndMovingTheFocusAwayFinishes) {
     EXPECT_EQ(editing, (std::vector<bool>{true, false, true, false}));
 }
 
+// A field hidden while it is being edited lets go of the keys and tells the game so.
+TEST_F(UiTextField, AFieldHiddenWhileEditingStopsEditing) {
+    ui.SetFocus(&field);
+    field.BeginEditing();
+    field.active = false;
+    ui.Update(0.0f);
+    EXPECT_FALSE(field.editing());
+    EXPECT_EQ(ui.focused(), nullptr);
+    EXPECT_EQ(editing, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(ui.HandleEvent(Typed("x")));
+}
+
 }  // namespace
