@@ -8,6 +8,7 @@
 #include "engine/ui/state_switch.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_root.h"
+#include "tests/ui/ui_events.h"
 
 #include <gtest/gtest.h>
 
@@ -18,29 +19,10 @@ using engine::Key;
 using engine::ui::Button;
 using engine::ui::RectTransform;
 
-InputEvent Mouse(InputEvent::Type type, glm::vec2 p) {
-    InputEvent e;
-    e.type = type;
-    e.position = p;
-    return e;
-}
-InputEvent Touch(InputEvent::Type type, glm::vec2 p, std::int64_t finger) {
-    InputEvent e = Mouse(type, p);
-    e.finger = finger;
-    return e;
-}
-InputEvent KeyDown(Key k) {
-    InputEvent e;
-    e.type = InputEvent::Type::KeyDown;
-    e.key = k;
-    return e;
-}
-InputEvent Pad(engine::PadButton b) {
-    InputEvent e;
-    e.type = InputEvent::Type::PadButtonDown;
-    e.padButton = b;
-    return e;
-}
+InputEvent Mouse(InputEvent::Type type, glm::vec2 p) { return velkor::testing::PointerAt(type, p); }
+InputEvent Touch(InputEvent::Type type, glm::vec2 p, std::int64_t finger) { return velkor::testing::PointerAt(type, p, finger); }
+using velkor::testing::KeyDown;
+InputEvent Pad(engine::PadButton b) { return velkor::testing::PadDown(b); }
 
 class UiRouting : public ::testing::Test {
 protected:

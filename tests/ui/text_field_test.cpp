@@ -3,6 +3,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/ui_root.h"
+#include "tests/ui/ui_events.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,8 @@ namespace {
 using engine::InputEvent;
 using engine::Key;
 
-InputEvent Typed(std::string text) {
-    InputEvent e;
-    e.type = InputEvent::Type::TextInput;
-    e.text = std::move(text);
-    return e;
-}
-InputEvent Down(Key k) {
-    InputEvent e;
-    e.type = InputEvent::Type::KeyDown;
-    e.key = k;
-    return e;
-}
+using velkor::testing::Typed;
+InputEvent Down(Key k) { return velkor::testing::KeyDown(k); }
 
 class UiTextField : public ::testing::Test {
 protected:
@@ -64,18 +55,8 @@ TEST_F(UiTextField, TypingNeedsEditingToStartAndIsHeldToItsLength) {
 }
 
 TEST_F(UiTextField, EscapeGivesUpAndMovingTheFocusAwayFinishes) {
-    ui.HandleEvent([] {
-        InputEvent e;
-        e.type = InputEvent::Type::MouseDown;
-        e.position = {10, 10};
-        return e;
-    }());
-    ui.HandleEvent([] {
-        InputEvent e;
-        e.type = InputEvent::Type::MouseUp;
-        e.position = {10, 10};
-        return e;
-    }());
+    ui.HandleEvent(velkor::testing::PointerAt(InputEvent::Type::MouseDown, {10, 10}));
+    ui.HandleEvent(velkor::testing::PointerAt(InputEvent::Type::MouseUp, {10, 10}));
     ASSERT_TRUE(field.editing());  // a click starts editing
     ui.HandleEvent(Typed("!!"));
     EXPECT_TRUE(ui.HandleEvent(Down(Key::Escape)));
