@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libnotify-dev libboost-dev libssl-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev libgl1-mesa-dri libegl-mesa0
-  libtweeny-dev libimgui-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-wqy-microhei
+  libtweeny-dev libimgui-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-wqy-microhei fonts-font-awesome
 )
 
 missing=()

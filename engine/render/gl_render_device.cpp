@@ -94,12 +94,17 @@ constexpr const char* kCanvasVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;  // pixels from the top-left
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aClip;
 uniform vec2 uTarget;
 out vec2 vUv;
 out vec4 vColor;
+out vec2 vPixel;
+flat out vec4 vClip;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vPixel = aPosition;
+    vClip = aClip;
     gl_Position = vec4(aPosition.x / uTarget.x * 2.0 - 1.0, 1.0 - aPosition.y / uTarget.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -107,9 +112,14 @@ void main() {
 constexpr const char* kCanvasFragmentShader = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+in vec2 vPixel;
+flat in vec4 vClip;
 uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+void main() {
+    if (vPixel.x < vClip.x || vPixel.y < vClip.y || vPixel.x >= vClip.z || vPixel.y >= vClip.w) discard;
+    fragColor = texture(uTexture, vUv) * vColor;
+}
 )";
 
 constexpr const char* kFullScreenVertexShader = R"(#version 330 core
@@ -167,6 +177,7 @@ struct CanvasVertex {
     glm::vec2 position;
     glm::vec2 uv;
     glm::vec4 color;
+    glm::vec4 clip;
 };
 
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
@@ -313,6 +324,8 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex), reinterpret_cast<void*>(offsetof(CanvasVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex), reinterpret_cast<void*>(offsetof(CanvasVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex), reinterpret_cast<void*>(offsetof(CanvasVertex, clip)));
     glBindVertexArray(0);
 
     // Texture 0 of the canvas is plain white, so untextured rectangles share the textured path.
@@ -614,6 +627,11 @@ RenderStats GlRenderDevice::DrawCanvas(const Canvas& canvas, int width, int heig
     // All quads go up at once; each batch is then one draw of its range.
     s.canvasScratch.clear();
     for (const auto& q : canvas.quads()) {
+        if (q.shape >= 0 && static_cast<std::size_t>(q.shape) < canvas.shapes().size()) {
+            const Canvas::Shape& f = canvas.shapes()[static_cast<std::size_t>(q.shape)];
+            for (int k : {0, 1, 2, 0, 2, 3}) s.canvasScratch.push_back(CanvasVertex{f.corners[k], f.uv[k], q.color, q.clip});
+            continue;
+        }
         glm::vec2 corner[4] = {{q.min.x, q.min.y}, {q.max.x, q.min.y}, {q.max.x, q.max.y}, {q.min.x, q.max.y}};
         if (q.rotation != 0.0f) {
             const glm::vec2 c = 0.5f * (q.min + q.max);
@@ -624,7 +642,7 @@ RenderStats GlRenderDevice::DrawCanvas(const Canvas& canvas, int width, int heig
             }
         }
         const glm::vec2 uv[4] = {{q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMax.x, q.uvMax.y}, {q.uvMin.x, q.uvMax.y}};
-        for (int k : {0, 1, 2, 0, 2, 3}) s.canvasScratch.push_back(CanvasVertex{corner[k], uv[k], q.color});
+        for (int k : {0, 1, 2, 0, 2, 3}) s.canvasScratch.push_back(CanvasVertex{corner[k], uv[k], q.color, q.clip});
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.canvasScratch.size() * sizeof(CanvasVertex)),
                  s.canvasScratch.data(), GL_STREAM_DRAW);

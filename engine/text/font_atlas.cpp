@@ -26,6 +26,10 @@ struct FoundFace {
 std::optional<FoundFace> FindFamily(const std::string& family) {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
     if (!pattern) return std::nullopt;
+    // The name may carry a style ("DejaVu Sans:bold"): only its family part is checked.
+    std::string wanted = family;
+    if (FcChar8* parsed = nullptr; FcPatternGetString(pattern, FC_FAMILY, 0, &parsed) == FcResultMatch)
+        wanted = reinterpret_cast<const char*>(parsed);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -38,7 +42,7 @@ std::optional<FoundFace> FindFamily(const std::string& family) {
     int index = 0;
     if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
         FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch &&
-        family == reinterpret_cast<const char*>(name)) {
+        wanted == reinterpret_cast<const char*>(name)) {
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
         found = FoundFace{reinterpret_cast<const char*>(file), index};
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace {
 
 std::unique_ptr<engine::FontAtlas> Open(int size = 24) {
@@ -86,6 +88,32 @@ TEST(FontAtlasTest, AMissingFamilyIsSaidAndTheRestStillServe) {
     auto some = engine::FontAtlas::Create({"No Such Family 123", "DejaVu Sans"}, 20, error);
     ASSERT_NE(some, nullptr);
     EXPECT_EQ(some->faceFiles().size(), 1u);
+}
+
+// The bold face and the icon face are asked for by name like any other; a style after the family
+// picks that face's file, and a style no family has is still refused.
+TEST(FontAtlasTest, AStyledNameOpensThatStyleOfTheFamily) {
+    struct Case {
+        const char* name;
+        const char* file;  // part of the face file's name, lower case; null: refused
+    } cases[] = {
+        {"DejaVu Sans:bold", "dejavusans-bold.ttf"},
+        {"DejaVu Sans", "dejavusans.ttf"},
+        {"FontAwesome", "fontawesome"},
+        {"No Such Family 123:bold", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto atlas = engine::FontAtlas::Create({c.name}, 20, error);
+        if (!c.file) {
+            EXPECT_EQ(atlas, nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(atlas, nullptr) << c.name << ": " << error;
+        std::string file = atlas->faceFiles().front();
+        for (char& ch : file) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_NE(file.find(c.file), std::string::npos) << c.name << " found " << file;
+    }
 }
 
 }  // namespace
