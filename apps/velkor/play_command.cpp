@@ -1,0 +1,177 @@
+#include "apps/velkor/commands.h"
+#include "engine/log/log.h"
+#include "engine/loop/application.h"
+#include "engine/platform/window.h"
+#include "engine/render/gl_render_device.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene_render/scene_renderer.h"
+#include "engine/text/font_atlas.h"
+#include "engine/util/enum_names.h"
+#include "scenes/arena/arena_builder.h"
+#include "scenes/runtime/game_runtime.h"
+#include "scenes/sim/match_simulator.h"
+#include "view/match/match_view_host.h"
+
+#include <SDL2/SDL.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace Velkor {
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * double(v.size() - 1) + 0.5))];
+}
+
+bool QuitAsked() {
+    SDL_Event e;
+    bool quit = false;
+    while (SDL_PollEvent(&e))
+        if (e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)) quit = true;
+    return quit;
+}
+
+}  // namespace
+
+int RunPlay(const PlayOptions& options) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Off);
+    auto mode = engine::TryParseEnum<GameMode>(options.mode);
+    if (!mode || *mode == GameMode::None || *mode == GameMode::Max) {
+        std::fprintf(stderr, "velkor play: unknown mode \"%s\"\n", options.mode.c_str());
+        return 2;
+    }
+    SimulationOptions sim;
+    sim.mode = *mode;
+    if (!options.character.empty()) {
+        auto c = engine::TryParseEnum<CharacterId>(options.character);
+        if (!c || *c == CharacterId::None) {
+            std::fprintf(stderr, "velkor play: unknown character \"%s\"\n", options.character.c_str());
+            return 2;
+        }
+        sim.character = *c;
+    }
+    try {
+        sim.seed = options.seed.empty() ? std::random_device{}() : std::stoull(options.seed);
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "velkor play: --seed must be a whole number\n");
+        return 2;
+    }
+    if (options.frames < 0) {
+        std::fprintf(stderr, "velkor play: --frames must not be negative\n");
+        return 2;
+    }
+
+    std::string error;
+    auto window = engine::Window::Open({"Velkor", 1280, 720, true, false, !options.stats && options.frames == 0}, error);
+    // SDL falls back to its offscreen driver when nothing else opens; only take that when asked.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!window || (window->VideoDriver() == "offscreen" && !(asked && std::string(asked) == "offscreen"))) {
+        std::fprintf(stderr, "velkor play: no display to open a window on (%s)\n",
+                     window ? "set SDL_VIDEODRIVER=offscreen to draw without one" : error.c_str());
+        return 1;
+    }
+    auto device = engine::GlRenderDevice::Create(error);
+    if (!device) {
+        std::fprintf(stderr, "velkor play: %s\n", error.c_str());
+        return 1;
+    }
+    device->SetPostProcessing(1);
+
+    const bool temporary = options.dataDir.empty();
+    fs::path dataDir;
+    int code = 0;
+    std::vector<double> frameMs, ownMs, deviceMs;
+    std::vector<int> drawCalls;
+    try {
+        if (temporary) {
+            std::string templ = (fs::temp_directory_path() / "velkor-play-XXXXXX").string();
+            if (!::mkdtemp(templ.data())) throw std::runtime_error("can't create a temporary data directory");
+            dataDir = templ;
+        } else {
+            dataDir = options.dataDir;
+        }
+        RuntimeOptions runtimeOptions;
+        runtimeOptions.dataDir = dataDir;
+        if (temporary) runtimeOptions.newAccountId = "pilot";
+        GameRuntime runtime(runtimeOptions);
+        if (!runtime.RunStartUp()) throw std::runtime_error(runtime.FailureReason());
+        MatchSimulator match(runtime, sim);
+        match.Begin(1);
+
+        engine::Application& app = runtime.app();
+        engine::Application::Scope scope(app);
+        engine::SceneRenderer renderer(app, *device);
+        renderer.SetTargetSize(window->drawableWidth(), window->drawableHeight());
+        auto font = engine::FontAtlas::Create({"DejaVu Sans", "WenQuanYi Micro Hei"}, 20, error);
+        std::unique_ptr<engine::FontTexture> fontTexture;
+        if (font) fontTexture = std::make_unique<engine::FontTexture>(*font, *device);
+        renderer.beforeCanvas = [&] {
+            if (fontTexture) fontTexture->Sync();
+        };
+        auto* host = engine::GameObject::Create("MatchView")->AddComponent<MatchViewHost>();
+        host->layout = ArenaLayout{ArenaGeometry::HalfLength, ArenaGeometry::HalfWidth, ArenaGeometry::WallThickness,
+                                   ArenaGeometry::GoalHalfWidth, ArenaGeometry::GoalDepth,
+                                   *mode == GameMode::TeamSoccer || *mode == GameMode::Tutorial};
+        host->font = font.get();
+        if (fontTexture) host->fontTexture = fontTexture->texture();
+
+        for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+            if (QuitAsked()) break;
+            const auto start = Clock::now();
+            if (!match.Step()) break;
+            const double tick = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            const bool last = options.frames > 0 && frame + 1 == options.frames;
+            if (last && !options.screenshot.empty()) {
+                engine::Image image;
+                if (!device->ReadPixels(image) || !engine::WritePng(options.screenshot, image))
+                    throw std::runtime_error("can't write " + options.screenshot);
+            }
+            const auto presentStart = Clock::now();
+            window->Present();
+            const double present = std::chrono::duration<double, std::milli>(Clock::now() - presentStart).count();
+            const auto& f = renderer.lastFrame();
+            frameMs.push_back(tick + present);
+            deviceMs.push_back(f.deviceMs + present);
+            ownMs.push_back(tick - f.deviceMs);
+            drawCalls.push_back(f.drawCalls());
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velkor play: %s\n", e.what());
+        code = 1;
+    }
+    if (temporary && !dataDir.empty()) {
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
+    }
+    if (options.stats && code == 0) {
+        std::vector<double> calls(drawCalls.begin(), drawCalls.end());
+        nlohmann::ordered_json line;
+        line["frames"] = frameMs.size();
+        line["medianMs"] = std::round(Percentile(frameMs, 0.5) * 100.0) / 100.0;
+        line["p95Ms"] = std::round(Percentile(frameMs, 0.95) * 100.0) / 100.0;
+        line["drawCalls"] = Percentile(calls, 0.5);
+        line["ownMs"] = std::round(Percentile(ownMs, 0.5) * 100.0) / 100.0;
+        line["driverMs"] = std::round(Percentile(deviceMs, 0.5) * 100.0) / 100.0;
+        const double total = Percentile(ownMs, 0.5) + Percentile(deviceMs, 0.5);
+        line["ownShare"] = total > 0 ? std::round(Percentile(ownMs, 0.5) / total * 1000.0) / 1000.0 : 0.0;
+        line["driver"] = device->DriverName();
+        std::printf("%s\n", line.dump().c_str());
+    }
+    return code;
+}
+
+}  // namespace Velkor
