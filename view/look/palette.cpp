@@ -12,9 +12,9 @@ glm::vec4 TeamColor(Team team, int seatIndex) {
 
 glm::vec4 CharacterColor(CharacterId character) {
     switch (character) {
-    case CharacterId::Bomber: return Hex(0xC8A27A);
+    case CharacterId::Bomber: return Hex(0xC9C27A);
     case CharacterId::Defender: return Hex(0xE6D28A);
-    case CharacterId::Cruiser: return Hex(0xA8D8EA);
+    case CharacterId::Cruiser: return Hex(0xCFC8E6);
     case CharacterId::Fighter: return Hex(0xF0F0F0);
     case CharacterId::Stealth: return Hex(0x3A4250);
     case CharacterId::Jumper: return Hex(0xB8E0A8);

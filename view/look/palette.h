@@ -27,7 +27,7 @@ inline constexpr glm::vec4 Invincible = Hex(0xFFD54A), Stun = Hex(0xF2C94C), Roo
 
 // Team trim; a seat without a team takes its own hue by seat index.
 glm::vec4 TeamColor(Team team, int seatIndex);
-// The hull colour of each ship.
+// The hull colour of each ship: never a red or a blue, so the trim alone says the team.
 glm::vec4 CharacterColor(CharacterId character);
 glm::vec4 EffectColor(PlayerEffectId effect);
 
