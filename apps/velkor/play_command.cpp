@@ -1,4 +1,5 @@
 #include "apps/velkor/commands.h"
+#include "engine/input/input_devices.h"
 #include "engine/log/log.h"
 #include "engine/loop/application.h"
 #include "engine/platform/window.h"
@@ -10,9 +11,9 @@
 #include "scenes/arena/arena_builder.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/sim/match_simulator.h"
+#include "services/device/vibrator.h"
 #include "view/match/match_view_host.h"
 
-#include <SDL2/SDL.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -37,11 +38,14 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<std::size_t>(p * double(v.size() - 1) + 0.5))];
 }
 
-bool QuitAsked() {
-    SDL_Event e;
+// Until the controls land, the window only answers closing, Escape and the fullscreen key.
+bool QuitAsked(engine::InputDevices& input, engine::Window& window) {
     bool quit = false;
-    while (SDL_PollEvent(&e))
-        if (e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)) quit = true;
+    for (const auto& e : input.Poll(window.pixelScale(), glm::vec2(window.drawableWidth(), window.drawableHeight()))) {
+        if (e.type == engine::InputEvent::Type::Quit) quit = true;
+        if (e.type == engine::InputEvent::Type::KeyDown && e.key == engine::Key::Escape) quit = true;
+        if (e.type == engine::InputEvent::Type::KeyDown && e.key == engine::Key::F11) window.SetFullscreen(!window.fullscreen());
+    }
     return quit;
 }
 
@@ -89,7 +93,13 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "velkor play: %s\n", error.c_str());
         return 1;
     }
-    device->SetPostProcessing(1);
+
+    engine::InputDevices input;
+    auto& vibrator = Zorv::Vibrator::Instance();
+    vibrator.SetDevice([&input](const Zorv::Vibrator::Pulse& p) {
+        const float strength = float(p.amplitude) / 255.0f;
+        return input.Rumble(strength, strength, float(p.milliseconds) / 1000.0f);
+    });
 
     const bool temporary = options.dataDir.empty();
     fs::path dataDir;
@@ -122,15 +132,22 @@ int RunPlay(const PlayOptions& options) {
         renderer.beforeCanvas = [&] {
             if (fontTexture) fontTexture->Sync();
         };
-        auto* host = engine::GameObject::Create("MatchView")->AddComponent<MatchViewHost>();
+        // Set before the host wakes: it builds its camera from them.
+        auto* hostObject = engine::GameObject::Create("MatchView");
+        hostObject->SetActive(false);
+        auto* host = hostObject->AddComponent<MatchViewHost>();
+        host->screen = {window->drawableWidth(), window->drawableHeight()};
+        host->postProcessing = [&device](int level) { device->SetPostProcessing(level); };
+        host->vibrate = [&vibrator](float seconds, float intensity) { vibrator.VibrateSeconds(seconds, intensity); };
         host->layout = ArenaLayout{ArenaGeometry::HalfLength, ArenaGeometry::HalfWidth, ArenaGeometry::WallThickness,
                                    ArenaGeometry::GoalHalfWidth, ArenaGeometry::GoalDepth,
                                    *mode == GameMode::TeamSoccer || *mode == GameMode::Tutorial};
         host->font = font.get();
         if (fontTexture) host->fontTexture = fontTexture->texture();
+        hostObject->SetActive(true);
 
         for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
-            if (QuitAsked()) break;
+            if (QuitAsked(input, *window)) break;
             const auto start = Clock::now();
             if (!match.Step()) break;
             const double tick = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -153,6 +170,7 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "velkor play: %s\n", e.what());
         code = 1;
     }
+    vibrator.SetDevice(nullptr);
     if (temporary && !dataDir.empty()) {
         std::error_code ec;
         fs::remove_all(dataDir, ec);

@@ -10,6 +10,9 @@
 #include "engine/time/time.h"
 #include "view/ball/ball_view.h"
 #include "view/camera/camera_follow.h"
+#include "view/camera/camera_fov_aspect.h"
+#include "view/camera/camera_toggle.h"
+#include "view/camera/intro_camera_controller.h"
 #include "view/camera/camera_shaker.h"
 #include "view/look/palette.h"
 #include "view/look/ship_models.h"
@@ -17,7 +20,11 @@
 #include "view/player/character_view.h"
 #include "view/player/player_head_ui.h"
 #include "view/player/player_view.h"
+#include "view/scenery/post_process_compatibility.h"
 #include "view/skills/skill_views.h"
+
+#include <cstdlib>
+#include <string_view>
 
 namespace Velkor {
 namespace {
@@ -80,7 +87,6 @@ void MatchViewHost::MakeCamera() {
     cameraObject = engine::GameObject::Create("MainCamera", &gameObject());
     auto* camera = cameraObject->AddComponent<engine::CameraComponent>();
     camera->clearColor = Palette::Hex(0x0E1622);
-    camera->lens.fieldOfView = 45.0f;
     engine::Camera look;
     look.LookAt(CameraFollow::kDefaultOffset, glm::vec3(0.0f));
     cameraObject->transform().SetPosition(CameraFollow::kDefaultOffset);
@@ -89,6 +95,25 @@ void MatchViewHost::MakeCamera() {
     auto* follow = cameraObject->AddComponent<CameraFollow>();
     follow->gameManager = this;
     follow->cameraShaker = cameraShaker;
+    auto* fov = cameraObject->AddComponent<CameraFovAspect>();
+    fov->horizontalFoV = 72.0f;
+    fov->screen = screen;
+    auto* toggle = cameraObject->AddComponent<CameraToggle>();
+    toggle->cameraFollow = follow;
+    intro = cameraObject->AddComponent<IntroCameraController>();
+    intro->cameraFollow = follow;
+    intro->cameraToggle = toggle;
+    intro->director = IntroCameraController::MakeArenaFlight(6, layout.halfLength);
+    intro->onEvent = [this](const std::string& name) {
+        constexpr std::string_view kShow = "ShowPlayer_";
+        if (name.rfind(kShow, 0) != 0) return;
+        const auto i = static_cast<std::size_t>(std::atoi(name.c_str() + kShow.size()));
+        if (i < views_.size()) views_[i]->Show();
+    };
+    auto* post = cameraObject->AddComponent<PostProcessCompatibility>();
+    post->graphicQuality = graphicQuality;
+    post->apply = postProcessing;
+    post->Refresh();
     auto* sun = engine::GameObject::Create("Sun", &gameObject());
     sun->transform().SetLocalEulerAngles({55.0f, 30.0f, 0.0f});
     auto* light = sun->AddComponent<engine::Light>();
@@ -205,6 +230,10 @@ void MatchViewHost::LateUpdate() {
     }
     for (; handled_ < room_->gameEvents.size(); ++handled_)
         if (const auto& e = room_->gameEvents[handled_]) HandleEvent(*e);
+    if (playIntro && !introPlayed_ && gameState_ == GameState::CountDown && intro) {
+        introPlayed_ = true;
+        intro->PlayIntro();
+    }
     const float dt = engine::time().deltaTime;
     for (PlayerView* v : views_) v->OnLateUpdate(dt);
     if (ballView) ballView->Follow(room_->ball.get());

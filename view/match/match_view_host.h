@@ -6,6 +6,8 @@
 #include "engine/scene/component.h"
 #include "view/look/arena_look.h"
 
+#include <glm/glm.hpp>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@ namespace Velkor {
 
 class BallView;
 class CameraShaker;
+class IntroCameraController;
 class PlayerView;
 
 // The part of the match view that puts a room on screen: it makes a pilot view for every seat that
@@ -35,11 +38,16 @@ public:
     engine::FontAtlas* font = nullptr;  // none: labels are laid out but not drawn
     engine::TextureHandle fontTexture;
     std::function<void(float seconds, float intensity)> vibrate;
+    glm::ivec2 screen{1280, 720};
+    int graphicQuality = 2;                       // the stored preference
+    std::function<void(int level)> postProcessing;  // the device's switch
+    bool playIntro = true;                        // the camera flight when the count-down starts
 
     PlayerView* userPlayerView = nullptr;
     BallView* ballView = nullptr;
     CameraShaker* cameraShaker = nullptr;
     engine::GameObject* cameraObject = nullptr;
+    IntroCameraController* intro = nullptr;
     Team lastGoalTeamId = Team::None;
 
     GameState gameState() const { return gameState_; }
@@ -65,6 +73,7 @@ private:
     std::shared_ptr<GameRoomData> room_;
     std::vector<PlayerView*> views_;
     std::size_t handled_ = 0;
+    bool introPlayed_ = false;
     GameState gameState_ = GameState::None;
 };
 

@@ -185,6 +185,14 @@ void PlayerView::OnGoal(Team goalTeamId) {
     if (teamIndicator) teamIndicator->gameObject().SetActive(false);
 }
 
+void PlayerView::Show() {
+    gameObject().SetActive(true);
+    if (characterView) {
+        characterView->EnterStealth(0.0f);
+        characterView->ExitStealth(0.5f);
+    }
+}
+
 engine::GameObject* PlayerView::MakeEffectObject(PlayerEffectId kind) {
     if (!modelObjectHolder) return nullptr;
     auto& assets = ViewAssets::Get();

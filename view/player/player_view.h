@@ -76,6 +76,8 @@ public:
     void OnLateUpdate(float deltaTime);
     void ReceivePlayerInfo(const PlayerData& seat);
     void OnGoal(Team goalTeamId);
+    // The intro's entrance: the ship dissolves in.
+    void Show();
 
     void AddEffect(const ViewEffect& effect);
     void RemoveEffect(PlayerEffectId kind);
