@@ -144,9 +144,11 @@ PlayerView* MatchViewHost::MakePlayerView(const PlayerData& seat, int seatIndex)
     model->transform().SetLocalPosition({0.0f, 0.4f, 0.0f});
     model->transform().SetLocalScale(glm::vec3(kShipScale));
     auto* thruster = engine::GameObject::Create("Thruster", model);
-    thruster->transform().SetLocalPosition({0.0f, 0.4f, -2.4f});
-    character->thruster = thruster->AddComponent<engine::MeshRenderer>(assets.sphere, assets.glow);
-    character->thruster->tint = glm::vec4(glm::vec3(view->color) * 0.8f + glm::vec3(0.2f), 1.0f);
+    thruster->transform().SetLocalPosition({0.0f, 0.4f, -2.2f});
+    auto* flame = engine::GameObject::Create("Flame", thruster);
+    flame->transform().SetLocalScale(glm::vec3(0.45f));
+    character->thruster = thruster->AddComponent<engine::MeshRenderer>();
+    flame->AddComponent<engine::MeshRenderer>(assets.sphere, assets.glow)->tint = glm::vec4(glm::vec3(view->color) * 0.6f, 1.0f);
     view->characterView = character;
 
     auto* ring = engine::GameObject::Create("TeamRing", body);

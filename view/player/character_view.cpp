@@ -17,7 +17,7 @@ void CharacterView::SetMoveSpeedRatio(float ratio) {
     if (thruster) {
         thruster->gameObject().SetActive(moving);
         const float r = animator.GetFloat("SpeedRatio");
-        thruster->transform().SetLocalScale({0.6f + 0.4f * r, 1.0f, 0.6f + 1.4f * r});
+        thruster->transform().SetLocalScale({0.7f + 0.3f * r, 0.7f + 0.3f * r, 0.6f + 1.6f * r});
     }
 }
 
