@@ -6,8 +6,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/gl_render_device.h"
 #include "engine/scene/game_object.h"
-#include "engine/scene_render/scene_renderer.h"
-#include "engine/text/font_atlas.h"
+#include "view/match/match_screen.h"
 #include "view/match/match_view_host.h"
 
 #include <benchmark/benchmark.h>
@@ -51,23 +50,12 @@ void BM_MatchViewFrame(benchmark::State& state) {
     }
     engine::Application app;
     engine::Application::Scope scope(app);
-    engine::SceneRenderer renderer(app, *device);
-    renderer.SetTargetSize(window->drawableWidth(), window->drawableHeight());
-    auto font = engine::FontAtlas::Create({"DejaVu Sans", "WenQuanYi Micro Hei"}, 20, error);
-    std::unique_ptr<engine::FontTexture> texture;
-    if (font) texture = std::make_unique<engine::FontTexture>(*font, *device);
-    renderer.beforeCanvas = [&] {
-        if (texture) texture->Sync();
-    };
     auto room = SoccerRoom(static_cast<int>(state.range(0)));
-    auto* hostObject = engine::GameObject::Create("MatchView");
-    hostObject->SetActive(false);
-    auto* host = hostObject->AddComponent<MatchViewHost>();
-    host->roomSource = [room] { return room; };
-    host->userUid = "pilot0";
-    host->font = font.get();
-    if (texture) host->fontTexture = texture->texture();
-    hostObject->SetActive(true);
+    MatchScreen screen(app, *device, {window->drawableWidth(), window->drawableHeight()}, [&](MatchViewHost& host) {
+        host.roomSource = [room] { return room; };
+        host.userUid = "pilot0";
+    });
+    auto& renderer = screen.renderer();
     app.RunFrames(10, 1.0f / 60.0f);
     engine::Image image;
     double walk = 0.0;

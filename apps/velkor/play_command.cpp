@@ -5,13 +5,12 @@
 #include "engine/platform/window.h"
 #include "engine/render/gl_render_device.h"
 #include "engine/scene/game_object.h"
-#include "engine/scene_render/scene_renderer.h"
-#include "engine/text/font_atlas.h"
 #include "engine/util/enum_names.h"
 #include "scenes/arena/arena_builder.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/sim/match_simulator.h"
 #include "services/device/vibrator.h"
+#include "view/match/match_screen.h"
 #include "view/match/match_view_host.h"
 
 #include <nlohmann/json.hpp>
@@ -124,27 +123,13 @@ int RunPlay(const PlayOptions& options) {
 
         engine::Application& app = runtime.app();
         engine::Application::Scope scope(app);
-        engine::SceneRenderer renderer(app, *device);
-        renderer.SetTargetSize(window->drawableWidth(), window->drawableHeight());
-        auto font = engine::FontAtlas::Create({"DejaVu Sans", "WenQuanYi Micro Hei"}, 20, error);
-        std::unique_ptr<engine::FontTexture> fontTexture;
-        if (font) fontTexture = std::make_unique<engine::FontTexture>(*font, *device);
-        renderer.beforeCanvas = [&] {
-            if (fontTexture) fontTexture->Sync();
-        };
-        // Set before the host wakes: it builds its camera from them.
-        auto* hostObject = engine::GameObject::Create("MatchView");
-        hostObject->SetActive(false);
-        auto* host = hostObject->AddComponent<MatchViewHost>();
-        host->screen = {window->drawableWidth(), window->drawableHeight()};
-        host->postProcessing = [&device](int level) { device->SetPostProcessing(level); };
-        host->vibrate = [&vibrator](float seconds, float intensity) { vibrator.VibrateSeconds(seconds, intensity); };
-        host->layout = ArenaLayout{ArenaGeometry::HalfLength, ArenaGeometry::HalfWidth, ArenaGeometry::WallThickness,
-                                   ArenaGeometry::GoalHalfWidth, ArenaGeometry::GoalDepth,
-                                   *mode == GameMode::TeamSoccer || *mode == GameMode::Tutorial};
-        host->font = font.get();
-        if (fontTexture) host->fontTexture = fontTexture->texture();
-        hostObject->SetActive(true);
+        MatchScreen screen(app, *device, {window->drawableWidth(), window->drawableHeight()}, [&](MatchViewHost& host) {
+            host.layout = ArenaLayout{ArenaGeometry::HalfLength, ArenaGeometry::HalfWidth, ArenaGeometry::WallThickness,
+                                      ArenaGeometry::GoalHalfWidth, ArenaGeometry::GoalDepth,
+                                      *mode == GameMode::TeamSoccer || *mode == GameMode::Tutorial};
+            host.postProcessing = [&device](int level) { device->SetPostProcessing(level); };
+            host.vibrate = [&vibrator](float seconds, float intensity) { vibrator.VibrateSeconds(seconds, intensity); };
+        });
 
         for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
             if (QuitAsked(input, *window)) break;
@@ -160,7 +145,7 @@ int RunPlay(const PlayOptions& options) {
             const auto presentStart = Clock::now();
             window->Present();
             const double present = std::chrono::duration<double, std::milli>(Clock::now() - presentStart).count();
-            const auto& f = renderer.lastFrame();
+            const auto& f = screen.renderer().lastFrame();
             frameMs.push_back(tick + present);
             deviceMs.push_back(f.deviceMs + present);
             ownMs.push_back(tick - f.deviceMs);

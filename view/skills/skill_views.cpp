@@ -160,12 +160,28 @@ ProjectileView* MakeProjectile(MatchViewHost& host, const GameEventEntity& event
     return view;
 }
 
+
+template <class O>
+EntityView* MakeProjectileView(MatchViewHost& host, const GameEventEntity& event, glm::vec4 color, float size, float speed,
+                               float area, float afterEmit, float arc) {
+    auto o = event.ParseObject<O>();
+    if (!o) return nullptr;
+    auto* p = MakeProjectile(host, event, color, size);
+    p->projectileSpeed = speed;
+    p->durationAfterEmit = afterEmit;
+    p->arcHeight = arc;
+    p->entityId = event.entityId;
+    p->owner = o->owner;
+    p->ownerPlayer = host.GetPlayerView(o->owner);
+    p->gameManager = &host;
+    if (p->ally() && p->warn) p->warn->tint = kAllyWarn;
+    p->SetUp(o->start, o->end, area);
+    return p;
+}
+
 }  // namespace
 
 EntityView* MakeSkillObjectView(MatchViewHost& host, const GameEventEntity& event) {
-    EntityView* view = nullptr;
-    glm::vec3 start{0.0f}, end{0.0f};
-    std::string owner;
     switch (event.objectType) {
     case GameObjectType::Laser: {
         auto o = event.ParseObject<GameObjectLaser>();
@@ -179,36 +195,10 @@ EntityView* MakeSkillObjectView(MatchViewHost& host, const GameEventEntity& even
         laser->SetUp(o->start, o->end);
         return laser;
     }
-    case GameObjectType::Emp: {
-        auto o = event.ParseObject<GameObjectEmp>();
-        if (!o) return nullptr;
-        auto* p = MakeProjectile(host, event, kEmp, 1.0f);
-        p->projectileSpeed = kEmpSpeed;
-        p->durationAfterEmit = 1.0f;
-        view = p;
-        start = o->start, end = o->end, owner = o->owner;
-        break;
+    case GameObjectType::Emp: return MakeProjectileView<GameObjectEmp>(host, event, kEmp, 1.0f, kEmpSpeed, kEmpArea, 1.0f, 0.0f);
+    case GameObjectType::Bomb: return MakeProjectileView<GameObjectBomb>(host, event, kBomb, 0.8f, kBombSpeed, kBombArea, 3.0f, 6.0f);
     }
-    case GameObjectType::Bomb: {
-        auto o = event.ParseObject<GameObjectBomb>();
-        if (!o) return nullptr;
-        auto* p = MakeProjectile(host, event, kBomb, 0.8f);
-        p->projectileSpeed = kBombSpeed;
-        p->durationAfterEmit = 3.0f;
-        p->arcHeight = 6.0f;
-        view = p;
-        start = o->start, end = o->end, owner = o->owner;
-        break;
-    }
-    }
-    auto* p = static_cast<ProjectileView*>(view);
-    p->entityId = event.entityId;
-    p->owner = owner;
-    p->ownerPlayer = host.GetPlayerView(owner);
-    p->gameManager = &host;
-    if (p->ally() && p->warn) p->warn->tint = kAllyWarn;
-    p->SetUp(start, end, event.objectType == GameObjectType::Emp ? kEmpArea : kBombArea);
-    return p;
+    return nullptr;
 }
 
 }  // namespace Velkor
