@@ -1,5 +1,6 @@
 // What a pilot view shows and allows, from the room alone.
 #include "engine/scene_render/mesh_renderer.h"
+#include "engine/scene_render/particle_emitter.h"
 #include "tests/view/room_fixture.h"
 #include "view/player/character_view.h"
 
@@ -136,6 +137,50 @@ TEST_F(PlayerViewRules, TheCapturingFlagIsClearedOnlyOnEnteringCaptureCooltime) 
         dyn.playerState = state;
         Frames(1);
         EXPECT_EQ(animator.GetBool("Capturing"), flag) << engine::EnumToString(state);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using Velkor::PlayerEffectId;
+using Velkor::Team;
+
+class EffectLooks : public velkor::testing::RoomViewTest {
+protected:
+    void SetUp() override {
+        Seat("me", Team::Blue, {0, 0, 0});
+        Frames(2);
+    }
+};
+
+TEST_F(EffectLooks, EachEffectThatShowsOnTheShipHasALookThatGoesWithIt) {
+    struct Case {
+        PlayerEffectId kind;
+        bool look;
+        bool sparks;
+    };
+    const Case cases[] = {
+        {PlayerEffectId::Invincibility, true, false}, {PlayerEffectId::Shield, true, false},
+        {PlayerEffectId::Root, true, false},          {PlayerEffectId::Stun, true, true},
+        {PlayerEffectId::Channeling, true, false},    {PlayerEffectId::Stealth, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(engine::EnumToString(c.kind));
+        Effect("me", c.kind, 2.0f);
+        Frames(1);
+        engine::GameObject* look = View("me")->effects.at(c.kind).effectObject;
+        EXPECT_EQ(look != nullptr, c.look);
+        if (look) {
+            EXPECT_EQ(look->GetComponent<engine::ParticleEmitter>() != nullptr, c.sparks);
+        }
+        Effect("me", c.kind, 0.0f);
+        Frames(1);
+        EXPECT_FALSE(View("me")->HasEffect(c.kind));
+        if (look) {
+            EXPECT_EQ(engine::GameObject::Find(std::string(engine::EnumToString(c.kind)) + "Effect"), nullptr);
+        }
     }
 }
 

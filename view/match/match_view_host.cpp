@@ -160,6 +160,7 @@ PlayerView* MatchViewHost::MakePlayerView(const PlayerData& seat, int seatIndex)
         mine->transform().SetLocalScale(glm::vec3(5.2f, 1.0f, 5.2f));
         mine->transform().SetLocalPosition({0.0f, 0.06f, 0.0f});
         mine->AddComponent<engine::MeshRenderer>(assets.ring, assets.unlit)->tint = Palette::White;
+        view->userIndicator = mine;
     }
     auto* capture = engine::GameObject::Create("CaptureEffect", body);
     capture->AddComponent<engine::MeshRenderer>(assets.ring, assets.glow)->tint = glm::vec4(glm::vec3(view->color) * 0.5f, 1.0f);

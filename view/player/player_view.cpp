@@ -4,12 +4,15 @@
 #include "engine/util/enum_names.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene_render/mesh_renderer.h"
+#include "engine/scene_render/particle_emitter.h"
 #include "engine/time/time.h"
 #include "view/look/palette.h"
 #include "view/look/view_assets.h"
 #include "view/match/match_view_host.h"
 #include "view/player/character_view.h"
 
+#include <cmath>
+#include <functional>
 #include <vector>
 
 namespace Velkor {
@@ -177,6 +180,10 @@ void PlayerView::OnLateUpdate(float deltaTime) {
     }
     for (auto& [kind, e] : effects) e.durationInSec -= deltaTime;
     if (isCurrentUser && teamIndicator) teamIndicator->tint = CanCapture() ? color : deactiveColor;
+    if (userIndicator) {
+        const float k = 5.2f * (1.0f + 0.05f * std::sin(float(engine::time().realtimeSinceStartup) * 3.0f));
+        userIndicator->transform().SetLocalScale({k, 1.0f, k});
+    }
     if (characterView) characterView->Tick(deltaTime);
 }
 
@@ -199,6 +206,19 @@ engine::GameObject* PlayerView::MakeEffectObject(PlayerEffectId kind) {
     auto* o = engine::GameObject::Create(std::string(engine::EnumToString(kind)) + "Effect", modelObjectHolder);
     const bool bubble = kind == PlayerEffectId::Shield || kind == PlayerEffectId::Invincibility;
     auto* r = o->AddComponent<engine::MeshRenderer>(bubble ? assets.sphere : assets.ring, assets.glow);
+    if (kind == PlayerEffectId::Stun) {
+        // Yellow sparks over the ship; the emitter's randomness is its own, never the match's.
+        engine::ParticleSettings sparks;
+        sparks.loop = true;
+        sparks.rate = 30.0f;
+        sparks.lifetime = {0.25f, 0.5f};
+        sparks.speed = {2.0f, 4.0f};
+        sparks.size = {0.25f, 0.45f};
+        sparks.startColor = Palette::Stun;
+        sparks.endColor = glm::vec4(glm::vec3(Palette::Stun), 0.0f);
+        sparks.spreadDegrees = 60.0f;
+        o->AddComponent<engine::ParticleEmitter>(sparks, assets.glow, static_cast<std::uint32_t>(std::hash<std::string>{}(uid)));
+    }
     glm::vec4 c = Palette::EffectColor(kind);
     r->tint = glm::vec4(glm::vec3(c) * (bubble ? 0.45f : 0.9f), 1.0f);
     const float size = kind == PlayerEffectId::Shield ? 3.6f : kind == PlayerEffectId::Invincibility ? 3.2f : 3.0f;

@@ -42,6 +42,7 @@ public:
     engine::GameObject* headUIHolder = nullptr;
     engine::MeshRenderer* teamIndicator = nullptr;
     engine::GameObject* captureEffect = nullptr;
+    engine::GameObject* userIndicator = nullptr;  // the person's own ring, pulsing gently
     CharacterView* characterView = nullptr;
 
     bool visibleInternal = true;
