@@ -185,3 +185,17 @@ TEST_F(EffectLooks, EachEffectThatShowsOnTheShipHasALookThatGoesWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+class FirstAppearance : public velkor::testing::RoomViewTest {};
+
+TEST_F(FirstAppearance, AShipHeldStillBeforePlayAppearsWhereItsSeatSaysNotAtTheCentre) {
+    auto seat = Seat("me", Velkor::Team::Blue, {-30, 0, 12});
+    seat->dynamic->playerState = Velkor::PlayerState::NotPlaying;
+    seat->dynamic->currentSpeed = 0.0f;
+    Frames(5);
+    EXPECT_EQ(View("me")->modelObjectHolder->transform().position(), glm::vec3(-30, 0, 12));
+}
+
+}  // namespace

@@ -124,6 +124,8 @@ void MatchViewHost::MakeCamera() {
 PlayerView* MatchViewHost::MakePlayerView(const PlayerData& seat, int seatIndex) {
     auto& assets = ViewAssets::Get();
     auto* root = engine::GameObject::Create(seat.displayName.empty() ? seat.uid : seat.displayName, &gameObject());
+    // The ship appears where its seat last said it is, even while the match holds it still.
+    if (seat.dynamic) root->transform().SetPosition(seat.dynamic->position);
     auto* view = root->AddComponent<PlayerView>();
     view->uid = seat.uid;
     view->_displayName = seat.displayName;

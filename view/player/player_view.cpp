@@ -75,8 +75,9 @@ void PlayerView::Reset() {
     if (!started_) return;
     SetVisibleInternal(true);
     if (modelObjectHolder) {
+        modelObjectHolder->transform().SetLocalPosition(glm::vec3(0.0f));
         modelObjectHolder->transform().SetLocalEulerAngles(glm::vec3(0.0f));
-        targetPostion = modelObjectHolder->transform().localPosition();
+        targetPostion = modelObjectHolder->transform().position();
     }
     smoothed_.Snap(targetPostion);
     SetDirection(glm::vec2(0.0f));
