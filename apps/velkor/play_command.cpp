@@ -67,12 +67,13 @@ int RunPlay(const PlayOptions& options) {
         }
         sim.character = *c;
     }
-    try {
-        sim.seed = options.seed.empty() ? std::random_device{}() : std::stoull(options.seed);
-    } catch (const std::exception&) {
+    const bool digits = !options.seed.empty() && options.seed.size() <= 19 &&
+                        std::all_of(options.seed.begin(), options.seed.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!options.seed.empty() && !digits) {
         std::fprintf(stderr, "velkor play: --seed must be a whole number\n");
         return 2;
     }
+    sim.seed = digits ? std::stoull(options.seed) : std::random_device{}();
     if (options.frames < 0) {
         std::fprintf(stderr, "velkor play: --frames must not be negative\n");
         return 2;
@@ -131,16 +132,22 @@ int RunPlay(const PlayOptions& options) {
             host.vibrate = [&vibrator](float seconds, float intensity) { vibrator.VibrateSeconds(seconds, intensity); };
         });
 
+        // Counted runs step the simulation's own frame, so the same arguments draw the same frames;
+        // a person watching gets real time.
+        auto last = Clock::now();
+        engine::Image shot;
+        bool haveShot = false;
         for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
             if (QuitAsked(input, *window)) break;
             const auto start = Clock::now();
-            if (!match.Step()) break;
+            const float real = std::clamp(std::chrono::duration<float>(start - last).count(), 1.0f / 240.0f, 0.1f);
+            last = start;
+            if (!match.Step(options.frames > 0 ? MatchSimulator::kFrameTime : real)) break;
             const double tick = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            const bool last = options.frames > 0 && frame + 1 == options.frames;
-            if (last && !options.screenshot.empty()) {
-                engine::Image image;
-                if (!device->ReadPixels(image) || !engine::WritePng(options.screenshot, image))
-                    throw std::runtime_error("can't write " + options.screenshot);
+            // Which frame is the last is known only afterwards (the match may end first): keep each.
+            if (!options.screenshot.empty()) {
+                if (!device->ReadPixels(shot)) throw std::runtime_error("can't read the frame back");
+                haveShot = true;
             }
             const auto presentStart = Clock::now();
             window->Present();
@@ -151,6 +158,7 @@ int RunPlay(const PlayOptions& options) {
             ownMs.push_back(tick - f.deviceMs);
             drawCalls.push_back(f.drawCalls());
         }
+        if (haveShot && !engine::WritePng(options.screenshot, shot)) throw std::runtime_error("can't write " + options.screenshot);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velkor play: %s\n", e.what());
         code = 1;
