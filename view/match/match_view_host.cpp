@@ -31,6 +31,8 @@ namespace {
 
 // Ships are drawn a little larger than their collision reach, so they read on a small window.
 constexpr float kShipScale = 1.35f;
+// The capture window's ring: the ships' capture reach (10 units across).
+constexpr float kCaptureRingRadius = 5.0f;
 
 }  // namespace
 
@@ -167,8 +169,7 @@ PlayerView* MatchViewHost::MakePlayerView(const PlayerData& seat, int seatIndex)
     auto* capture = engine::GameObject::Create("CaptureEffect", body);
     capture->AddComponent<engine::MeshRenderer>(assets.ring, assets.glow)->tint = glm::vec4(glm::vec3(view->color) * 0.5f, 1.0f);
     view->captureEffect = capture;
-    view->captureRange = 1.0f;  // the ring mesh is already the capture reach's size
-    capture->transform().SetLocalScale(glm::vec3(5.0f, 1.0f, 5.0f));
+    view->captureRange = kCaptureRingRadius;  // the view scales the unit ring to it at start
 
     view->headUIHolder = engine::GameObject::Create("HeadUIHolder", body);
     view->headUIHolder->transform().SetLocalPosition({0.0f, 3.0f, 2.5f});

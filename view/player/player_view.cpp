@@ -64,7 +64,7 @@ void PlayerView::Start() {
     deactiveColor = color * glm::vec4(1.0f, 1.0f, 1.0f, 0.5f);
     if (captureEffect) {
         captureEffect->SetActive(false);
-        captureEffect->transform().SetLocalScale(glm::vec3(captureRange));
+        captureEffect->transform().SetLocalScale({captureRange, 1.0f, captureRange});
     }
     if (teamIndicator) teamIndicator->tint = color;
     started_ = true;
