@@ -8,8 +8,7 @@
 
 namespace Velkor {
 
-double CameraShaker::engine_time() { return engine::time().time; }
-float CameraShaker::engine_delta() { return engine::time().deltaTime; }
+void CameraShaker::Update() { Step(float(engine::time().time), engine::time().deltaTime); }
 
 void CameraShaker::Step(float t, float deltaTime) {
     const float shake = std::pow(_trauma, TraumaExponent);

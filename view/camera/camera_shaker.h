@@ -20,13 +20,11 @@ public:
     glm::vec3 lastPosition() const { return _lastPosition; }
     glm::vec3 lastRotation() const { return _lastRotation; }
 
-    void Update() override { Step(float(engine_time()), engine_delta()); }
+    void Update() override;
     // One frame at game time `t` seconds lasting `deltaTime`.
     void Step(float t, float deltaTime);
 
 private:
-    static double engine_time();
-    static float engine_delta();
     float _trauma = 0.0f;
     glm::vec3 _lastPosition{0.0f}, _lastRotation{0.0f};
 };
