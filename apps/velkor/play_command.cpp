@@ -1,4 +1,6 @@
 #include "apps/velkor/commands.h"
+#include "engine/audio/sound_content.h"
+#include "engine/audio/sound_player.h"
 #include "engine/input/input_devices.h"
 #include "engine/log/log.h"
 #include "engine/loop/application.h"
@@ -124,11 +126,18 @@ int RunPlay(const PlayOptions& options) {
 
         engine::Application& app = runtime.app();
         engine::Application::Scope scope(app);
+        // Sound is a nicety: with no device the mixer falls back to its dummy driver, and content
+        // that fails to load leaves the match silent rather than unplayable.
+        std::string soundError;
+        auto sound = engine::MixerSoundPlayer::Open(soundError);
+        if (sound && !engine::LoadSoundContent(*sound, soundError)) sound.reset();
+        if (sound) sound->PlayMusic("Music_Match");
         MatchScreen screen(app, *device, {window->drawableWidth(), window->drawableHeight()}, [&](MatchViewHost& host) {
             host.layout = ArenaLayout{ArenaGeometry::HalfLength, ArenaGeometry::HalfWidth, ArenaGeometry::WallThickness,
                                       ArenaGeometry::GoalHalfWidth, ArenaGeometry::GoalDepth,
                                       *mode == GameMode::TeamSoccer || *mode == GameMode::Tutorial};
             host.postProcessing = [&device](int level) { device->SetPostProcessing(level); };
+            host.sound = sound.get();
             host.vibrate = [&vibrator](float seconds, float intensity) { vibrator.VibrateSeconds(seconds, intensity); };
         });
 

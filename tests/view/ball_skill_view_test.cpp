@@ -1,5 +1,6 @@
 // Ball and skill object views, headless, from room records and events.
 #include "arbiter/records/game_objects.h"
+#include "engine/audio/sound_player.h"
 #include "engine/scene_render/light.h"
 #include "engine/scene_render/line_renderer.h"
 #include "engine/scene_render/mesh_renderer.h"
@@ -122,6 +123,34 @@ TEST_F(BallSkillViews, ADisablingEntityEventRemovesTheView) {
     Post(off);
     Frames(2);
     EXPECT_EQ(Velkor::FindEntityView(12), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class ViewSounds : public BallSkillViews {
+protected:
+    void SetUp() override {
+        for (const char* clip : {"SFX_recharge", "SFX_shoot", "laser_charging", "laser_discharging", "shield_start"})
+            sound.AddClip(clip, {});
+        host->sound = &sound;
+        BallSkillViews::SetUp();
+    }
+    engine::NullSoundPlayer sound;
+};
+
+TEST_F(ViewSounds, AShotChargesAndFiresAndALaserChargesAndDischarges) {
+    room->players[0]->dynamic->playerState = Velkor::PlayerState::Shooting;
+    Frames(1);
+    room->players[0]->dynamic->playerState = Velkor::PlayerState::ShootCooltime;
+    Frames(1);
+    Spawn<Velkor::GameObjectLaser>(20, "enemy", {10, 0, 0}, {-50, 0, 0});
+    Frames(50);
+    Effect("ally", Velkor::PlayerEffectId::Shield, 2.0f);
+    Frames(1);
+    EXPECT_EQ(sound.played, (std::vector<std::string>{"SFX_recharge", "SFX_shoot", "laser_charging", "laser_discharging",
+                                                      "shield_start"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "arbiter/game_arbiter.h"
 #include "arbiter/records/game_events.h"
+#include "engine/audio/sound_player.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene_render/camera_component.h"
 #include "engine/scene_render/light.h"
@@ -48,6 +49,10 @@ std::shared_ptr<PlayerData> MatchViewHost::SeatOf(const std::string& uid) const 
     for (const auto& p : room_->players)
         if (p && p->uid == uid) return p;
     return nullptr;
+}
+
+void MatchViewHost::PlaySound(const std::string& clip) {
+    if (sound) sound->Play(clip);
 }
 
 void MatchViewHost::ShakeCamera(float stress) {
@@ -192,6 +197,7 @@ void MatchViewHost::HandleEvent(const GameEventData& event) {
     case GameEventType::Goal:
         if (auto e = event.Parse<GameEventGoal>()) {
             lastGoalTeamId = e->team;
+            PlaySound("SFX_goal_1");
             for (PlayerView* v : views_) v->OnGoal(e->team);
             ShakeCamera(0.8f);
         }

@@ -15,7 +15,8 @@
 
 namespace engine {
 class FontAtlas;
-}
+class SoundPlayer;
+}  // namespace engine
 
 namespace Velkor {
 
@@ -38,6 +39,7 @@ public:
     engine::FontAtlas* font = nullptr;  // none: labels are laid out but not drawn
     engine::TextureHandle fontTexture;
     std::function<void(float seconds, float intensity)> vibrate;
+    engine::SoundPlayer* sound = nullptr;  // none: silent
     glm::ivec2 screen{1280, 720};
     int graphicQuality = 2;                       // the stored preference
     std::function<void(int level)> postProcessing;  // the device's switch
@@ -57,6 +59,7 @@ public:
     std::size_t handledEvents() const { return handled_; }
 
     void ShakeCamera(float stress);
+    void PlaySound(const std::string& clip);
     void Vibrate(float seconds, float intensity) {
         if (vibrate) vibrate(seconds, intensity);
     }

@@ -114,6 +114,7 @@ void PlayerView::Enter(PlayerState state) {
         currentSpeed = 0.0f;
         if (gameManager) gameManager->ShakeCamera(0.1f);
         if (gameManager && isCurrentUser) gameManager->Vibrate(0.1f, 0.1f);
+        Sound("SFX_recharge");
         break;
     case PlayerState::ShootCooltime:
     case PlayerState::NotPlaying:
@@ -122,6 +123,7 @@ void PlayerView::Enter(PlayerState state) {
         break;
     case PlayerState::Die:
         SetVisibleInternal(false);
+        Sound("SFX_death");
         RemoveAllEffects();
         break;
     default: break;
@@ -134,6 +136,7 @@ void PlayerView::Exit(PlayerState state) {
         if (captureEffect) captureEffect->SetActive(false);
         if (gameManager) gameManager->ShakeCamera(0.3f);
         if (gameManager && isCurrentUser) gameManager->Vibrate(0.3f, 0.3f);
+        Sound("SFX_shoot");
     } else if (state == PlayerState::ShootCooltime) {
         if (characterView) characterView->SetCapturing(true);
     }
@@ -193,8 +196,13 @@ void PlayerView::OnGoal(Team goalTeamId) {
     if (teamIndicator) teamIndicator->gameObject().SetActive(false);
 }
 
+void PlayerView::Sound(const std::string& clip) {
+    if (gameManager) gameManager->PlaySound(clip);
+}
+
 void PlayerView::Show() {
     gameObject().SetActive(true);
+    Sound("Common_shipIn");
     if (characterView) {
         characterView->EnterStealth(0.0f);
         characterView->ExitStealth(0.5f);
@@ -240,17 +248,21 @@ void PlayerView::AddEffect(const ViewEffect& effect) {
     if (characterView) characterView->AddEffect(effect.kind);
     switch (effect.kind) {
     case PlayerEffectId::Invincibility: e.effectObject = MakeEffectObject(effect.kind); break;
-    case PlayerEffectId::Stealth: SetShowDurationEffect(effect.kind, true); break;
+    case PlayerEffectId::Stealth:
+        Sound("stealth_start");
+        SetShowDurationEffect(effect.kind, true);
+        break;
     case PlayerEffectId::Root:
     case PlayerEffectId::Shield:
     case PlayerEffectId::Stun:
     case PlayerEffectId::Channeling:
         e.effectObject = MakeEffectObject(effect.kind);
+        if (effect.kind == PlayerEffectId::Shield) Sound("shield_start");
         if (effect.kind == PlayerEffectId::Root || effect.kind == PlayerEffectId::Shield)
             SetShowDurationEffect(effect.kind, true);
         break;
     case PlayerEffectId::RootedChanneling: SetShowDurationEffect(effect.kind, true); break;
-    case PlayerEffectId::Blitz: break;
+    case PlayerEffectId::Blitz: Sound("stealth_start"); break;
     }
     RefreshVisibility();
 }
@@ -262,6 +274,8 @@ void PlayerView::RemoveEffect(PlayerEffectId kind) {
     effects.erase(it);
     if (characterView) characterView->RemoveEffect(kind);
     if (object) engine::Destroy(object);
+    if (kind == PlayerEffectId::Stealth || kind == PlayerEffectId::Shield) Sound("Skill_shield&stealth_end_01");
+    if (kind == PlayerEffectId::Blitz) Sound("Common_shipIn");
     RefreshVisibility();
 }
 

@@ -99,6 +99,7 @@ private:
     void MovePlayer();
     void Turn();
     engine::GameObject* MakeEffectObject(PlayerEffectId kind);
+    void Sound(const std::string& clip);
 
     glm::vec2 _direction{0.0f};
     PlayerState _playerState = PlayerState::None;

@@ -26,8 +26,13 @@ bool EntityView::ally() const {
     return ownerPlayer && gameManager && !ownerPlayer->IsEnemyAganist(gameManager->userPlayerView);
 }
 
+void EntityView::Sound(const std::string& clip) {
+    if (gameManager) gameManager->PlaySound(clip);
+}
+
 void LaserView::SetUp(glm::vec3 from, glm::vec3 to) {
     warnTime = remainWarnTime;
+    Sound("laser_charging");
     const glm::vec3 d = to - from;
     const float length = glm::length(glm::vec2(d.x, d.z));
     transform().SetPosition({from.x, 0.6f, from.z});
@@ -71,6 +76,7 @@ void LaserView::Update() {
 
 void LaserView::Emit() {
     emitted_ = true;
+    Sound("laser_discharging");
     if (warnLine) warnLine->SetEnabled(false);
     if (beam) beam->SetEnabled(true);
     remainEmitTime = laserDurationInSec;
@@ -129,6 +135,7 @@ void ProjectileView::Emit() {
     if (hitEffect) hitEffect->SetActive(true);
     if (projectTileObject) projectTileObject->SetActive(false);
     if (warn) warn->gameObject().SetActive(false);
+    if (!hitSound.empty()) Sound(hitSound);
 }
 
 EntityView* FindEntityView(std::int32_t entityId) {
@@ -163,7 +170,7 @@ ProjectileView* MakeProjectile(MatchViewHost& host, const GameEventEntity& event
 
 template <class O>
 EntityView* MakeProjectileView(MatchViewHost& host, const GameEventEntity& event, glm::vec4 color, float size, float speed,
-                               float area, float afterEmit, float arc) {
+                               float area, float afterEmit, float arc, const char* launchSound, const char* hitSound) {
     auto o = event.ParseObject<O>();
     if (!o) return nullptr;
     auto* p = MakeProjectile(host, event, color, size);
@@ -174,6 +181,8 @@ EntityView* MakeProjectileView(MatchViewHost& host, const GameEventEntity& event
     p->owner = o->owner;
     p->ownerPlayer = host.GetPlayerView(o->owner);
     p->gameManager = &host;
+    p->hitSound = hitSound;
+    p->Sound(launchSound);
     if (p->ally() && p->warn) p->warn->tint = kAllyWarn;
     p->SetUp(o->start, o->end, area);
     return p;
@@ -195,8 +204,10 @@ EntityView* MakeSkillObjectView(MatchViewHost& host, const GameEventEntity& even
         laser->SetUp(o->start, o->end);
         return laser;
     }
-    case GameObjectType::Emp: return MakeProjectileView<GameObjectEmp>(host, event, kEmp, 1.0f, kEmpSpeed, kEmpArea, 1.0f, 0.0f);
-    case GameObjectType::Bomb: return MakeProjectileView<GameObjectBomb>(host, event, kBomb, 0.8f, kBombSpeed, kBombArea, 3.0f, 6.0f);
+    case GameObjectType::Emp: return MakeProjectileView<GameObjectEmp>(host, event, kEmp, 1.0f, kEmpSpeed, kEmpArea, 1.0f, 0.0f, "EMP_shoot",
+                                                                  "EMP_explosion");
+    case GameObjectType::Bomb: return MakeProjectileView<GameObjectBomb>(host, event, kBomb, 0.8f, kBombSpeed, kBombArea, 3.0f, 6.0f,
+                                                                    "Skill_bomb_launch_01", "bombExplosion_small");
     }
     return nullptr;
 }

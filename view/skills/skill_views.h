@@ -26,6 +26,7 @@ public:
     MatchViewHost* gameManager = nullptr;
     // Whether the owner is on the person's side: allies' warnings take the ally look.
     bool ally() const;
+    void Sound(const std::string& clip);
 };
 
 // A laser: a thin warning line that fades in to half opacity, then the white-hot beam.
@@ -55,6 +56,7 @@ public:
     engine::GameObject* projectTileObject = nullptr;
     engine::MeshRenderer* warn = nullptr;
     engine::GameObject* hitEffect = nullptr;
+    std::string hitSound;
 
     void SetUp(glm::vec3 from, glm::vec3 to, float range);
     void Update() override;
