@@ -25,7 +25,8 @@ std::shared_ptr<GameRoomData> SoccerRoom(int pilots) {
     for (int i = 0; i < pilots; ++i) {
         auto seat = std::make_shared<PlayerData>();
         seat->uid = "pilot" + std::to_string(i);
-        seat->displayName = i == 1 ? "Ёжик" : i == 2 ? "ソラ" : "Pilot" + std::to_string(i);
+        seat->displayName = i == 1 ? "Ёжик" : i == 2 ? "ソラ"
+                                                     : "Pilot" + std::to_string(i);
         seat->team = i % 2 ? Team::Red : Team::Blue;
         seat->characterId = ships[i];
         seat->dynamic->playerState = PlayerState::Idle;

@@ -1,10 +1,11 @@
 // Drawing a world headless: what reaches the device, and what it costs in draw calls.
+#include "engine/scene_render/scene_renderer.h"
+
 #include "engine/render/render_device.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene_render/camera_component.h"
 #include "engine/scene_render/canvas_drawer.h"
 #include "engine/scene_render/mesh_renderer.h"
-#include "engine/scene_render/scene_renderer.h"
 #include "engine/scene_render/trail_renderer.h"
 #include "tests/support/test_app.h"
 

@@ -3,8 +3,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene_render/mesh_renderer.h"
 #include "tests/support/test_app.h"
-#include "view/camera/camera_fov_aspect.h"
 #include "view/camera/camera_follow.h"
+#include "view/camera/camera_fov_aspect.h"
 #include "view/camera/camera_shaker.h"
 #include "view/camera/intro_camera_controller.h"
 #include "view/match/step_smoother.h"
@@ -70,10 +70,10 @@ TEST(CameraFovAspectTest, NarrowScreensKeepTheHorizontalViewAndWideOnesTheVertic
         float width, height, vertical;
     };
     const Case cases[] = {
-        {1920, 1080, 58.7155f},  // the target aspect itself
-        {1024, 768, 73.7398f},   // narrower: taller view, same 90 degrees across
-        {2560, 1080, 58.7155f},  // wider: the 16:9 vertical view
-        {1080, 1920, 121.2849f}, // portrait
+        {1920, 1080, 58.7155f},   // the target aspect itself
+        {1024, 768, 73.7398f},    // narrower: taller view, same 90 degrees across
+        {2560, 1080, 58.7155f},   // wider: the 16:9 vertical view
+        {1080, 1920, 121.2849f},  // portrait
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Velkor::CameraFovAspect::VerticalFov(90.0f, {16, 9}, c.width, c.height), c.vertical, 1e-3)

@@ -129,8 +129,12 @@ TEST_F(PlayerViewRules, TheCapturingFlagIsClearedOnlyOnEnteringCaptureCooltime) 
     auto& dyn = *room->players[0]->dynamic;
     auto& animator = View("me")->characterView->animator;
     const std::pair<PlayerState, bool> steps[] = {
-        {PlayerState::Capturing, true},  {PlayerState::Shooting, true}, {PlayerState::ShootCooltime, true},
-        {PlayerState::CaptureCooltime, false}, {PlayerState::Idle, false}, {PlayerState::ShootCooltime, false},
+        {PlayerState::Capturing, true},
+        {PlayerState::Shooting, true},
+        {PlayerState::ShootCooltime, true},
+        {PlayerState::CaptureCooltime, false},
+        {PlayerState::Idle, false},
+        {PlayerState::ShootCooltime, false},
         {PlayerState::Idle, true},
     };
     for (auto [state, flag] : steps) {
@@ -162,9 +166,12 @@ TEST_F(EffectLooks, EachEffectThatShowsOnTheShipHasALookThatGoesWithIt) {
         bool sparks;
     };
     const Case cases[] = {
-        {PlayerEffectId::Invincibility, true, false}, {PlayerEffectId::Shield, true, false},
-        {PlayerEffectId::Root, true, false},          {PlayerEffectId::Stun, true, true},
-        {PlayerEffectId::Channeling, true, false},    {PlayerEffectId::Stealth, false, false},
+        {PlayerEffectId::Invincibility, true, false},
+        {PlayerEffectId::Shield, true, false},
+        {PlayerEffectId::Root, true, false},
+        {PlayerEffectId::Stun, true, true},
+        {PlayerEffectId::Channeling, true, false},
+        {PlayerEffectId::Stealth, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(engine::EnumToString(c.kind));

@@ -18,8 +18,8 @@ public:
 
     MatchViewHost* gameManager = nullptr;
     CameraShaker* cameraShaker = nullptr;
-    float smoothSpeed = 0.125f;     // seconds
-    float smoothSpeedRot = 90.0f;   // degrees per second
+    float smoothSpeed = 0.125f;    // seconds
+    float smoothSpeedRot = 90.0f;  // degrees per second
     glm::vec3 offset = kDefaultOffset;
     // How much of the ship's move the camera takes along x and z: less than all keeps the whole
     // arena's width framed, so the far side never slides out of view on a small window.

@@ -12,26 +12,26 @@ glm::vec4 TeamColor(Team team, int seatIndex) {
 
 glm::vec4 CharacterColor(CharacterId character) {
     switch (character) {
-    case CharacterId::Bomber: return Hex(0xC9C27A);
-    case CharacterId::Defender: return Hex(0xE6D28A);
-    case CharacterId::Cruiser: return Hex(0xCFC8E6);
-    case CharacterId::Fighter: return Hex(0xF0F0F0);
-    case CharacterId::Stealth: return Hex(0x3A4250);
-    case CharacterId::Jumper: return Hex(0xB8E0A8);
-    default: return Hex(0xCCCCCC);
+        case CharacterId::Bomber: return Hex(0xC9C27A);
+        case CharacterId::Defender: return Hex(0xE6D28A);
+        case CharacterId::Cruiser: return Hex(0xCFC8E6);
+        case CharacterId::Fighter: return Hex(0xF0F0F0);
+        case CharacterId::Stealth: return Hex(0x3A4250);
+        case CharacterId::Jumper: return Hex(0xB8E0A8);
+        default: return Hex(0xCCCCCC);
     }
 }
 
 glm::vec4 EffectColor(PlayerEffectId effect) {
     switch (effect) {
-    case PlayerEffectId::Invincibility: return Invincible;
-    case PlayerEffectId::Stealth: return Hex(0xA9B4C2);
-    case PlayerEffectId::Stun: return Stun;
-    case PlayerEffectId::Root: return Root;
-    case PlayerEffectId::Channeling:
-    case PlayerEffectId::RootedChanneling: return Channelling;
-    case PlayerEffectId::Shield: return Shield;
-    case PlayerEffectId::Blitz: return Blitz;
+        case PlayerEffectId::Invincibility: return Invincible;
+        case PlayerEffectId::Stealth: return Hex(0xA9B4C2);
+        case PlayerEffectId::Stun: return Stun;
+        case PlayerEffectId::Root: return Root;
+        case PlayerEffectId::Channeling:
+        case PlayerEffectId::RootedChanneling: return Channelling;
+        case PlayerEffectId::Shield: return Shield;
+        case PlayerEffectId::Blitz: return Blitz;
     }
     return White;
 }

@@ -12,9 +12,9 @@
 #include "view/ball/ball_view.h"
 #include "view/camera/camera_follow.h"
 #include "view/camera/camera_fov_aspect.h"
+#include "view/camera/camera_shaker.h"
 #include "view/camera/camera_toggle.h"
 #include "view/camera/intro_camera_controller.h"
-#include "view/camera/camera_shaker.h"
 #include "view/look/palette.h"
 #include "view/look/ship_models.h"
 #include "view/look/view_assets.h"
@@ -191,42 +191,42 @@ PlayerView* MatchViewHost::MakePlayerView(const PlayerData& seat, int seatIndex)
 
 void MatchViewHost::HandleEvent(const GameEventData& event) {
     switch (event.type) {
-    case GameEventType::State:
-        if (auto e = event.Parse<GameEventState>()) gameState_ = e->state;
-        break;
-    case GameEventType::Goal:
-        if (auto e = event.Parse<GameEventGoal>()) {
-            lastGoalTeamId = e->team;
-            PlaySound("SFX_goal_1");
-            for (PlayerView* v : views_) v->OnGoal(e->team);
-            ShakeCamera(0.8f);
-        }
-        break;
-    case GameEventType::PlayerDie:
-        if (auto e = event.Parse<GameEventPlayerDie>()) {
-            ShakeCamera(0.5f);
-            if (userPlayerView && e->playerUid == userPlayerView->uid) Vibrate(0.5f, 1.0f);
-        }
-        break;
-    case GameEventType::PlayerEffect:
-        if (auto e = event.Parse<GameEventPlayerEffect>())
-            if (PlayerView* v = GetPlayerView(e->playerUid)) {
-                if (e->IsRemoval())
-                    v->RemoveEffect(e->effectType);
-                else
-                    v->AddEffect(ViewEffect{e->effectType, e->durationInSec, e->durationInSec});
+        case GameEventType::State:
+            if (auto e = event.Parse<GameEventState>()) gameState_ = e->state;
+            break;
+        case GameEventType::Goal:
+            if (auto e = event.Parse<GameEventGoal>()) {
+                lastGoalTeamId = e->team;
+                PlaySound("SFX_goal_1");
+                for (PlayerView* v : views_) v->OnGoal(e->team);
+                ShakeCamera(0.8f);
             }
-        break;
-    case GameEventType::Entity:
-        if (auto e = event.Parse<GameEventEntity>()) {
-            if (e->enable) {
-                MakeSkillObjectView(*this, *e);
-            } else if (auto* entity = FindEntityView(e->entityId)) {
-                engine::Destroy(&entity->gameObject());
+            break;
+        case GameEventType::PlayerDie:
+            if (auto e = event.Parse<GameEventPlayerDie>()) {
+                ShakeCamera(0.5f);
+                if (userPlayerView && e->playerUid == userPlayerView->uid) Vibrate(0.5f, 1.0f);
             }
-        }
-        break;
-    default: break;
+            break;
+        case GameEventType::PlayerEffect:
+            if (auto e = event.Parse<GameEventPlayerEffect>())
+                if (PlayerView* v = GetPlayerView(e->playerUid)) {
+                    if (e->IsRemoval())
+                        v->RemoveEffect(e->effectType);
+                    else
+                        v->AddEffect(ViewEffect{e->effectType, e->durationInSec, e->durationInSec});
+                }
+            break;
+        case GameEventType::Entity:
+            if (auto e = event.Parse<GameEventEntity>()) {
+                if (e->enable) {
+                    MakeSkillObjectView(*this, *e);
+                } else if (auto* entity = FindEntityView(e->entityId)) {
+                    engine::Destroy(&entity->gameObject());
+                }
+            }
+            break;
+        default: break;
     }
 }
 

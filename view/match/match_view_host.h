@@ -41,9 +41,9 @@ public:
     std::function<void(float seconds, float intensity)> vibrate;
     engine::SoundPlayer* sound = nullptr;  // none: silent
     glm::ivec2 screen{1280, 720};
-    int graphicQuality = 2;                       // the stored preference
+    int graphicQuality = 2;                         // the stored preference
     std::function<void(int level)> postProcessing;  // the device's switch
-    bool playIntro = true;                        // the camera flight when the count-down starts
+    bool playIntro = true;                          // the camera flight when the count-down starts
 
     PlayerView* userPlayerView = nullptr;
     BallView* ballView = nullptr;

@@ -1,11 +1,11 @@
 #include "view/player/player_view.h"
 
 #include "core/math/math.h"
-#include "engine/util/enum_names.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/scene_render/particle_emitter.h"
 #include "engine/time/time.h"
+#include "engine/util/enum_names.h"
 #include "view/look/palette.h"
 #include "view/look/view_assets.h"
 #include "view/match/match_view_host.h"
@@ -97,36 +97,36 @@ void PlayerView::SetPlayerState(PlayerState state) {
 
 void PlayerView::Enter(PlayerState state) {
     switch (state) {
-    case PlayerState::Idle:
-        currentSpeed = speed;
-        SetVisibleInternal(true);
-        break;
-    case PlayerState::Capturing:
-        if (characterView) characterView->SetCapturing(true);
-        if (captureEffect) captureEffect->SetActive(true);
-        break;
-    case PlayerState::CaptureCooltime:
-        currentSpeed = speed;
-        if (characterView) characterView->SetCapturing(false);
-        if (captureEffect) captureEffect->SetActive(false);
-        break;
-    case PlayerState::Shooting:
-        currentSpeed = 0.0f;
-        if (gameManager) gameManager->ShakeCamera(0.1f);
-        if (gameManager && isCurrentUser) gameManager->Vibrate(0.1f, 0.1f);
-        Sound("SFX_recharge");
-        break;
-    case PlayerState::ShootCooltime:
-    case PlayerState::NotPlaying:
-        if (state == PlayerState::NotPlaying) currentSpeed = 0.0f;
-        if (captureEffect) captureEffect->SetActive(false);
-        break;
-    case PlayerState::Die:
-        SetVisibleInternal(false);
-        Sound("SFX_death");
-        RemoveAllEffects();
-        break;
-    default: break;
+        case PlayerState::Idle:
+            currentSpeed = speed;
+            SetVisibleInternal(true);
+            break;
+        case PlayerState::Capturing:
+            if (characterView) characterView->SetCapturing(true);
+            if (captureEffect) captureEffect->SetActive(true);
+            break;
+        case PlayerState::CaptureCooltime:
+            currentSpeed = speed;
+            if (characterView) characterView->SetCapturing(false);
+            if (captureEffect) captureEffect->SetActive(false);
+            break;
+        case PlayerState::Shooting:
+            currentSpeed = 0.0f;
+            if (gameManager) gameManager->ShakeCamera(0.1f);
+            if (gameManager && isCurrentUser) gameManager->Vibrate(0.1f, 0.1f);
+            Sound("SFX_recharge");
+            break;
+        case PlayerState::ShootCooltime:
+        case PlayerState::NotPlaying:
+            if (state == PlayerState::NotPlaying) currentSpeed = 0.0f;
+            if (captureEffect) captureEffect->SetActive(false);
+            break;
+        case PlayerState::Die:
+            SetVisibleInternal(false);
+            Sound("SFX_death");
+            RemoveAllEffects();
+            break;
+        default: break;
     }
 }
 
@@ -230,7 +230,8 @@ engine::GameObject* PlayerView::MakeEffectObject(PlayerEffectId kind) {
     }
     glm::vec4 c = Palette::EffectColor(kind);
     r->tint = glm::vec4(glm::vec3(c) * (bubble ? 0.45f : 0.9f), 1.0f);
-    const float size = kind == PlayerEffectId::Shield ? 3.6f : kind == PlayerEffectId::Invincibility ? 3.2f : 3.0f;
+    const float size = kind == PlayerEffectId::Shield ? 3.6f : kind == PlayerEffectId::Invincibility ? 3.2f
+                                                                                                     : 3.0f;
     o->transform().SetLocalScale(bubble ? glm::vec3(size) : glm::vec3(size, 1.0f, size));
     o->transform().SetLocalPosition({0.0f, bubble ? 0.6f : 0.1f, 0.0f});
     return o;
@@ -247,22 +248,22 @@ void PlayerView::AddEffect(const ViewEffect& effect) {
     ViewEffect& e = effects[effect.kind] = effect;
     if (characterView) characterView->AddEffect(effect.kind);
     switch (effect.kind) {
-    case PlayerEffectId::Invincibility: e.effectObject = MakeEffectObject(effect.kind); break;
-    case PlayerEffectId::Stealth:
-        Sound("stealth_start");
-        SetShowDurationEffect(effect.kind, true);
-        break;
-    case PlayerEffectId::Root:
-    case PlayerEffectId::Shield:
-    case PlayerEffectId::Stun:
-    case PlayerEffectId::Channeling:
-        e.effectObject = MakeEffectObject(effect.kind);
-        if (effect.kind == PlayerEffectId::Shield) Sound("shield_start");
-        if (effect.kind == PlayerEffectId::Root || effect.kind == PlayerEffectId::Shield)
+        case PlayerEffectId::Invincibility: e.effectObject = MakeEffectObject(effect.kind); break;
+        case PlayerEffectId::Stealth:
+            Sound("stealth_start");
             SetShowDurationEffect(effect.kind, true);
-        break;
-    case PlayerEffectId::RootedChanneling: SetShowDurationEffect(effect.kind, true); break;
-    case PlayerEffectId::Blitz: Sound("stealth_start"); break;
+            break;
+        case PlayerEffectId::Root:
+        case PlayerEffectId::Shield:
+        case PlayerEffectId::Stun:
+        case PlayerEffectId::Channeling:
+            e.effectObject = MakeEffectObject(effect.kind);
+            if (effect.kind == PlayerEffectId::Shield) Sound("shield_start");
+            if (effect.kind == PlayerEffectId::Root || effect.kind == PlayerEffectId::Shield)
+                SetShowDurationEffect(effect.kind, true);
+            break;
+        case PlayerEffectId::RootedChanneling: SetShowDurationEffect(effect.kind, true); break;
+        case PlayerEffectId::Blitz: Sound("stealth_start"); break;
     }
     RefreshVisibility();
 }

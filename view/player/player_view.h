@@ -32,8 +32,8 @@ public:
     bool isCurrentUser = false;
     glm::vec4 color{1.0f};  // the team's (or the rival's own) colour
     glm::vec4 deactiveColor{1.0f};
-    float speed = 10.0f;          // the ship's top speed, for the move ratio
-    float captureRange = 10.0f;   // size of the team ring
+    float speed = 10.0f;         // the ship's top speed, for the move ratio
+    float captureRange = 10.0f;  // size of the team ring
     float maxSkillGauge = 100.0f;
     MatchViewHost* gameManager = nullptr;
 

@@ -9,8 +9,8 @@ namespace Velkor {
 // Post-processing by graphics quality: off at the lowest, otherwise the device's own level for it.
 class PostProcessCompatibility : public engine::Component {
 public:
-    int graphicQuality = 2;                     // the stored "GraphicQuality" preference
-    std::function<void(int level)> apply;       // the render device's post-processing switch
+    int graphicQuality = 2;                // the stored "GraphicQuality" preference
+    std::function<void(int level)> apply;  // the render device's post-processing switch
 
     void Awake() override { Refresh(); }
     void Refresh();

@@ -16,7 +16,7 @@ namespace Velkor {
 class DodgeBallWallView : public engine::Component {
 public:
     engine::MeshRenderer* renderer = nullptr;  // takes the pulse as its "_TintColor"
-    std::function<float()> remainTime;          // the match's seconds left; none: never pulses
+    std::function<float()> remainTime;         // the match's seconds left; none: never pulses
     std::function<bool()> playing;
     glm::vec4 tintColor{0.5f, 0.5f, 0.5f, 1.0f};
 

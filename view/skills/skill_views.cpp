@@ -167,7 +167,6 @@ ProjectileView* MakeProjectile(MatchViewHost& host, const GameEventEntity& event
     return view;
 }
 
-
 template <class O>
 EntityView* MakeProjectileView(MatchViewHost& host, const GameEventEntity& event, glm::vec4 color, float size, float speed,
                                float area, float afterEmit, float arc, const char* launchSound, const char* hitSound) {
@@ -192,22 +191,22 @@ EntityView* MakeProjectileView(MatchViewHost& host, const GameEventEntity& event
 
 EntityView* MakeSkillObjectView(MatchViewHost& host, const GameEventEntity& event) {
     switch (event.objectType) {
-    case GameObjectType::Laser: {
-        auto o = event.ParseObject<GameObjectLaser>();
-        if (!o) return nullptr;
-        auto* object = engine::GameObject::Create("LaserView", &host.gameObject());
-        auto* laser = object->AddComponent<LaserView>();
-        laser->entityId = event.entityId;
-        laser->owner = o->owner;
-        laser->ownerPlayer = host.GetPlayerView(o->owner);
-        laser->gameManager = &host;
-        laser->SetUp(o->start, o->end);
-        return laser;
-    }
-    case GameObjectType::Emp: return MakeProjectileView<GameObjectEmp>(host, event, kEmp, 1.0f, kEmpSpeed, kEmpArea, 1.0f, 0.0f, "EMP_shoot",
-                                                                  "EMP_explosion");
-    case GameObjectType::Bomb: return MakeProjectileView<GameObjectBomb>(host, event, kBomb, 0.8f, kBombSpeed, kBombArea, 3.0f, 6.0f,
-                                                                    "Skill_bomb_launch_01", "bombExplosion_small");
+        case GameObjectType::Laser: {
+            auto o = event.ParseObject<GameObjectLaser>();
+            if (!o) return nullptr;
+            auto* object = engine::GameObject::Create("LaserView", &host.gameObject());
+            auto* laser = object->AddComponent<LaserView>();
+            laser->entityId = event.entityId;
+            laser->owner = o->owner;
+            laser->ownerPlayer = host.GetPlayerView(o->owner);
+            laser->gameManager = &host;
+            laser->SetUp(o->start, o->end);
+            return laser;
+        }
+        case GameObjectType::Emp: return MakeProjectileView<GameObjectEmp>(host, event, kEmp, 1.0f, kEmpSpeed, kEmpArea, 1.0f, 0.0f, "EMP_shoot",
+                                                                           "EMP_explosion");
+        case GameObjectType::Bomb: return MakeProjectileView<GameObjectBomb>(host, event, kBomb, 0.8f, kBombSpeed, kBombArea, 3.0f, 6.0f,
+                                                                             "Skill_bomb_launch_01", "bombExplosion_small");
     }
     return nullptr;
 }
