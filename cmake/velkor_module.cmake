@@ -18,6 +18,8 @@ set(VELKOR_LAYER_match engine core arbiter services profile match pilot)
 set(VELKOR_LAYER_ai engine core arbiter services profile match pilot ai)
 set(VELKOR_LAYER_scenes engine core arbiter services profile match pilot ai scenes)
 set(VELKOR_LAYER_server engine core services server)
+# The match on screen: it reads the room record and never the simulation that writes it.
+set(VELKOR_LAYER_view engine core arbiter view)
 
 # Headers are included from the project root ("engine/scene/game_object.h"), but a layer's library
 # is compiled against a root of its own that holds links to only the folders its layer may see, so

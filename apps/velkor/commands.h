@@ -39,9 +39,21 @@ struct ServerCommandOptions {
     int maxConnectionsPerAddress = 32;
 };
 
+struct PlayOptions {
+    std::string mode = "TeamSoccer";
+    std::string character;
+    std::string seed;
+    bool autopilot = true;  // no input yet: the person's seat is always flown
+    int frames = 0;         // 0: until the match ends
+    std::string screenshot;
+    bool stats = false;
+    std::string dataDir;
+};
+
 // Each returns the process exit code; errors a person can cause print one line on stderr.
 int RunSim(const SimOptions& options);
 int RunProfile(const ProfileOptions& options);
 int RunServer(const ServerCommandOptions& options);
+int RunPlay(const PlayOptions& options);
 
 }  // namespace Velkor

@@ -74,6 +74,17 @@ int main(int argc, char** argv) {
         ->capture_default_str()
         ->check(CLI::Range(1, 1000000));
 
+    Velkor::PlayOptions play;
+    auto* playCommand = app.add_subcommand("play", "Play a match in a 1280x720 window.");
+    playCommand->add_option("--mode", play.mode, "Game mode")->capture_default_str();
+    playCommand->add_option("--character", play.character, "Your character (default: the profile's)");
+    playCommand->add_option("--seed", play.seed, "Random seed (default: drawn)");
+    playCommand->add_flag("--autopilot", play.autopilot, "Fly your seat by the mode's computer player (implied for now)");
+    playCommand->add_option("--frames", play.frames, "Quit after N frames (0: when the match ends)");
+    playCommand->add_option("--screenshot", play.screenshot, "Write a PNG of the last frame");
+    playCommand->add_flag("--stats", play.stats, "Print one JSON line of frame figures at exit");
+    playCommand->add_option("--data-dir", play.dataDir, "Data directory to use (default: a fresh temporary one)");
+
     if (!KnownSubcommand(app, argc, argv, 1)) return 2;
     if (argc > 1 && std::string_view(argv[1]) == "profile" && !KnownSubcommand(*profileCommand, argc, argv, 2)) return 2;
     try {
@@ -90,6 +101,7 @@ int main(int argc, char** argv) {
 
     if (simCommand->parsed()) return Velkor::RunSim(sim);
     if (serverCommand->parsed()) return Velkor::RunServer(server);
+    if (playCommand->parsed()) return Velkor::RunPlay(play);
     if (profileCommand->parsed()) {
         profile.action = path->parsed() ? Velkor::ProfileOptions::Action::Path : Velkor::ProfileOptions::Action::Show;
         return Velkor::RunProfile(profile);

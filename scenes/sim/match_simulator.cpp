@@ -122,7 +122,7 @@ void MatchSimulator::SeatAutopilot() {
     run_->frames = 0;
 }
 
-bool MatchSimulator::Step() {
+bool MatchSimulator::Step(float frameTime) {
     auto& app = runtime_.app();
     engine::Application::Scope scope(app);
     if (StopRequested()) throw std::runtime_error("stopped");
@@ -133,15 +133,15 @@ bool MatchSimulator::Step() {
         const bool ready = match->gameState() >= GameState::Ready && match->gameState() != GameState::None;
         if (!ready && run.frames < kSetUpFrames) {
             ++run.frames;
-            app.Tick(kFrameTime);
+            app.Tick(frameTime);
             return true;
         }
         SeatAutopilot();
     }
-    if (match->gameState() == GameState::Playing) run.played += kFrameTime;
+    if (match->gameState() == GameState::Playing) run.played += frameTime;
     if (IsResult(match->gameState()) || run.played >= options_.maxSeconds || run.frames >= kPlayFrames) return false;
     ++run.frames;
-    app.Tick(kFrameTime);
+    app.Tick(frameTime);
     return true;
 }
 

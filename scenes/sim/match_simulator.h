@@ -43,7 +43,8 @@ public:
     // The same match a frame at a time, so matches of several runtimes can take turns on one
     // thread: Begin, then Step until it returns false, then End for the report line.
     void Begin(int index);
-    bool Step();
+    // One frame of `frameTime` seconds (a window's real frame time when a person watches).
+    bool Step(float frameTime = kFrameTime);
     nlohmann::ordered_json End();
 
     static constexpr float kFrameTime = 0.02f;

@@ -4,6 +4,7 @@
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/sim/match_simulator.h"
 #include "tests/support/test_app.h"
+#include "tests/support/velkor_program.h"
 
 #include <nlohmann/json.hpp>
 
@@ -99,21 +100,8 @@ TEST(Simulator, AppliedResultsReachTheSavedProfile) {
 }
 
 // The program itself: bad arguments give one line and exit code 2 before any match runs.
-std::filesystem::path Velkor() {
-    std::array<char, 4096> buf{};
-    const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-    return std::filesystem::path(std::string(buf.data(), static_cast<std::size_t>(n))).parent_path() / "velkor";
-}
-
-std::pair<int, std::string> RunVelkor(const std::string& args) {
-    const std::string command = Velkor().string() + " " + args + " 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 512> chunk{};
-    while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe)) out += chunk.data();
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+std::filesystem::path Velkor() { return velkor::testing::VelkorProgram(); }
+using velkor::testing::RunVelkor;
 
 TEST(SimCommand, BadArgumentsAreOneLineAndExitTwo) {
     if (!std::filesystem::exists(Velkor())) GTEST_SKIP() << "the velkor program is not built";

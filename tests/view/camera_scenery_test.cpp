@@ -1,0 +1,139 @@
+// Camera and scenery rules, headless.
+#include "engine/render/material.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene_render/mesh_renderer.h"
+#include "tests/support/test_app.h"
+#include "view/camera/camera_follow.h"
+#include "view/camera/camera_fov_aspect.h"
+#include "view/camera/camera_shaker.h"
+#include "view/camera/intro_camera_controller.h"
+#include "view/match/step_smoother.h"
+#include "view/scenery/post_process_compatibility.h"
+#include "view/scenery/skybox_blender.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Velkor::GameState;
+using Velkor::Team;
+
+TEST(CameraFollowTest, TheViewPointFollowsTheShipButFliesToFixedPointsForGoalsAndResults) {
+    Velkor::CameraFollow follow;
+    const glm::vec3 ship(10, 0, 5);
+    struct Case {
+        GameState state;
+        Team lastGoal;
+        glm::vec3 want;
+    };
+    const Case cases[] = {
+        {GameState::Playing, Team::None, ship + follow.offset},
+        {GameState::Draw, Team::None, ship + follow.offset},
+        {GameState::Win, Team::Blue, follow.resultViewPoint},
+        {GameState::Defeat, Team::Red, follow.resultViewPoint},
+        {GameState::Goal, Team::Blue, follow.blueGoalPos},
+        {GameState::Goal, Team::Red, follow.redGoalPos},
+        {GameState::Goal, Team::None, follow.redGoalPos},
+    };
+    EXPECT_EQ(follow.resultViewPoint, glm::vec3(0, 395, -180));
+    for (const Case& c : cases)
+        EXPECT_EQ(follow.DesiredPosition(ship, c.state, c.lastGoal), c.want)
+            << engine::EnumToString(c.state) << " " << engine::EnumToString(c.lastGoal);
+}
+
+TEST(CameraShakerTest, StressReplacesTraumaAndFadesOutLinearly) {
+    Velkor::CameraShaker shaker;
+    shaker.SetStress(0.8f);
+    shaker.SetStress(0.3f);
+    EXPECT_FLOAT_EQ(shaker.trauma(), 0.3f);
+    shaker.InduceStress(0.9f);
+    EXPECT_FLOAT_EQ(shaker.trauma(), 1.0f);
+    shaker.SetStress(0.8f);
+    float t = 0.0f;
+    int frames = 0;
+    bool moved = false;
+    while (shaker.trauma() > 0.0f && frames < 1000) {
+        shaker.Step(t, 0.02f);
+        moved = moved || shaker.lastPosition() != glm::vec3(0.0f);
+        t += 0.02f;
+        ++frames;
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_NEAR(frames, 40, 1);  // 0.8 s of 0.02 s frames, give or take rounding
+    shaker.Step(t, 0.02f);
+    EXPECT_EQ(shaker.lastPosition(), glm::vec3(0.0f));
+    EXPECT_EQ(shaker.lastRotation(), glm::vec3(0.0f));
+}
+
+TEST(CameraFovAspectTest, NarrowScreensKeepTheHorizontalViewAndWideOnesTheVertical) {
+    struct Case {
+        float width, height, vertical;
+    };
+    const Case cases[] = {
+        {1920, 1080, 58.7155f},   // the target aspect itself
+        {1024, 768, 73.7398f},    // narrower: taller view, same 90 degrees across
+        {2560, 1080, 58.7155f},   // wider: the 16:9 vertical view
+        {1080, 1920, 121.2849f},  // portrait
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(Velkor::CameraFovAspect::VerticalFov(90.0f, {16, 9}, c.width, c.height), c.vertical, 1e-3)
+            << c.width << "x" << c.height;
+}
+
+TEST(PostProcessTest, QualityZeroOrBelowIsAlwaysOff) {
+    const std::pair<int, int> cases[] = {{-1, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 3}, {5, 3}};
+    for (auto [quality, level] : cases) EXPECT_EQ(Velkor::PostProcessCompatibility::LevelFor(quality), level) << quality;
+}
+
+class SkyTest : public velkor::testing::AppTest {};
+
+TEST_F(SkyTest, ASecondTransitCommitsTheFirstAsTheBaseAndBlendsInFromZero) {
+    auto* o = engine::GameObject::Create("Sky");
+    auto original = std::make_shared<engine::Material>(engine::ShaderKind::Sky, engine::RenderQueue::Opaque, glm::vec4(1.0f));
+    o->AddComponent<engine::MeshRenderer>(nullptr, original);
+    auto* sky = o->AddComponent<Velkor::SkyboxBlender>();
+    const Velkor::SkyboxData first{{1, 0, 0, 1}, {0.5f, 0, 0, 1}}, second{{0, 1, 0, 1}, {0, 0.5f, 0, 1}};
+    sky->Transit(first, 1.0f);
+    Frames(25);  // half-way
+    EXPECT_NEAR(sky->blend, 0.5f, 0.05f);
+    sky->Transit(second, 1.0f);
+    EXPECT_FLOAT_EQ(sky->blend, 0.0f);
+    EXPECT_EQ(sky->skyboxMaterial->GetColor("_SkyTop"), first.top);
+    EXPECT_EQ(sky->skyboxMaterial->GetColor("_SkyTop2"), second.top);
+    Frames(60);
+    EXPECT_FLOAT_EQ(sky->blend, 1.0f);
+    EXPECT_FALSE(original->HasProperty("_SkyTop2"));  // the scene's own sky is never written
+    o->SetActive(false);
+    EXPECT_EQ(o->GetComponent<engine::MeshRenderer>()->material, original);
+}
+
+class IntroTest : public velkor::testing::AppTest {};
+
+TEST_F(IntroTest, TheFlightShowsEachPilotThenHandsTheCameraBack) {
+    auto* o = engine::GameObject::Create("Camera");
+    auto* follow = o->AddComponent<Velkor::CameraFollow>();
+    auto* intro = o->AddComponent<Velkor::IntroCameraController>();
+    intro->cameraFollow = follow;
+    intro->director = Velkor::IntroCameraController::MakeArenaFlight(3, 50.0f);
+    std::vector<std::string> events;
+    intro->onEvent = [&](const std::string& e) { events.push_back(e); };
+    intro->PlayIntro();
+    EXPECT_FALSE(follow->enabled());
+    Frames(400);
+    EXPECT_EQ(events, (std::vector<std::string>{"ShowPlayer_0", "ShowPlayer_1", "ShowPlayer_2", "IntroEnd"}));
+    EXPECT_TRUE(follow->enabled());
+    EXPECT_FALSE(intro->playing());
+}
+
+TEST(StepSmootherTest, TheFrameIsShownBetweenTheLastTwoStepsAndJumpsAreNotGlided) {
+    Velkor::StepSmoother s;
+    s.Sample({0, 0, 0}, 0.0);
+    s.Sample({2, 0, 0}, 0.02);
+    EXPECT_EQ(s.At(0.5f), glm::vec3(1, 0, 0));
+    s.Sample({3, 0, 0}, 0.02);  // the same step again: only the newest moves
+    EXPECT_EQ(s.At(0.0f), glm::vec3(0, 0, 0));
+    s.Sample({40, 0, 0}, 0.04);  // a respawn
+    EXPECT_EQ(s.At(0.0f), glm::vec3(40, 0, 0));
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// velkor play as a person starts it: a window or one clear line.
+#include "tests/support/test_app.h"
+#include "tests/support/velkor_program.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+using velkor::testing::RunVelkor;
+using velkor::testing::VelkorProgram;
+
+TEST(PlayCommand, WithNoDisplayItSaysSoInOneLineAndFails) {
+    if (!std::filesystem::exists(VelkorProgram())) GTEST_SKIP() << "the velkor program is not built";
+    auto [code, out] = RunVelkor("play --frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=/nonexistent");
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(out.find("velkor play: no display"), std::string::npos) << out;
+    EXPECT_EQ(out.rfind("velkor play:"), out.find("velkor play:")) << out;  // one line of ours
+}
+
+TEST(PlayCommand, BadArgumentsAreOneLineAndExitTwo) {
+    if (!std::filesystem::exists(VelkorProgram())) GTEST_SKIP() << "the velkor program is not built";
+    for (const char* args : {"play --mode Volleyball", "play --character Pirate", "play --seed -1", "play --seed 7x",
+                             "play --frames -3", "play --bogus"}) {
+        SCOPED_TRACE(args);
+        auto [code, out] = RunVelkor(args, "SDL_VIDEODRIVER=offscreen");
+        EXPECT_EQ(code, 2);
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    }
+}
+
+TEST(PlayCommand, OffscreenItDrawsTheFramesAskedForWritesThePictureAndTheFigures) {
+    if (!std::filesystem::exists(VelkorProgram())) GTEST_SKIP() << "the velkor program is not built";
+    velkor::testing::TempDir dir;
+    const auto png = dir.path() / "shot.png";
+    auto [code, out] = RunVelkor("play --mode TeamSoccer --seed 7 --frames 5 --stats --screenshot " + png.string(),
+                                 "SDL_VIDEODRIVER=offscreen");
+    ASSERT_EQ(code, 0) << out;
+    EXPECT_TRUE(std::filesystem::exists(png));
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+    EXPECT_NE(out.find("\"frames\":5"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"drawCalls\""), std::string::npos) << out;
+}
+
+}  // namespace

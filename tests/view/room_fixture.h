@@ -1,0 +1,56 @@
+#pragma once
+
+#include "arbiter/records/game_events.h"
+#include "arbiter/records/game_room_data.h"
+#include "engine/scene/game_object.h"
+#include "tests/support/test_app.h"
+#include "view/match/match_view_host.h"
+#include "view/player/player_view.h"
+
+#include <memory>
+#include <string>
+
+namespace velkor::testing {
+
+// A room written by hand and a match view reading it: no simulation anywhere.
+class RoomViewTest : public AppTest {
+protected:
+    RoomViewTest() {
+        room->mode = Velkor::GameMode::TeamSoccer;
+        host = engine::GameObject::Create("MatchView")->AddComponent<Velkor::MatchViewHost>();
+        host->roomSource = [this] { return room; };
+        host->userUid = "me";
+    }
+
+    std::shared_ptr<Velkor::PlayerData> Seat(const std::string& uid, Velkor::Team team, glm::vec3 at,
+                                             Velkor::CharacterId character = Velkor::CharacterId::Fighter) {
+        auto seat = std::make_shared<Velkor::PlayerData>();
+        seat->uid = uid;
+        seat->displayName = uid;
+        seat->team = team;
+        seat->characterId = character;
+        seat->dynamic->playerState = Velkor::PlayerState::Idle;
+        seat->dynamic->position = at;
+        seat->dynamic->currentSpeed = 10.0f;
+        room->players.push_back(seat);
+        return seat;
+    }
+
+    template <class E>
+    void Post(const E& event) {
+        room->gameEvents.push_back(Velkor::GameEventData::From(event));
+    }
+    void Effect(const std::string& uid, Velkor::PlayerEffectId kind, float seconds) {
+        Velkor::GameEventPlayerEffect e;
+        e.playerUid = uid;
+        e.effectType = kind;
+        e.durationInSec = seconds;
+        Post(e);
+    }
+    Velkor::PlayerView* View(const std::string& uid) const { return host->GetPlayerView(uid); }
+
+    std::shared_ptr<Velkor::GameRoomData> room = std::make_shared<Velkor::GameRoomData>();
+    Velkor::MatchViewHost* host = nullptr;
+};
+
+}  // namespace velkor::testing

@@ -1,0 +1,65 @@
+#include "view/camera/camera_follow.h"
+
+#include "engine/scene/game_object.h"
+#include "engine/time/time.h"
+#include "view/camera/camera_shaker.h"
+#include "view/match/match_view_host.h"
+#include "view/player/player_view.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+
+namespace Velkor {
+
+glm::vec3 SmoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime, float deltaTime) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const glm::vec3 change = current - target;
+    const glm::vec3 temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * e;
+    glm::vec3 out = target + (change + temp) * e;
+    // No overshoot past the target.
+    if (glm::dot(target - current, out - target) > 0.0f) {
+        out = target;
+        velocity = deltaTime > 0.0f ? (out - target) / deltaTime : glm::vec3(0.0f);
+    }
+    return out;
+}
+
+void CameraFollow::Awake() { initialRot = transform().localRotation(); }
+
+glm::vec3 CameraFollow::DesiredPosition(glm::vec3 target, GameState state, Team lastGoal) const {
+    if (state == GameState::Win || state == GameState::Defeat) return resultViewPoint;
+    if (state == GameState::Goal) return lastGoal == Team::Blue ? blueGoalPos : redGoalPos;
+    return target + offset;
+}
+
+glm::quat CameraFollow::DesiredRotation(GameState state, Team lastGoal) const {
+    if (state == GameState::Goal) return engine::Transform::EulerToQuat(lastGoal == Team::Blue ? blueGoalRot : redGoalRot);
+    return initialRot;
+}
+
+void CameraFollow::LateUpdate() {
+    if (!gameManager) return;
+    PlayerView* user = gameManager->userPlayerView;
+    if (!hasTarget) {
+        hasTarget = user != nullptr;
+        return;
+    }
+    const float dt = engine::time().deltaTime;
+    const glm::vec3 target = user && user->modelObjectHolder ? user->modelObjectHolder->transform().position() : glm::vec3(0.0f);
+    glm::vec3 desired = DesiredPosition(glm::vec3(target.x * followShare.x, 0.0f, target.z * followShare.y), gameManager->gameState(), gameManager->lastGoalTeamId);
+    if (cameraShaker) desired += cameraShaker->lastPosition();
+    transform().SetPosition(SmoothDamp(transform().position(), desired, velocity, smoothSpeed, dt));
+    glm::quat want = DesiredRotation(gameManager->gameState(), gameManager->lastGoalTeamId);
+    if (cameraShaker) want = want * engine::Transform::EulerToQuat(cameraShaker->lastRotation());
+    const glm::quat now = transform().localRotation();
+    const float angle = glm::degrees(glm::angle(glm::inverse(now) * want));
+    const float step = smoothSpeedRot * dt;
+    transform().SetLocalRotation(angle <= step || angle <= 0.0f ? want : glm::slerp(now, want, step / angle));
+}
+
+}  // namespace Velkor

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/types/game_enums.h"
+#include "engine/scene/component.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace Velkor {
+
+class CameraShaker;
+class MatchViewHost;
+
+// Trails the person's ship from above at a tilt; swings to fixed views for goals and results.
+class CameraFollow : public engine::Component {
+public:
+    static constexpr glm::vec3 kDefaultOffset{0.0f, 80.0f, -52.0f};
+
+    MatchViewHost* gameManager = nullptr;
+    CameraShaker* cameraShaker = nullptr;
+    float smoothSpeed = 0.125f;    // seconds
+    float smoothSpeedRot = 90.0f;  // degrees per second
+    glm::vec3 offset = kDefaultOffset;
+    // How much of the ship's move the camera takes along x and z: less than all keeps the whole
+    // arena's width framed, so the far side never slides out of view on a small window.
+    glm::vec2 followShare{0.6f, 0.25f};
+    glm::vec3 velocity{0.0f};
+    glm::quat initialRot{1.0f, 0.0f, 0.0f, 0.0f};  // the normal view's rotation, taken at creation
+    glm::vec3 blueGoalPos{-30.0f, 40.0f, -30.0f}, redGoalPos{30.0f, 40.0f, -30.0f};
+    glm::vec3 blueGoalRot{50.0f, -35.0f, 0.0f}, redGoalRot{50.0f, 35.0f, 0.0f};
+    glm::vec3 resultViewPoint{0.0f, 395.0f, -180.0f};
+    bool hasTarget = false;  // the person's ship has been found
+
+    void Awake() override;
+    void LateUpdate() override;
+    // Where the camera heads for target position `target` in match state `state`.
+    glm::vec3 DesiredPosition(glm::vec3 target, GameState state, Team lastGoal) const;
+    glm::quat DesiredRotation(GameState state, Team lastGoal) const;
+};
+
+// Unity-style critically damped approach of `current` to `target` over `smoothTime` seconds.
+glm::vec3 SmoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime, float deltaTime);
+
+}  // namespace Velkor

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/render/mesh.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace Velkor {
+
+// The arena's size as the match builds it, so the look matches the walls the ball bounces off.
+struct ArenaLayout {
+    float halfLength = 50.0f;  // along x; the goals sit at -x (blue) and +x (red)
+    float halfWidth = 30.0f;   // along z
+    float wallThickness = 4.0f;
+    float goalHalfWidth = 10.0f;
+    float goalDepth = 4.0f;
+    bool goals = true;
+};
+
+// The floor with its grid and lines, as one mesh coloured in its vertices.
+engine::MeshData MakeArenaFloor(const ArenaLayout& layout);
+// The walls' bodies (lit) and their glowing inner edges, blue on the blue half and red on the red
+// half when the arena has goals.
+engine::MeshData MakeArenaWalls(const ArenaLayout& layout);
+engine::MeshData MakeArenaEdges(const ArenaLayout& layout);
+
+// The arena's scene objects under `parent`: three draws for everything that never moves.
+engine::GameObject* BuildArenaLook(const ArenaLayout& layout, engine::GameObject* parent);
+
+}  // namespace Velkor

@@ -1,0 +1,33 @@
+#include "view/match/match_screen.h"
+
+#include "engine/loop/application.h"
+#include "engine/scene/game_object.h"
+#include "view/match/match_view_host.h"
+
+namespace Velkor {
+
+MatchScreen::MatchScreen(engine::Application& app, engine::RenderDevice& device, glm::ivec2 size,
+                         const std::function<void(MatchViewHost&)>& configure)
+    : renderer_(app, device) {
+    renderer_.SetTargetSize(size.x, size.y);
+    std::string error;
+    font_ = engine::FontAtlas::Create({std::begin(engine::FontAtlas::kDefaultFamilies), std::end(engine::FontAtlas::kDefaultFamilies)},
+                                      20, error);
+    if (font_) fontTexture_ = std::make_unique<engine::FontTexture>(*font_, device);
+    renderer_.beforeCanvas = [this] {
+        if (fontTexture_) fontTexture_->Sync();
+    };
+    engine::Application::Scope scope(app);
+    auto* object = engine::GameObject::Create("MatchView");
+    object->SetActive(false);
+    host_ = object->AddComponent<MatchViewHost>();
+    host_->screen = size;
+    host_->font = font_.get();
+    if (fontTexture_) host_->fontTexture = fontTexture_->texture();
+    if (configure) configure(*host_);
+    object->SetActive(true);
+}
+
+MatchScreen::~MatchScreen() = default;
+
+}  // namespace Velkor

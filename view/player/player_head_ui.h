@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/render/canvas.h"
+#include "engine/scene_render/canvas_drawer.h"
+
+#include <glm/glm.hpp>
+
+#include <optional>
+
+namespace engine {
+class FontAtlas;
+}
+
+namespace Velkor {
+
+class PlayerView;
+
+// The name label and effect bar floating over a ship, in screen space.
+class PlayerHeadUI : public engine::CanvasDrawer {
+public:
+    engine::FontAtlas* font = nullptr;
+    engine::TextureHandle fontTexture;
+
+    void SetPlayer(PlayerView* view);
+    PlayerView* followPlayer() const { return player_; }
+    glm::vec4 textColor() const { return textColor_; }
+    // The bar's fill (0 to 1) when it shows: the person's own label, the first effect marked to show.
+    std::optional<float> effectDuration() const;
+
+    void DrawCanvas(engine::Canvas& canvas, const engine::Camera& camera, glm::vec2 size) override;
+
+private:
+    PlayerView* player_ = nullptr;
+    glm::vec4 textColor_{1.0f};
+};
+
+}  // namespace Velkor
