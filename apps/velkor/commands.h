@@ -48,6 +48,7 @@ struct PlayOptions {
     std::string screenshot;
     bool stats = false;
     std::string dataDir;
+    std::string serverUrl;  // keep the account on this server; empty: the stored choice or none
 };
 
 // Each returns the process exit code; errors a person can cause print one line on stderr.

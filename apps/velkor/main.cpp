@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
     playCommand->add_option("--screenshot", play.screenshot, "Write a PNG of the last frame");
     playCommand->add_flag("--stats", play.stats, "Print one JSON line of frame figures at exit");
     playCommand->add_option("--data-dir", play.dataDir, "Data directory to use (default: a fresh temporary one)");
+    playCommand->add_option("--server", play.serverUrl, "Keep the account and profile on this server (ws://HOST:PORT)");
 
     if (!KnownSubcommand(app, argc, argv, 1)) return 2;
     if (argc > 1 && std::string_view(argv[1]) == "profile" && !KnownSubcommand(*profileCommand, argc, argv, 2)) return 2;

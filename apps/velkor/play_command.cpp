@@ -118,6 +118,7 @@ int RunPlay(const PlayOptions& options) {
         }
         RuntimeOptions runtimeOptions;
         runtimeOptions.dataDir = dataDir;
+        runtimeOptions.serverUrl = options.serverUrl;
         if (temporary) runtimeOptions.newAccountId = "pilot";
         GameRuntime runtime(runtimeOptions);
         if (!runtime.RunStartUp()) throw std::runtime_error(runtime.FailureReason());

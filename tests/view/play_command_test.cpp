@@ -44,4 +44,15 @@ TEST(PlayCommand, OffscreenItDrawsTheFramesAskedForWritesThePictureAndTheFigures
     EXPECT_NE(out.find("\"drawCalls\""), std::string::npos) << out;
 }
 
+// A chosen server that can't be reached stops the start-up with its reason, not a silent local game.
+TEST(PlayCommand, AnUnreachableServerIsSaidInOneLine) {
+    if (!std::filesystem::exists(VelkorProgram())) GTEST_SKIP() << "the velkor program is not built";
+    velkor::testing::TempDir dir;
+    auto [code, out] = RunVelkor("play --frames 5 --server ws://127.0.0.1:1 --data-dir " + dir.path().string(),
+                                 "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find("can't connect to 127.0.0.1:1"), std::string::npos) << out;
+    EXPECT_EQ(out.find("\"frames\""), std::string::npos) << out;
+}
+
 }  // namespace
