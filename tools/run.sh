@@ -6,6 +6,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash tools/deps.sh
 export CCACHE_DIR="${CCACHE_DIR:-${HOME:-/tmp}/.cache/velkor-ccache}"
+# Paths relative to the checkout, so a fresh clone in another folder still finds its cached objects.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR=1
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$(nproc)" --target velkor velkor_settings >/dev/null
 [ $# -eq 0 ] && set -- sim

@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 bash tools/deps.sh
 bash tools/check_format.sh
 export CCACHE_DIR="${CCACHE_DIR:-${HOME:-/tmp}/.cache/velkor-ccache}"
+# Paths relative to the checkout, so a fresh clone in another folder still finds its cached objects.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR=1
 jobs="$(nproc)"
 
 cmake --preset ci >/dev/null
