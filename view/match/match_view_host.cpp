@@ -103,7 +103,7 @@ void MatchViewHost::MakeCamera() {
     follow->gameManager = this;
     follow->cameraShaker = cameraShaker;
     auto* fov = cameraObject->AddComponent<CameraFovAspect>();
-    fov->horizontalFoV = 72.0f;
+    fov->horizontalFoV = CameraFollow::kHorizontalFoV;
     fov->screen = screen;
     auto* toggle = cameraObject->AddComponent<CameraToggle>();
     toggle->cameraFollow = follow;
