@@ -183,6 +183,8 @@ PlayerView* MatchViewHost::MakePlayerView(const PlayerData& seat, int seatIndex)
     head->font = font;
     head->fontTexture = fontTexture;
     head->SetPlayer(view);
+    head->layout = &headLabels_;
+    headLabels_.labels.push_back(head);
 
     if (view->isCurrentUser) userPlayerView = view;
     views_.push_back(view);
