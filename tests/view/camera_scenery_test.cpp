@@ -1,4 +1,5 @@
 // Camera and scenery rules, headless.
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene_render/mesh_renderer.h"
@@ -7,6 +8,7 @@
 #include "view/camera/camera_fov_aspect.h"
 #include "view/camera/camera_shaker.h"
 #include "view/camera/intro_camera_controller.h"
+#include "view/look/arena_look.h"
 #include "view/match/step_smoother.h"
 #include "view/scenery/post_process_compatibility.h"
 #include "view/scenery/skybox_blender.h"
@@ -39,6 +41,38 @@ TEST(CameraFollowTest, TheViewPointFollowsTheShipButFliesToFixedPointsForGoalsAn
     for (const Case& c : cases)
         EXPECT_EQ(follow.DesiredPosition(ship, c.state, c.lastGoal), c.want)
             << engine::EnumToString(c.state) << " " << engine::EnumToString(c.lastGoal);
+}
+
+// The follow camera keeps the whole arena, both goals and all walls, in view wherever the ship is,
+// on a landscape and a portrait window.
+TEST(CameraFollowTest, TheWholeArenaStaysInViewWhereverTheShipIs) {
+    Velkor::CameraFollow follow;
+    const Velkor::ArenaLayout arena;
+    const float outerX = arena.halfLength + arena.goalDepth + arena.wallThickness;
+    const float outerZ = arena.halfWidth + arena.wallThickness;
+    engine::Camera look;
+    look.LookAt(Velkor::CameraFollow::kDefaultOffset, glm::vec3(0.0f));
+    const glm::ivec2 screens[] = {{1280, 720}, {720, 1280}};
+    for (const glm::ivec2 screen : screens) {
+        engine::Camera lens = look;
+        lens.aspect = float(screen.x) / float(screen.y);
+        lens.fieldOfView = Velkor::CameraFovAspect::VerticalFov(Velkor::CameraFollow::kHorizontalFoV, {16, 9}, float(screen.x), float(screen.y));
+        for (float shipX : {-arena.halfLength, 0.0f, arena.halfLength})
+            for (float shipZ : {-arena.halfWidth, 0.0f, arena.halfWidth}) {
+                const glm::vec3 followed(shipX * follow.followShare.x, 0.0f, shipZ * follow.followShare.y);
+                lens.position = follow.DesiredPosition(followed, GameState::Playing, Team::None);
+                for (float x : {-outerX, outerX})
+                    for (float z : {-outerZ, outerZ})
+                        for (float y : {0.0f, 2.0f}) {
+                            const glm::vec3 p = lens.WorldToViewportPoint({x, y, z});
+                            EXPECT_TRUE(p.x > 0.0f && p.x < 1.0f && p.y > 0.0f && p.y < 1.0f && p.z > 0.0f)
+                                << screen.x << "x" << screen.y << " ship (" << shipX << ", " << shipZ << ") corner (" << x << ", " << y << ", " << z
+                                << ") at (" << p.x << ", " << p.y << ")";
+                        }
+            }
+    }
+    EXPECT_GT(follow.followShare.x, 0.0f);  // it still follows the ship
+    EXPECT_GT(follow.followShare.y, 0.0f);
 }
 
 TEST(CameraShakerTest, StressReplacesTraumaAndFadesOutLinearly) {

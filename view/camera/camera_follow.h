@@ -14,16 +14,19 @@ class MatchViewHost;
 // Trails the person's ship from above at a tilt; swings to fixed views for goals and results.
 class CameraFollow : public engine::Component {
 public:
-    static constexpr glm::vec3 kDefaultOffset{0.0f, 80.0f, -52.0f};
+    // High and far enough that the whole arena, goals and walls included, stays in view at 16:9
+    // and in portrait wherever the ship is.
+    static constexpr glm::vec3 kDefaultOffset{0.0f, 100.0f, -65.0f};
+    static constexpr float kHorizontalFoV = 72.0f;  // the match camera's lens, kept on narrow screens
 
     MatchViewHost* gameManager = nullptr;
     CameraShaker* cameraShaker = nullptr;
     float smoothSpeed = 0.125f;    // seconds
     float smoothSpeedRot = 90.0f;  // degrees per second
     glm::vec3 offset = kDefaultOffset;
-    // How much of the ship's move the camera takes along x and z: less than all keeps the whole
-    // arena's width framed, so the far side never slides out of view on a small window.
-    glm::vec2 followShare{0.6f, 0.25f};
+    // How much of the ship's move the camera takes along x and z: a little, so it still follows
+    // the person without sliding a goal or a wall out of view.
+    glm::vec2 followShare{0.12f, 0.1f};
     glm::vec3 velocity{0.0f};
     glm::quat initialRot{1.0f, 0.0f, 0.0f, 0.0f};  // the normal view's rotation, taken at creation
     glm::vec3 blueGoalPos{-30.0f, 40.0f, -30.0f}, redGoalPos{30.0f, 40.0f, -30.0f};

@@ -103,7 +103,7 @@ void MatchViewHost::MakeCamera() {
     follow->gameManager = this;
     follow->cameraShaker = cameraShaker;
     auto* fov = cameraObject->AddComponent<CameraFovAspect>();
-    fov->horizontalFoV = 72.0f;
+    fov->horizontalFoV = CameraFollow::kHorizontalFoV;
     fov->screen = screen;
     auto* toggle = cameraObject->AddComponent<CameraToggle>();
     toggle->cameraFollow = follow;
@@ -183,6 +183,8 @@ PlayerView* MatchViewHost::MakePlayerView(const PlayerData& seat, int seatIndex)
     head->font = font;
     head->fontTexture = fontTexture;
     head->SetPlayer(view);
+    head->layout = &headLabels_;
+    headLabels_.labels.push_back(head);
 
     if (view->isCurrentUser) userPlayerView = view;
     views_.push_back(view);

@@ -5,6 +5,7 @@
 #include "engine/render/canvas.h"
 #include "engine/scene/component.h"
 #include "view/look/arena_look.h"
+#include "view/player/head_label_layout.h"
 
 #include <glm/glm.hpp>
 
@@ -75,6 +76,7 @@ private:
 
     std::shared_ptr<GameRoomData> room_;
     std::vector<PlayerView*> views_;
+    HeadLabelLayout headLabels_;
     std::size_t handled_ = 0;
     bool introPlayed_ = false;
     GameState gameState_ = GameState::None;

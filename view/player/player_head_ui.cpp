@@ -3,6 +3,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/text/font_atlas.h"
 #include "view/look/palette.h"
+#include "view/player/head_label_layout.h"
 #include "view/player/player_view.h"
 
 namespace Velkor {
@@ -28,19 +29,34 @@ std::optional<float> PlayerHeadUI::effectDuration() const {
     return std::nullopt;
 }
 
-void PlayerHeadUI::DrawCanvas(engine::Canvas& canvas, const engine::Camera& camera, glm::vec2 size) {
-    if (!player_ || !player_->gameObject().activeInHierarchy() || !player_->headUIHolder) return;
-    if (!player_->modelObjectHolder || !player_->modelObjectHolder->activeInHierarchy()) return;
+std::optional<glm::vec2> PlayerHeadUI::Anchor(const engine::Camera& camera, glm::vec2 size) const {
+    if (!player_ || !player_->gameObject().activeInHierarchy() || !player_->headUIHolder) return std::nullopt;
+    if (!player_->modelObjectHolder || !player_->modelObjectHolder->activeInHierarchy()) return std::nullopt;
     const glm::vec3 v = camera.WorldToViewportPoint(player_->headUIHolder->transform().position());
-    if (v.z <= 0.0f) return;
-    const glm::vec2 at(v.x * size.x, (1.0f - v.y) * size.y);
+    if (v.z <= 0.0f) return std::nullopt;
+    return glm::vec2(v.x * size.x, (1.0f - v.y) * size.y);
+}
+
+float PlayerHeadUI::TextScale(glm::vec2 size) const {
     // Labels scale with the window's shorter side: 20 px at 720.
-    const float scale = std::min(size.x, size.y) / 720.0f * 20.0f / float(font ? font->pixelSize() : 20);
-    if (font) {
-        const glm::vec2 extent = font->Measure(player_->displayName(), scale);
-        canvas.AddRect(at - glm::vec2(extent.x * 0.5f + 6.0f, extent.y + 4.0f), at + glm::vec2(extent.x * 0.5f + 6.0f, 2.0f),
-                       Palette::Hex(0x14202E, 0.6f));
-        font->AddText(canvas, fontTexture, player_->displayName(), at - glm::vec2(extent.x * 0.5f, extent.y + 2.0f), scale, textColor_);
+    return std::min(size.x, size.y) / 720.0f * 20.0f / float(font ? font->pixelSize() : 20);
+}
+
+std::optional<LabelBox> PlayerHeadUI::NameBox(const engine::Camera& camera, glm::vec2 size) const {
+    const auto at = Anchor(camera, size);
+    if (!at || !font) return std::nullopt;
+    const glm::vec2 extent = font->Measure(player_->displayName(), TextScale(size));
+    return LabelBox{*at - glm::vec2(extent.x * 0.5f + 6.0f, extent.y + 4.0f), *at + glm::vec2(extent.x * 0.5f + 6.0f, 2.0f)};
+}
+
+void PlayerHeadUI::DrawCanvas(engine::Canvas& canvas, const engine::Camera& camera, glm::vec2 size) {
+    const auto anchor = Anchor(camera, size);
+    if (!anchor) return;
+    const glm::vec2 at = *anchor;
+    if (auto box = NameBox(camera, size)) {
+        const glm::vec2 lift(0.0f, layout ? layout->Lift(this, camera, size) : 0.0f);
+        canvas.AddRect(box->min - lift, box->max - lift, Palette::Hex(0x14202E, 0.6f));
+        font->AddText(canvas, fontTexture, player_->displayName(), box->min - lift + glm::vec2(6.0f, 2.0f), TextScale(size), textColor_);
     }
     if (auto fill = effectDuration()) {
         const glm::vec2 min = at + glm::vec2(-40.0f, 6.0f), max = at + glm::vec2(40.0f, 14.0f);
