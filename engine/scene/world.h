@@ -37,12 +37,18 @@ public:
     GameObject* Find(const std::string& name) const;
     std::size_t ObjectCount() const { return objects_.size(); }
 
+    // Every live component on an active object, in creation order.
+    template <typename F>
+    void ForEachActiveComponent(F&& f) const {
+        for (Component* c : components_)
+            if (c && !c->destroying_ && c->gameObject().activeInHierarchy()) f(c);
+    }
     template <typename T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && !c->destroying_ && c->gameObject().activeInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        ForEachActiveComponent([&](Component* c) {
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        });
         return out;
     }
     template <typename T>

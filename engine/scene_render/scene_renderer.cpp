@@ -67,9 +67,29 @@ void SceneRenderer::PruneMeshes() {
     }
 }
 
+void SceneRenderer::Gather() {
+    Found& f = found_;
+    f.cameras.clear();
+    f.lights.clear();
+    f.meshes.clear();
+    f.trails.clear();
+    f.lines.clear();
+    f.particles.clear();
+    f.drawers.clear();
+    app_->world().ForEachActiveComponent([&f](Component* c) {
+        if (auto* m = dynamic_cast<MeshRenderer*>(c)) f.meshes.push_back(m);
+        else if (auto* t = dynamic_cast<TrailRenderer*>(c)) f.trails.push_back(t);
+        else if (auto* l = dynamic_cast<LineRenderer*>(c)) f.lines.push_back(l);
+        else if (auto* p = dynamic_cast<ParticleEmitter*>(c)) f.particles.push_back(p);
+        else if (auto* d = dynamic_cast<CanvasDrawer*>(c)) f.drawers.push_back(d);
+        else if (auto* cam = dynamic_cast<CameraComponent*>(c)) f.cameras.push_back(cam);
+        else if (auto* light = dynamic_cast<Light*>(c)) f.lights.push_back(light);
+    });
+}
+
 void SceneRenderer::Render() {
     const auto start = Clock::now();
-    World& world = app_->world();
+    Gather();
     const float aspect = height_ > 0 ? float(width_) / float(height_) : 1.0f;
 
     FrameSetup setup;
@@ -77,13 +97,13 @@ void SceneRenderer::Render() {
     setup.height = height_;
     setup.ambient = ambient;
     setup.sun = defaultSun;
-    for (CameraComponent* c : world.FindObjectsOfType<CameraComponent>()) {
+    for (CameraComponent* c : found_.cameras) {
         if (!c->enabled() || !c->main) continue;
         setup.camera = c->Placed(aspect);
         setup.clearColor = c->clearColor;
         break;
     }
-    for (Light* l : world.FindObjectsOfType<Light>()) {
+    for (Light* l : found_.lights) {
         if (!l->enabled()) continue;
         if (l->type == Light::Type::Directional) {
             setup.sun = DirectionalLight{l->transform().forward(), l->color, l->intensity};
@@ -93,23 +113,23 @@ void SceneRenderer::Render() {
     }
 
     device_->BeginFrame(setup);
-    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+    for (MeshRenderer* r : found_.meshes) {
         if (!r->enabled() || !r->mesh || !r->material) continue;
         device_->Submit(Upload(r->mesh), *r->material, r->transform().localToWorldMatrix(), r->tint);
     }
     dynamicUsed_ = 0;
     const glm::vec3 eye = setup.camera.position;
-    for (TrailRenderer* t : world.FindObjectsOfType<TrailRenderer>()) {
+    for (TrailRenderer* t : found_.trails) {
         if (!t->enabled() || !t->material || t->pointCount() < 2) continue;
         device_->Submit(Dynamic(t->Build(eye)), *t->material, glm::mat4(1.0f));
     }
-    for (LineRenderer* l : world.FindObjectsOfType<LineRenderer>()) {
+    for (LineRenderer* l : found_.lines) {
         if (!l->enabled() || !l->material || l->positions.size() < 2) continue;
         const glm::mat4 model = l->useWorldSpace ? glm::mat4(1.0f) : l->transform().localToWorldMatrix();
         const glm::vec3 localEye = glm::vec3(glm::inverse(model) * glm::vec4(eye, 1.0f));
         device_->Submit(Dynamic(l->Build(localEye)), *l->material, model);
     }
-    for (ParticleEmitter* p : world.FindObjectsOfType<ParticleEmitter>()) {
+    for (ParticleEmitter* p : found_.particles) {
         if (!p->enabled() || !p->material || p->system.particleCount() == 0) continue;
         p->system.Submit(*device_, quad_, *p->material, setup.camera, p->transform().localToWorldMatrix());
     }
@@ -121,7 +141,7 @@ void SceneRenderer::Render() {
 
     const auto canvasStart = Clock::now();
     canvas_.Clear();
-    auto drawers = world.FindObjectsOfType<CanvasDrawer>();
+    auto& drawers = found_.drawers;
     std::stable_sort(drawers.begin(), drawers.end(), [](const CanvasDrawer* a, const CanvasDrawer* b) { return a->order < b->order; });
     for (CanvasDrawer* d : drawers)
         if (d->enabled()) d->DrawCanvas(canvas_, setup.camera, glm::vec2(float(width_), float(height_)));

@@ -13,6 +13,14 @@
 namespace engine {
 
 class Application;
+class CameraComponent;
+class CanvasDrawer;
+class Component;
+class Light;
+class LineRenderer;
+class MeshRenderer;
+class ParticleEmitter;
+class TrailRenderer;
 
 // What one drawn frame cost: the scene and the 2-D pass, and where the time went.
 struct SceneFrameStats {
@@ -55,6 +63,7 @@ private:
     MeshHandle Upload(const std::shared_ptr<const MeshData>& mesh);
     MeshHandle Dynamic(const MeshData& data);
     void PruneMeshes();
+    void Gather();
 
     struct Cached {
         std::weak_ptr<const MeshData> source;
@@ -70,6 +79,16 @@ private:
     MeshHandle quad_;
     Canvas canvas_;
     SceneFrameStats last_;
+    // The frame's renderers of each kind, found in one walk of the world and reused frame to frame.
+    struct Found {
+        std::vector<CameraComponent*> cameras;
+        std::vector<Light*> lights;
+        std::vector<MeshRenderer*> meshes;
+        std::vector<TrailRenderer*> trails;
+        std::vector<LineRenderer*> lines;
+        std::vector<ParticleEmitter*> particles;
+        std::vector<CanvasDrawer*> drawers;
+    } found_;
     std::int64_t frames_ = 0;
 };
 
