@@ -4,6 +4,7 @@
 #include "arbiter/records/game_events.h"
 #include "arbiter/records/player_input_events.h"
 #include "core/math/math.h"
+#include "core/types/team_relation.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/scene/game_object.h"
@@ -384,12 +385,12 @@ void Player::PlaceRandomPosInCircle(float radius) {
 bool Player::IsEnemyAganist(const Player* other) const {
     if (!other) return true;
     if (other == this) return false;
-    return other->teamId == Team::None || other->teamId != teamId;
+    return TeamsAreEnemies(teamId, other->teamId);
 }
 
 bool Player::IsVisibleFrom(const Player* other) const {
     if (other == this) return true;
-    if (other && other->teamId != Team::None && other->teamId == teamId) return true;
+    if (other && !TeamsAreEnemies(teamId, other->teamId)) return true;
     return !HasEffect(PlayerEffectId::Stealth);
 }
 

@@ -1,6 +1,7 @@
 #include "view/player/player_view.h"
 
 #include "core/math/math.h"
+#include "core/types/team_relation.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/scene_render/particle_emitter.h"
@@ -47,12 +48,12 @@ bool PlayerView::CanCapture() const {
 bool PlayerView::IsEnemyAganist(const PlayerView* other) const {
     if (!other) return true;
     if (other == this) return false;
-    return other->teamId == Team::None || other->teamId != teamId;
+    return TeamsAreEnemies(teamId, other->teamId);
 }
 
 bool PlayerView::IsVisibleFrom(const PlayerView* other) const {
     if (other == this) return true;
-    if (other && other->teamId != Team::None && other->teamId == teamId) return true;
+    if (other && !TeamsAreEnemies(teamId, other->teamId)) return true;
     return !HasEffect(PlayerEffectId::Stealth);
 }
 
