@@ -219,6 +219,13 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error) {
     return program;
 }
 
+// One float vertex attribute from the bound array buffer; a divisor of 1 makes it per instance.
+void FloatAttribute(GLuint index, GLint count, std::size_t stride, std::size_t offset, GLuint divisor = 0) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), reinterpret_cast<void*>(offset));
+    if (divisor) glVertexAttribDivisor(index, divisor);
+}
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
@@ -318,14 +325,10 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error) {
     glBindVertexArray(s.canvasVao);
     glGenBuffers(1, &s.canvasBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, s.canvasBuffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex), reinterpret_cast<void*>(offsetof(CanvasVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex), reinterpret_cast<void*>(offsetof(CanvasVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex), reinterpret_cast<void*>(offsetof(CanvasVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex), reinterpret_cast<void*>(offsetof(CanvasVertex, clip)));
+    FloatAttribute(0, 2, sizeof(CanvasVertex), offsetof(CanvasVertex, position));
+    FloatAttribute(1, 2, sizeof(CanvasVertex), offsetof(CanvasVertex, uv));
+    FloatAttribute(2, 4, sizeof(CanvasVertex), offsetof(CanvasVertex, color));
+    FloatAttribute(3, 4, sizeof(CanvasVertex), offsetof(CanvasVertex, clip));
     glBindVertexArray(0);
 
     // Texture 0 of the canvas is plain white, so untextured rectangles share the textured path.
@@ -371,29 +374,19 @@ MeshHandle GlRenderDevice::CreateMesh(const MeshData& mesh) {
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
                  GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    FloatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
+    FloatAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
+    FloatAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, uv));
+    FloatAttribute(3, 4, sizeof(Vertex), offsetof(Vertex, color));
     glGenBuffers(1, &m.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
     // Per-instance data comes from the one shared instance buffer, refilled for every batch.
     glBindBuffer(GL_ARRAY_BUFFER, s_->instanceBuffer);
-    for (int c = 0; c < 4; ++c) {
-        glEnableVertexAttribArray(static_cast<GLuint>(4 + c));
-        glVertexAttribPointer(static_cast<GLuint>(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(glm::vec4) * static_cast<std::size_t>(c)));
-        glVertexAttribDivisor(static_cast<GLuint>(4 + c), 1);
-    }
-    glEnableVertexAttribArray(8);
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offsetof(Instance, tint)));
-    glVertexAttribDivisor(8, 1);
+    for (GLuint c = 0; c < 4; ++c)  // a matrix takes four attributes, one column each
+        FloatAttribute(4 + c, 4, sizeof(Instance), offsetof(Instance, model) + sizeof(glm::vec4) * c, 1);
+    FloatAttribute(8, 4, sizeof(Instance), offsetof(Instance, tint), 1);
     glBindVertexArray(0);
     s_->meshes.push_back(m);
     return MeshHandle{static_cast<std::uint32_t>(s_->meshes.size())};
