@@ -13,7 +13,7 @@
 #include "match/ball/ball.h"
 #include "match/game_manager.h"
 #include "pilot/player/player.h"
-#include "pilot/skills/skill_manager.h"
+#include "rules/skills/skill_manager.h"
 #include "pilot/skills/skill_object_base.h"
 
 #include <algorithm>

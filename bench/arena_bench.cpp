@@ -5,7 +5,7 @@
 #include "core/startup/bootstrap.h"
 #include "match/ball/ball.h"
 #include "match/game_manager.h"
-#include "match/modes/game_mode_manager.h"
+#include "rules/modes/game_mode_manager.h"
 #include "pilot/player/player.h"
 #include "scenes/arena/arena_builder.h"
 #include "scenes/runtime/game_runtime.h"

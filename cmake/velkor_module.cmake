@@ -14,12 +14,18 @@ set(VELKOR_LAYER_core engine core)
 set(VELKOR_LAYER_arbiter engine core arbiter)
 set(VELKOR_LAYER_services engine core services)
 set(VELKOR_LAYER_profile engine core services profile)
-set(VELKOR_LAYER_match engine core arbiter services profile match pilot)
-set(VELKOR_LAYER_ai engine core arbiter services profile match pilot ai)
-set(VELKOR_LAYER_scenes engine core arbiter services profile match pilot ai scenes)
+set(VELKOR_LAYER_rules engine core arbiter services profile rules)
+set(VELKOR_LAYER_match engine core arbiter services profile rules match pilot)
+set(VELKOR_LAYER_ai engine core arbiter services profile rules match pilot ai)
+set(VELKOR_LAYER_scenes engine core arbiter services profile rules match pilot ai view input ui tutorial scenes)
 set(VELKOR_LAYER_server engine core services server)
 # The match on screen: it reads the room record and never the simulation that writes it.
-set(VELKOR_LAYER_view engine core arbiter view)
+set(VELKOR_LAYER_view engine core arbiter services profile rules view)
+# The person's controls steer their seat through the arbiter and read back the match view.
+set(VELKOR_LAYER_input engine core arbiter services profile rules view input)
+# The screens between matches.
+set(VELKOR_LAYER_ui engine core arbiter services profile rules view input ui)
+set(VELKOR_LAYER_tutorial engine core arbiter services profile rules view input ui tutorial)
 
 # Headers are included from the project root ("engine/scene/game_object.h"), but a layer's library
 # is compiled against a root of its own that holds links to only the folders its layer may see, so

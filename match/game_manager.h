@@ -6,7 +6,7 @@
 #include "match/ball/ball_settings.h"
 #include "match/context/match_context.h"
 #include "match/follow/room_follower.h"
-#include "match/modes/game_mode_settings.h"
+#include "rules/modes/game_mode_settings.h"
 #include "match/state/game_state_behaviours.h"
 
 #include <functional>

@@ -14,7 +14,7 @@
 #include "match/arena/game_layers.h"
 #include "match/ball/ball.h"
 #include "match/game_manager.h"
-#include "match/modes/game_mode_manager.h"
+#include "rules/modes/game_mode_manager.h"
 #include "pilot/effects/player_effect_manager.h"
 #include "pilot/effects/shield_instance.h"
 #include "pilot/player/player_settings.h"

@@ -10,7 +10,7 @@
 #include "pilot/player/player.h"
 #include "pilot/skills/laser.h"
 #include "pilot/skills/projectiles.h"
-#include "pilot/skills/skill_manager.h"
+#include "rules/skills/skill_manager.h"
 
 namespace Velkor {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/scene/game_object.h"
 #include "match/entity.h"
 #include "match/game_manager.h"
-#include "pilot/skills/skill_manager.h"
+#include "rules/skills/skill_manager.h"
 
 namespace Velkor {
 

@@ -2,7 +2,7 @@
 
 #include "arbiter/records/game_objects.h"
 #include "engine/scene/component.h"
-#include "pilot/skills/skill_settings.h"
+#include "rules/skills/skill_settings.h"
 
 #include <glm/glm.hpp>
 

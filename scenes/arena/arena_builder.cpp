@@ -15,7 +15,7 @@
 #include "match/ball/ball.h"
 #include "match/entity.h"
 #include "match/game_manager.h"
-#include "match/modes/game_mode_manager.h"
+#include "rules/modes/game_mode_manager.h"
 #include "pilot/effects/shield_instance.h"
 #include "pilot/player/player.h"
 #include "pilot/player/player_settings.h"

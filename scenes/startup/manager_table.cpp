@@ -2,9 +2,9 @@
 
 #include "core/startup/bootstrap.h"
 #include "core/update/update_manager.h"
-#include "match/modes/game_mode_manager.h"
+#include "rules/modes/game_mode_manager.h"
 #include "pilot/effects/player_effect_manager.h"
-#include "pilot/skills/skill_manager.h"
+#include "rules/skills/skill_manager.h"
 #include "profile/characters/character_manager.h"
 #include "profile/crates/crates_system.h"
 #include "profile/shop/shop_manager.h"

@@ -1,4 +1,4 @@
-#include "match/modes/game_mode_manager.h"
+#include "rules/modes/game_mode_manager.h"
 
 #include "engine/io/resources.h"
 #include "profile/user/user_manager.h"

@@ -1,7 +1,7 @@
-#include "match/results/stats_manager.h"
+#include "rules/results/stats_manager.h"
 
 #include "core/analytics/analytics.h"
-#include "match/modes/game_mode_manager.h"
+#include "rules/modes/game_mode_manager.h"
 #include "profile/user/user_manager.h"
 #include "tests/support/analytics_recorder.h"
 #include "tests/support/startup_fixture.h"

@@ -4,7 +4,7 @@
 #include "arbiter/records/player_input_events.h"
 #include "match/ball/ball.h"
 #include "match/game_manager.h"
-#include "match/modes/game_mode_manager.h"
+#include "rules/modes/game_mode_manager.h"
 #include "pilot/player/player.h"
 #include "tests/support/startup_fixture.h"
 

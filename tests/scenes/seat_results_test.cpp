@@ -3,7 +3,7 @@
 #include "engine/io/resources.h"
 #include "match/context/solo_match_context.h"
 #include "match/game_manager.h"
-#include "match/modes/game_mode_manager.h"
+#include "rules/modes/game_mode_manager.h"
 #include "pilot/player/player.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/runtime/next_match_context.h"

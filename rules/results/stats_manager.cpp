@@ -1,8 +1,8 @@
-#include "match/results/stats_manager.h"
+#include "rules/results/stats_manager.h"
 
 #include "core/analytics/analytics.h"
 #include "core/util/saturating_add.h"
-#include "match/modes/game_mode_manager.h"
+#include "rules/modes/game_mode_manager.h"
 #include "profile/user/user_manager.h"
 
 #include <fmt/format.h>

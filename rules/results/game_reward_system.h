@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/results/game_result.h"
+#include "rules/results/game_result.h"
 #include "profile/user/user_data.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
-#include "match/results/game_result.h"
+#include "rules/results/game_result.h"
 
-#include "match/modes/game_mode_manager.h"
+#include "rules/modes/game_mode_manager.h"
 
 namespace Velkor {
 

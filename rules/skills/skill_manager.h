@@ -2,7 +2,7 @@
 
 #include "core/settings/settings_loader.h"
 #include "core/startup/base_manager.h"
-#include "pilot/skills/skill_settings.h"
+#include "rules/skills/skill_settings.h"
 
 #include <map>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "core/settings/settings_loader.h"
 #include "core/startup/base_manager.h"
-#include "match/modes/game_mode_settings.h"
+#include "rules/modes/game_mode_settings.h"
 
 #include <memory>
 #include <vector>

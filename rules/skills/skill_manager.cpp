@@ -1,4 +1,4 @@
-#include "pilot/skills/skill_manager.h"
+#include "rules/skills/skill_manager.h"
 
 namespace Velkor::Skills {
 

@@ -1,7 +1,7 @@
-#include "match/results/game_reward_system.h"
+#include "rules/results/game_reward_system.h"
 
-#include "match/modes/game_mode_manager.h"
-#include "match/results/stats_manager.h"
+#include "rules/modes/game_mode_manager.h"
+#include "rules/results/stats_manager.h"
 #include "profile/crates/crates_system.h"
 #include "profile/trophy/trophy_system.h"
 #include "profile/user/user_manager.h"

@@ -1,7 +1,7 @@
-#include "match/results/result_reward_offers.h"
+#include "rules/results/result_reward_offers.h"
 
 #include "core/startup/bootstrap.h"
-#include "match/results/game_reward_system.h"
+#include "rules/results/game_reward_system.h"
 #include "profile/crates/crates_system.h"
 #include "profile/user/user_manager.h"
 
