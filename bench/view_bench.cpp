@@ -7,7 +7,7 @@
 #include "engine/render/gl_render_device.h"
 #include "engine/scene/game_object.h"
 #include "view/match/match_screen.h"
-#include "view/match/match_view_host.h"
+#include "view/match/game_manager_view.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,7 +52,7 @@ void BM_MatchViewFrame(benchmark::State& state) {
     engine::Application app;
     engine::Application::Scope scope(app);
     auto room = SoccerRoom(static_cast<int>(state.range(0)));
-    MatchScreen screen(app, *device, {window->drawableWidth(), window->drawableHeight()}, [&](MatchViewHost& host) {
+    MatchScreen screen(app, *device, {window->drawableWidth(), window->drawableHeight()}, [&](GameManagerView& host) {
         host.roomSource = [room] { return room; };
         host.userUid = "pilot0";
     });

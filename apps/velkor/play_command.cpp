@@ -13,7 +13,7 @@
 #include "scenes/sim/match_simulator.h"
 #include "services/device/vibrator.h"
 #include "view/match/match_screen.h"
-#include "view/match/match_view_host.h"
+#include "view/match/game_manager_view.h"
 
 #include <nlohmann/json.hpp>
 
@@ -133,7 +133,7 @@ int RunPlay(const PlayOptions& options) {
         auto sound = engine::MixerSoundPlayer::Open(soundError);
         if (sound && !engine::LoadSoundContent(*sound, soundError)) sound.reset();
         if (sound) sound->PlayMusic("Music_Match");
-        MatchScreen screen(app, *device, {window->drawableWidth(), window->drawableHeight()}, [&](MatchViewHost& host) {
+        MatchScreen screen(app, *device, {window->drawableWidth(), window->drawableHeight()}, [&](GameManagerView& host) {
             host.layout = ArenaLayout{ArenaGeometry::HalfLength, ArenaGeometry::HalfWidth, ArenaGeometry::WallThickness,
                                       ArenaGeometry::GoalHalfWidth, ArenaGeometry::GoalDepth,
                                       *mode == GameMode::TeamSoccer || *mode == GameMode::Tutorial};

@@ -4,7 +4,7 @@
 #include "arbiter/records/game_room_data.h"
 #include "engine/scene/game_object.h"
 #include "tests/support/test_app.h"
-#include "view/match/match_view_host.h"
+#include "view/match/game_manager_view.h"
 #include "view/player/player_view.h"
 
 #include <memory>
@@ -17,7 +17,7 @@ class RoomViewTest : public AppTest {
 protected:
     RoomViewTest() {
         room->mode = Velkor::GameMode::TeamSoccer;
-        host = engine::GameObject::Create("MatchView")->AddComponent<Velkor::MatchViewHost>();
+        host = engine::GameObject::Create("MatchView")->AddComponent<Velkor::GameManagerView>();
         host->roomSource = [this] { return room; };
         host->userUid = "me";
     }
@@ -50,7 +50,7 @@ protected:
     Velkor::PlayerView* View(const std::string& uid) const { return host->GetPlayerView(uid); }
 
     std::shared_ptr<Velkor::GameRoomData> room = std::make_shared<Velkor::GameRoomData>();
-    Velkor::MatchViewHost* host = nullptr;
+    Velkor::GameManagerView* host = nullptr;
 };
 
 }  // namespace velkor::testing

@@ -7,7 +7,7 @@
 #include "engine/scene_render/trail_renderer.h"
 #include "engine/time/time.h"
 #include "view/look/palette.h"
-#include "view/match/match_view_host.h"
+#include "view/match/game_manager_view.h"
 #include "view/player/player_view.h"
 
 namespace Velkor {

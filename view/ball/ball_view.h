@@ -18,13 +18,13 @@ class TrailRenderer;
 
 namespace Velkor {
 
-class MatchViewHost;
+class GameManagerView;
 
 // The ball as the room shows it: white when free, its holder's colour when held, hot with a long
 // trail when shot.
 class BallView : public engine::Component {
 public:
-    MatchViewHost* gameManager = nullptr;
+    GameManagerView* gameManager = nullptr;
     glm::vec4 neutralColor{1.0f};
     engine::MeshRenderer* body = nullptr;
     engine::MeshRenderer* arrowSpriteRenderer = nullptr;

@@ -3,7 +3,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
 #include "view/camera/camera_shaker.h"
-#include "view/match/match_view_host.h"
+#include "view/match/game_manager_view.h"
 #include "view/player/player_view.h"
 
 #include <glm/gtc/quaternion.hpp>

@@ -9,7 +9,7 @@
 namespace Velkor {
 
 class CameraShaker;
-class MatchViewHost;
+class GameManagerView;
 
 // Trails the person's ship from above at a tilt; swings to fixed views for goals and results.
 class CameraFollow : public engine::Component {
@@ -19,7 +19,7 @@ public:
     static constexpr glm::vec3 kDefaultOffset{0.0f, 100.0f, -65.0f};
     static constexpr float kHorizontalFoV = 72.0f;  // the match camera's lens, kept on narrow screens
 
-    MatchViewHost* gameManager = nullptr;
+    GameManagerView* gameManager = nullptr;
     CameraShaker* cameraShaker = nullptr;
     float smoothSpeed = 0.125f;    // seconds
     float smoothSpeedRot = 90.0f;  // degrees per second

@@ -2,12 +2,12 @@
 
 #include "engine/loop/application.h"
 #include "engine/scene/game_object.h"
-#include "view/match/match_view_host.h"
+#include "view/match/game_manager_view.h"
 
 namespace Velkor {
 
 MatchScreen::MatchScreen(engine::Application& app, engine::RenderDevice& device, glm::ivec2 size,
-                         const std::function<void(MatchViewHost&)>& configure)
+                         const std::function<void(GameManagerView&)>& configure)
     : renderer_(app, device) {
     renderer_.SetTargetSize(size.x, size.y);
     std::string error;
@@ -20,7 +20,7 @@ MatchScreen::MatchScreen(engine::Application& app, engine::RenderDevice& device,
     engine::Application::Scope scope(app);
     auto* object = engine::GameObject::Create("MatchView");
     object->SetActive(false);
-    host_ = object->AddComponent<MatchViewHost>();
+    host_ = object->AddComponent<GameManagerView>();
     host_->screen = size;
     host_->font = font_.get();
     if (fontTexture_) host_->fontTexture = fontTexture_->texture();

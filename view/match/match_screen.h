@@ -15,7 +15,7 @@ class RenderDevice;
 
 namespace Velkor {
 
-class MatchViewHost;
+class GameManagerView;
 
 // The match view on a render device: the scene renderer in the application's present phase, the
 // labels' font, and the host, set up by `configure` before it wakes (it builds its camera from
@@ -23,17 +23,17 @@ class MatchViewHost;
 class MatchScreen {
 public:
     MatchScreen(engine::Application& app, engine::RenderDevice& device, glm::ivec2 size,
-                const std::function<void(MatchViewHost&)>& configure);
+                const std::function<void(GameManagerView&)>& configure);
     ~MatchScreen();
 
-    MatchViewHost& host() { return *host_; }
+    GameManagerView& host() { return *host_; }
     engine::SceneRenderer& renderer() { return renderer_; }
 
 private:
     engine::SceneRenderer renderer_;
     std::unique_ptr<engine::FontAtlas> font_;
     std::unique_ptr<engine::FontTexture> fontTexture_;
-    MatchViewHost* host_ = nullptr;
+    GameManagerView* host_ = nullptr;
 };
 
 }  // namespace Velkor

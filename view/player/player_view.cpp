@@ -9,7 +9,7 @@
 #include "engine/util/enum_names.h"
 #include "view/look/palette.h"
 #include "view/look/view_assets.h"
-#include "view/match/match_view_host.h"
+#include "view/match/game_manager_view.h"
 #include "view/player/character_view.h"
 
 #include <cmath>

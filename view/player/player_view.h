@@ -19,7 +19,7 @@ class MeshRenderer;
 namespace Velkor {
 
 class CharacterView;
-class MatchViewHost;
+class GameManagerView;
 
 // One pilot on screen, following its seat's dynamic record; it decides nothing about the match.
 class PlayerView : public engine::Component {
@@ -35,7 +35,7 @@ public:
     float speed = 10.0f;         // the ship's top speed, for the move ratio
     float captureRange = 10.0f;  // size of the team ring
     float maxSkillGauge = 100.0f;
-    MatchViewHost* gameManager = nullptr;
+    GameManagerView* gameManager = nullptr;
 
     // Scene parts: the body (moved and hidden), the label's anchor, the ring under the ship.
     engine::GameObject* modelObjectHolder = nullptr;

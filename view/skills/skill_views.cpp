@@ -9,7 +9,7 @@
 #include "engine/time/time.h"
 #include "view/look/palette.h"
 #include "view/look/view_assets.h"
-#include "view/match/match_view_host.h"
+#include "view/match/game_manager_view.h"
 #include "view/player/player_view.h"
 
 namespace Velkor {
@@ -146,7 +146,7 @@ EntityView* FindEntityView(std::int32_t entityId) {
 
 namespace {
 
-ProjectileView* MakeProjectile(MatchViewHost& host, const GameEventEntity& event, glm::vec4 color, float size) {
+ProjectileView* MakeProjectile(GameManagerView& host, const GameEventEntity& event, glm::vec4 color, float size) {
     auto& assets = ViewAssets::Get();
     auto* o = engine::GameObject::Create(std::string(engine::EnumToString(event.objectType)) + "View", &host.gameObject());
     auto* view = o->AddComponent<ProjectileView>();
@@ -168,7 +168,7 @@ ProjectileView* MakeProjectile(MatchViewHost& host, const GameEventEntity& event
 }
 
 template <class O>
-EntityView* MakeProjectileView(MatchViewHost& host, const GameEventEntity& event, glm::vec4 color, float size, float speed,
+EntityView* MakeProjectileView(GameManagerView& host, const GameEventEntity& event, glm::vec4 color, float size, float speed,
                                float area, float afterEmit, float arc, const char* launchSound, const char* hitSound) {
     auto o = event.ParseObject<O>();
     if (!o) return nullptr;
@@ -189,7 +189,7 @@ EntityView* MakeProjectileView(MatchViewHost& host, const GameEventEntity& event
 
 }  // namespace
 
-EntityView* MakeSkillObjectView(MatchViewHost& host, const GameEventEntity& event) {
+EntityView* MakeSkillObjectView(GameManagerView& host, const GameEventEntity& event) {
     switch (event.objectType) {
         case GameObjectType::Laser: {
             auto o = event.ParseObject<GameObjectLaser>();

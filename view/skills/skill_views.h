@@ -14,7 +14,7 @@ class MeshRenderer;
 
 namespace Velkor {
 
-class MatchViewHost;
+class GameManagerView;
 class PlayerView;
 
 // The simulation object a skill view shows; the match view destroys it by this id.
@@ -23,7 +23,7 @@ public:
     std::int32_t entityId = 0;
     std::string owner;
     PlayerView* ownerPlayer = nullptr;
-    MatchViewHost* gameManager = nullptr;
+    GameManagerView* gameManager = nullptr;
     // Whether the owner is on the person's side: allies' warnings take the ally look.
     bool ally() const;
     void Sound(const std::string& clip);
@@ -67,7 +67,7 @@ private:
 };
 
 // Makes the view of a spawned skill object; null for a record that does not read.
-EntityView* MakeSkillObjectView(MatchViewHost& host, const GameEventEntity& event);
+EntityView* MakeSkillObjectView(GameManagerView& host, const GameEventEntity& event);
 EntityView* FindEntityView(std::int32_t entityId);
 
 }  // namespace Velkor

@@ -1,4 +1,4 @@
-#include "view/match/match_view_host.h"
+#include "view/match/game_manager_view.h"
 
 #include "arbiter/game_arbiter.h"
 #include "arbiter/records/game_events.h"
@@ -18,6 +18,7 @@
 #include "view/look/palette.h"
 #include "view/look/ship_models.h"
 #include "view/look/view_assets.h"
+#include "view/match/view_state_behaviours.h"
 #include "view/player/character_view.h"
 #include "view/player/player_head_ui.h"
 #include "view/player/player_view.h"
@@ -37,29 +38,34 @@ constexpr float kCaptureRingRadius = 5.0f;
 
 }  // namespace
 
-PlayerView* MatchViewHost::GetPlayerView(const std::string& uid) const {
+GameManagerView::GameManagerView() = default;
+GameManagerView::~GameManagerView() = default;
+
+PlayerView* GameManagerView::GetPlayerView(const std::string& uid) const {
     if (uid.empty()) return nullptr;
     for (PlayerView* v : views_)
         if (v->uid == uid) return v;
     return nullptr;
 }
 
-std::shared_ptr<PlayerData> MatchViewHost::SeatOf(const std::string& uid) const {
+std::shared_ptr<PlayerData> GameManagerView::SeatOf(const std::string& uid) const {
     if (!room_) return nullptr;
     for (const auto& p : room_->players)
         if (p && p->uid == uid) return p;
     return nullptr;
 }
 
-void MatchViewHost::PlaySound(const std::string& clip) {
+void GameManagerView::PlaySound(const std::string& clip) {
     if (sound) sound->Play(clip);
 }
 
-void MatchViewHost::ShakeCamera(float stress) {
+void GameManagerView::ShakeCamera(float stress) {
     if (cameraShaker) cameraShaker->SetStress(stress);
 }
 
-void MatchViewHost::Awake() {
+void GameManagerView::Awake() {
+    Singleton<GameManagerView>::Awake();
+    if (Instance() != this) return;
     if (!roomSource)
         roomSource = [] {
             auto* arbiter = GameArbiter::Instance();
@@ -70,7 +76,7 @@ void MatchViewHost::Awake() {
     MakeCamera();
 }
 
-void MatchViewHost::MakeBallView() {
+void GameManagerView::MakeBallView() {
     auto& assets = ViewAssets::Get();
     auto* ball = engine::GameObject::Create("BallView", &gameObject());
     ballView = ball->AddComponent<BallView>();
@@ -90,7 +96,7 @@ void MatchViewHost::MakeBallView() {
     ballView->trail->startWidth = ballView->initialTrailWidth;
 }
 
-void MatchViewHost::MakeCamera() {
+void GameManagerView::MakeCamera() {
     cameraObject = engine::GameObject::Create("MainCamera", &gameObject());
     auto* camera = cameraObject->AddComponent<engine::CameraComponent>();
     camera->clearColor = Palette::Hex(0x0E1622);
@@ -107,11 +113,11 @@ void MatchViewHost::MakeCamera() {
     fov->screen = screen;
     auto* toggle = cameraObject->AddComponent<CameraToggle>();
     toggle->cameraFollow = follow;
-    intro = cameraObject->AddComponent<IntroCameraController>();
-    intro->cameraFollow = follow;
-    intro->cameraToggle = toggle;
-    intro->director = IntroCameraController::MakeArenaFlight(6, layout.halfLength);
-    intro->onEvent = [this](const std::string& name) {
+    introCameraController = cameraObject->AddComponent<IntroCameraController>();
+    introCameraController->cameraFollow = follow;
+    introCameraController->cameraToggle = toggle;
+    introCameraController->director = IntroCameraController::MakeArenaFlight(6, layout.halfLength);
+    introCameraController->onEvent = [this](const std::string& name) {
         constexpr std::string_view kShow = "ShowPlayer_";
         if (name.rfind(kShow, 0) != 0) return;
         const auto i = static_cast<std::size_t>(std::atoi(name.c_str() + kShow.size()));
@@ -128,7 +134,7 @@ void MatchViewHost::MakeCamera() {
     light->intensity = 0.75f;
 }
 
-PlayerView* MatchViewHost::MakePlayerView(const PlayerData& seat, int seatIndex) {
+PlayerView* GameManagerView::MakePlayerView(const PlayerData& seat, int seatIndex, int /*otherPlayerCount*/) {
     auto& assets = ViewAssets::Get();
     auto* root = engine::GameObject::Create(seat.displayName.empty() ? seat.uid : seat.displayName, &gameObject());
     // The ship appears where its seat last said it is, even while the match holds it still.
@@ -191,7 +197,7 @@ PlayerView* MatchViewHost::MakePlayerView(const PlayerData& seat, int seatIndex)
     return view;
 }
 
-void MatchViewHost::HandleEvent(const GameEventData& event) {
+void GameManagerView::HandleEvent(const GameEventData& event) {
     switch (event.type) {
         case GameEventType::State:
             if (auto e = event.Parse<GameEventState>()) gameState_ = e->state;
@@ -232,7 +238,7 @@ void MatchViewHost::HandleEvent(const GameEventData& event) {
     }
 }
 
-void MatchViewHost::LateUpdate() {
+void GameManagerView::LateUpdate() {
     room_ = roomSource ? roomSource() : nullptr;
     if (!room_) return;
     if (userUid.empty())
@@ -240,17 +246,33 @@ void MatchViewHost::LateUpdate() {
     for (std::size_t i = 0; i < room_->players.size(); ++i) {
         const auto& seat = room_->players[i];
         if (!seat || GetPlayerView(seat->uid) || !seat->dynamic || seat->dynamic->playerState == PlayerState::None) continue;
-        MakePlayerView(*seat, static_cast<int>(i));
+        MakePlayerView(*seat, static_cast<int>(i), 0);
     }
-    for (; handled_ < room_->gameEvents.size(); ++handled_)
-        if (const auto& e = room_->gameEvents[handled_]) HandleEvent(*e);
-    if (playIntro && !introPlayed_ && gameState_ == GameState::CountDown && intro) {
-        introPlayed_ = true;
-        intro->PlayIntro();
-    }
+    for (; nextGameEventIndex < room_->gameEvents.size(); ++nextGameEventIndex)
+        if (const auto& e = room_->gameEvents[nextGameEventIndex]) HandleEvent(*e);
     const float dt = engine::time().deltaTime;
     for (PlayerView* v : views_) v->OnLateUpdate(dt);
     if (ballView) ballView->Follow(room_->ball.get());
 }
+
+void GameManagerView::SetGameState(GameState state) { gameState_ = state; }
+void GameManagerView::SetPauseTime(float seconds) { pauseTime_ = seconds; }
+std::vector<PlayerView*> GameManagerView::AlivePlayers() const { return {}; }
+std::vector<PlayerView*> GameManagerView::GetAllies(const PlayerView*) const { return {}; }
+std::vector<PlayerView*> GameManagerView::GetEnemies(const PlayerView*) const { return {}; }
+std::vector<PlayerView*> GameManagerView::GetValidEnemies(const PlayerView*) const { return {}; }
+std::pair<PlayerView*, float> GameManagerView::GetClosestEnemyAndDistance(const PlayerView*) const { return {nullptr, 0.0f}; }
+EntityView* GameManagerView::GetEntity(std::int32_t) const { return nullptr; }
+const GameModeSettings* GameManagerView::currentModeSetting() const { return nullptr; }
+GameMode GameManagerView::currentMode() const { return GameMode::None; }
+void GameManagerView::AddEntity(EntityView*) {}
+void GameManagerView::RemoveEntity(EntityView*) {}
+void GameManagerView::UpdateScore() {}
+void GameManagerView::OnAnimEvent(const std::string&) {}
+void GameManagerView::StartIntro() {}
+void GameManagerView::SetReady() {}
+void GameManagerView::Start() {}
+void GameManagerView::FixedUpdate() {}
+void GameManagerView::OnDestroy() { Singleton<GameManagerView>::OnDestroy(); }
 
 }  // namespace Velkor

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Velkor {
+
+// How the person steers on this device: the mouse on a desktop, the on-screen sticks on a phone
+// (or on a desktop that prefers them). Keyboard and controller work alongside either.
+enum class InputType : std::int32_t {
+    Mouse = 0,
+    VirtualJoystick = 1
+};
+
+}  // namespace Velkor

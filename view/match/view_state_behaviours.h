@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Velkor {
+class BaseBehaviour {
+public:
+    virtual ~BaseBehaviour() = default;
+};
+}  // namespace Velkor
