@@ -71,7 +71,7 @@ TEST_F(BallSkillViews, AHeldBallTakesItsHoldersColourAndAnUnknownHolderKeepsTheP
 TEST_F(BallSkillViews, ALasersWarningFadesInToHalfThenTheBeamLastsItsTime) {
     Spawn<Velkor::GameObjectLaser>(7, "enemy", {10, 0, 0}, {-50, 0, 0});
     Frames(1);
-    auto* laser = dynamic_cast<Velkor::LaserView*>(Velkor::FindEntityView(7));
+    auto* laser = dynamic_cast<Velkor::LaserView*>(host->GetEntity(7));
     ASSERT_NE(laser, nullptr);
     EXPECT_LT(laser->warnAlpha(), 0.1f);
     Frames(39);  // 0.8 s in all
@@ -82,13 +82,13 @@ TEST_F(BallSkillViews, ALasersWarningFadesInToHalfThenTheBeamLastsItsTime) {
     EXPECT_TRUE(laser->beam->enabled());
     EXPECT_FALSE(laser->warnLine->enabled());
     Frames(22);  // the 0.4 s beam, and the end of frame that destroys it
-    EXPECT_EQ(Velkor::FindEntityView(7), nullptr);
+    EXPECT_EQ(host->GetEntity(7), nullptr);
 }
 
 TEST_F(BallSkillViews, AProjectileThatOvershootsEmitsThatFrameOverTwiceItsRange) {
     Spawn<Velkor::GameObjectEmp>(8, "enemy", {0, 0, 0}, {0, 0, 0.1f});
     Frames(1);
-    auto* emp = dynamic_cast<Velkor::ProjectileView*>(Velkor::FindEntityView(8));
+    auto* emp = dynamic_cast<Velkor::ProjectileView*>(host->GetEntity(8));
     ASSERT_NE(emp, nullptr);
     Frames(1);
     EXPECT_GT(emp->remainTimeAfterEmit, 0.0f);
@@ -106,7 +106,7 @@ TEST_F(BallSkillViews, AlliesWarningsTakeTheAllyLookAndEnemiesTheDangerLook) {
         bool ally;
     } cases[] = {{9, true}, {10, false}, {11, true}};
     for (auto c : cases) {
-        auto* bomb = dynamic_cast<Velkor::ProjectileView*>(Velkor::FindEntityView(c.id));
+        auto* bomb = dynamic_cast<Velkor::ProjectileView*>(host->GetEntity(c.id));
         ASSERT_NE(bomb, nullptr) << c.id;
         EXPECT_EQ(bomb->ally(), c.ally) << c.id;
         const glm::vec4 tint = bomb->warn->tint;
@@ -117,12 +117,12 @@ TEST_F(BallSkillViews, AlliesWarningsTakeTheAllyLookAndEnemiesTheDangerLook) {
 TEST_F(BallSkillViews, ADisablingEntityEventRemovesTheView) {
     Spawn<Velkor::GameObjectLaser>(12, "me", {0, 0, 0}, {30, 0, 0});
     Frames(1);
-    ASSERT_NE(Velkor::FindEntityView(12), nullptr);
+    ASSERT_NE(host->GetEntity(12), nullptr);
     Velkor::GameEventEntity off(12);
     off.enable = false;
     Post(off);
     Frames(2);
-    EXPECT_EQ(Velkor::FindEntityView(12), nullptr);
+    EXPECT_EQ(host->GetEntity(12), nullptr);
 }
 
 }  // namespace

@@ -148,13 +148,13 @@ TEST_F(IntroTest, TheFlightShowsEachPilotThenHandsTheCameraBack) {
     auto* follow = o->AddComponent<Velkor::CameraFollow>();
     auto* intro = o->AddComponent<Velkor::IntroCameraController>();
     intro->cameraFollow = follow;
-    intro->director = Velkor::IntroCameraController::MakeArenaFlight(3, 50.0f);
+    intro->director = Velkor::IntroCameraController::MakeArenaFlight({"green", "blue", "red"}, 50.0f);
     std::vector<std::string> events;
     intro->onEvent = [&](const std::string& e) { events.push_back(e); };
     intro->PlayIntro();
     EXPECT_FALSE(follow->enabled());
     Frames(400);
-    EXPECT_EQ(events, (std::vector<std::string>{"ShowPlayer_0", "ShowPlayer_1", "ShowPlayer_2", "IntroEnd"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"ShowPlayer_green", "ShowPlayer_blue", "ShowPlayer_red", "IntroEnd"}));
     EXPECT_TRUE(follow->enabled());
     EXPECT_FALSE(intro->playing());
 }

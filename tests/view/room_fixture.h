@@ -18,8 +18,19 @@ protected:
     RoomViewTest() {
         room->mode = Velkor::GameMode::TeamSoccer;
         host = engine::GameObject::Create("MatchView")->AddComponent<Velkor::GameManagerView>();
-        host->roomSource = [this] { return room; };
+        // The room as the match publishes it: set up (Ready) once the test has seated its pilots.
+        host->roomSource = [this] {
+            if (!readyPosted && !room->players.empty()) {
+                readyPosted = true;
+                Velkor::GameEventState ready;
+                ready.state = Velkor::GameState::Ready;
+                room->gameEvents.insert(room->gameEvents.begin(), Velkor::GameEventData::From(ready));
+            }
+            return room;
+        };
         host->userUid = "me";
+        host->playIntro = false;
+        host->startUpFinished = [] { return true; };
     }
 
     std::shared_ptr<Velkor::PlayerData> Seat(const std::string& uid, Velkor::Team team, glm::vec3 at,
@@ -51,6 +62,7 @@ protected:
 
     std::shared_ptr<Velkor::GameRoomData> room = std::make_shared<Velkor::GameRoomData>();
     Velkor::GameManagerView* host = nullptr;
+    bool readyPosted = false;
 };
 
 }  // namespace velkor::testing

@@ -34,13 +34,13 @@ void IntroCameraController::LateUpdate() {
     if (!director.isPlaying()) SwitchToNormal();
 }
 
-engine::Timeline IntroCameraController::MakeArenaFlight(int seats, float halfLength) {
+engine::Timeline IntroCameraController::MakeArenaFlight(const std::vector<std::string>& looks, float halfLength) {
     engine::Timeline t;
     auto& position = t.AddTrack("Position");
     position.keys = {{0.0f, {-halfLength - 20.0f, 14.0f, -30.0f}}, {2.0f, {0.0f, 22.0f, -45.0f}}, {4.0f, {halfLength + 10.0f, 30.0f, -40.0f}}, {5.5f, CameraFollow::kDefaultOffset}};
     auto& target = t.AddTrack("Target");
     target.keys = {{0.0f, {-halfLength * 0.5f, 0.0f, 0.0f}}, {2.0f, {0.0f, 0.0f, 0.0f}}, {4.0f, {halfLength * 0.5f, 0.0f, 0.0f}}, {5.5f, {0.0f, 0.0f, 0.0f}}};
-    for (int i = 0; i < seats; ++i) t.AddEvent(0.5f + 0.6f * float(i), "ShowPlayer_" + std::to_string(i));
+    for (std::size_t i = 0; i < looks.size(); ++i) t.AddEvent(0.5f + 0.6f * float(i), "ShowPlayer_" + looks[i]);
     t.AddEvent(5.5f, "IntroEnd");
     return t;
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Velkor {
 
@@ -12,7 +13,7 @@ class CameraFollow;
 class CameraToggle;
 
 // The intro: a camera flight on a timeline whose named events show the pilots one by one
-// ("ShowPlayer_N") and end it ("IntroEnd").
+// ("ShowPlayer_<look>") and end it ("IntroEnd").
 class IntroCameraController : public engine::Component {
 public:
     engine::Timeline director;  // tracks "Position" and "Target"
@@ -26,8 +27,8 @@ public:
     bool playing() const { return director.isPlaying(); }
 
     // A flight over the arena: from behind the blue goal, round the middle, to the match view,
-    // with one ShowPlayer event per seat.
-    static engine::Timeline MakeArenaFlight(int seats, float halfLength);
+    // with one ShowPlayer event per look, in the order given.
+    static engine::Timeline MakeArenaFlight(const std::vector<std::string>& looks, float halfLength);
 };
 
 }  // namespace Velkor

@@ -2,6 +2,15 @@
 
 #include "arbiter/game_arbiter.h"
 #include "arbiter/records/game_events.h"
+#include "arbiter/records/player_input_events.h"
+#include "core/settings/settings_loader.h"
+#include "core/startup/bootstrap.h"
+#include "engine/log/log.h"
+#include "profile/user/user_manager.h"
+#include "rules/modes/game_mode_manager.h"
+#include "rules/results/game_reward_system.h"
+#include "view/hud/game_ui.h"
+#include "view/match/match_analytics.h"
 #include "engine/audio/sound_player.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene_render/camera_component.h"
@@ -25,7 +34,9 @@
 #include "view/scenery/post_process_compatibility.h"
 #include "view/skills/skill_views.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 namespace Velkor {
@@ -35,6 +46,16 @@ namespace {
 constexpr float kShipScale = 1.35f;
 // The capture window's ring: the ships' capture reach (10 units across).
 constexpr float kCaptureRingRadius = 5.0f;
+
+// The look of a seat, as the intro's entrances name it: the person's own, the two teams, then
+// a hue per rival.
+std::string LookId(bool isUser, Team team, int otherPlayerCount) {
+    if (isUser) return "green";
+    if (team == Team::Blue) return "blue";
+    if (team == Team::Red) return "red";
+    static constexpr const char* kRivals[] = {"yellow", "purple", "red", "blue"};
+    return kRivals[otherPlayerCount % 4];
+}
 
 }  // namespace
 
@@ -71,7 +92,12 @@ void GameManagerView::Awake() {
             auto* arbiter = GameArbiter::Instance();
             return arbiter ? arbiter->LastUpdatedGameRoomData() : nullptr;
         };
+    if (!startUpFinished) startUpFinished = [] { return Bootstrap::Initialized(); };
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i] = MakeViewBehaviour(static_cast<GameState>(i), this);
+    if (auto s = ResourceSettingsLoader<TeamSoccerSettings>().LoadOrDefault()) teamSoccerSettings = *s;
+    if (auto s = ResourceSettingsLoader<DodgeBallSettings>().LoadOrDefault()) dodgeBallSettings = *s;
     BuildArenaLook(layout, &gameObject());
+    entitiesParent = engine::GameObject::Create("Entities", &gameObject());
     MakeBallView();
     MakeCamera();
 }
@@ -116,13 +142,7 @@ void GameManagerView::MakeCamera() {
     introCameraController = cameraObject->AddComponent<IntroCameraController>();
     introCameraController->cameraFollow = follow;
     introCameraController->cameraToggle = toggle;
-    introCameraController->director = IntroCameraController::MakeArenaFlight(6, layout.halfLength);
-    introCameraController->onEvent = [this](const std::string& name) {
-        constexpr std::string_view kShow = "ShowPlayer_";
-        if (name.rfind(kShow, 0) != 0) return;
-        const auto i = static_cast<std::size_t>(std::atoi(name.c_str() + kShow.size()));
-        if (i < views_.size()) views_[i]->Show();
-    };
+    introCameraController->onEvent = [this](const std::string& name) { OnAnimEvent(name); };
     auto* post = cameraObject->AddComponent<PostProcessCompatibility>();
     post->graphicQuality = graphicQuality;
     post->apply = postProcessing;
@@ -134,12 +154,24 @@ void GameManagerView::MakeCamera() {
     light->intensity = 0.75f;
 }
 
-PlayerView* GameManagerView::MakePlayerView(const PlayerData& seat, int seatIndex, int /*otherPlayerCount*/) {
+PlayerView* GameManagerView::MakePlayerView(const PlayerData& seat, int seatIndex, int otherPlayerCount) {
+    const GameModeSettings* mode = currentModeSetting();
+    if (mode && (seatIndex < 0 || seatIndex >= mode->PlayerCount())) {
+        engine::Log::Error("[GameManagerView:MakePlayerView] invalid player index {0}, currentModeSetting.playerInfos.Count {1}", seatIndex,
+                           mode->PlayerCount());
+        return nullptr;
+    }
     auto& assets = ViewAssets::Get();
-    auto* root = engine::GameObject::Create(seat.displayName.empty() ? seat.uid : seat.displayName, &gameObject());
-    // The ship appears where its seat last said it is, even while the match holds it still.
-    if (seat.dynamic) root->transform().SetPosition(seat.dynamic->position);
+    auto* root = engine::GameObject::Create(seat.displayName + " View", &gameObject());
+    // The seat's own start, else where its seat last said it is.
+    if (mode && mode->playerInfos[static_cast<std::size_t>(seatIndex)]) {
+        const auto& info = *mode->playerInfos[static_cast<std::size_t>(seatIndex)];
+        root->transform().SetLocalPosition(info.position);
+        root->transform().SetLocalEulerAngles(info.rotation);
+    }
+    if (seat.dynamic && seat.dynamic->playerState != PlayerState::None) root->transform().SetPosition(seat.dynamic->position);
     auto* view = root->AddComponent<PlayerView>();
+    view->lookId = LookId(seat.uid == userUid, seat.team, otherPlayerCount);
     view->uid = seat.uid;
     view->_displayName = seat.displayName;
     view->teamId = seat.team;
@@ -184,7 +216,7 @@ PlayerView* GameManagerView::MakePlayerView(const PlayerData& seat, int seatInde
 
     view->headUIHolder = engine::GameObject::Create("HeadUIHolder", body);
     view->headUIHolder->transform().SetLocalPosition({0.0f, 3.0f, 2.5f});
-    auto* label = engine::GameObject::Create("HeadUI", &gameObject());
+    auto* label = engine::GameObject::Create("HeadUI", root);
     auto* head = label->AddComponent<PlayerHeadUI>();
     head->font = font;
     head->fontTexture = fontTexture;
@@ -192,6 +224,9 @@ PlayerView* GameManagerView::MakePlayerView(const PlayerData& seat, int seatInde
     head->layout = &headLabels_;
     headLabels_.labels.push_back(head);
 
+    if (gameUI) gameUI->AddPlayerUI(head);
+    // Hidden until the intro brings it in.
+    if (introCameraController && playIntro) root->SetActive(false);
     if (view->isCurrentUser) userPlayerView = view;
     views_.push_back(view);
     return view;
@@ -200,20 +235,19 @@ PlayerView* GameManagerView::MakePlayerView(const PlayerData& seat, int seatInde
 void GameManagerView::HandleEvent(const GameEventData& event) {
     switch (event.type) {
         case GameEventType::State:
-            if (auto e = event.Parse<GameEventState>()) gameState_ = e->state;
-            break;
-        case GameEventType::Goal:
-            if (auto e = event.Parse<GameEventGoal>()) {
-                lastGoalTeamId = e->team;
-                PlaySound("SFX_goal_1");
-                for (PlayerView* v : views_) v->OnGoal(e->team);
-                ShakeCamera(0.8f);
-            }
+            if (auto e = event.Parse<GameEventState>()) SetGameState(e->state);
             break;
         case GameEventType::PlayerDie:
-            if (auto e = event.Parse<GameEventPlayerDie>()) {
-                ShakeCamera(0.5f);
-                if (userPlayerView && e->playerUid == userPlayerView->uid) Vibrate(0.5f, 1.0f);
+            if (auto e = event.Parse<GameEventPlayerDie>(); e && gameBehaviour_)
+                gameBehaviour_->OnPlayerDie(GetPlayerView(e->playerUid), e->attackPlayerUid);
+            break;
+        case GameEventType::Goal:
+            if (auto e = event.Parse<GameEventGoal>(); e && gameBehaviour_) gameBehaviour_->OnBallHitGoal(e->team);
+            break;
+        case GameEventType::HitWall:
+            if (auto e = event.Parse<GameEventHitWall>()) {
+                if (makeWallHitEffect) makeWallHitEffect(e->position, e->normal);
+                if (!wallHitSoundName.empty()) PlaySound(wallHitSoundName);
             }
             break;
         case GameEventType::PlayerEffect:
@@ -228,51 +262,261 @@ void GameManagerView::HandleEvent(const GameEventData& event) {
         case GameEventType::Entity:
             if (auto e = event.Parse<GameEventEntity>()) {
                 if (e->enable) {
-                    MakeSkillObjectView(*this, *e);
-                } else if (auto* entity = FindEntityView(e->entityId)) {
+                    if (e->objectType == GameObjectType::Laser || e->objectType == GameObjectType::Emp || e->objectType == GameObjectType::Bomb)
+                        AddEntity(MakeSkillObjectView(*this, *e));
+                    else
+                        engine::Log::Error("Can't handle game object event type {0}", static_cast<int>(e->objectType));
+                } else if (auto* entity = GetEntity(e->entityId)) {
                     engine::Destroy(&entity->gameObject());
                 }
             }
             break;
-        default: break;
+        case GameEventType::Shoot:
+            if (auto e = event.Parse<GameEventPlayerShoot>(); e && gameBehaviour_) gameBehaviour_->OnPlayerShoot(GetPlayerView(e->playerUid));
+            break;
+        default: engine::Log::Error("Can't handle game event type {0}", static_cast<int>(event.type)); break;
+    }
+}
+
+void GameManagerView::HandleEvents() {
+    // An event is passed only once handled, so a missing room holds the queue for a later frame.
+    if (!room_) return;
+    while (nextGameEventIndex < room_->gameEvents.size()) {
+        if (const auto& e = room_->gameEvents[nextGameEventIndex]) HandleEvent(*e);
+        ++nextGameEventIndex;
     }
 }
 
 void GameManagerView::LateUpdate() {
     room_ = roomSource ? roomSource() : nullptr;
-    if (!room_) return;
-    if (userUid.empty())
-        if (auto* arbiter = GameArbiter::Instance(); arbiter && arbiter->userSeat) userUid = arbiter->userSeat->uid;
-    for (std::size_t i = 0; i < room_->players.size(); ++i) {
-        const auto& seat = room_->players[i];
-        if (!seat || GetPlayerView(seat->uid) || !seat->dynamic || seat->dynamic->playerState == PlayerState::None) continue;
-        MakePlayerView(*seat, static_cast<int>(i), 0);
+    if (room_ && userUid.empty()) {
+        if (auto* arbiter = GameArbiter::Instance(); arbiter && arbiter->userSeat)
+            userUid = arbiter->userSeat->uid;
+        else if (auto* users = UserManager::Instance(); users && users->CurrentUser())
+            userUid = users->CurrentUser()->userId;
     }
-    for (; nextGameEventIndex < room_->gameEvents.size(); ++nextGameEventIndex)
-        if (const auto& e = room_->gameEvents[nextGameEventIndex]) HandleEvent(*e);
+    HandleEvents();
+    if (gameBehaviour_) gameBehaviour_->Update(frameTime());
     const float dt = engine::time().deltaTime;
     for (PlayerView* v : views_) v->OnLateUpdate(dt);
-    if (ballView) ballView->Follow(room_->ball.get());
+    if (ballView && room_) ballView->Follow(room_->ball.get());
 }
 
-void GameManagerView::SetGameState(GameState state) { gameState_ = state; }
-void GameManagerView::SetPauseTime(float seconds) { pauseTime_ = seconds; }
-std::vector<PlayerView*> GameManagerView::AlivePlayers() const { return {}; }
-std::vector<PlayerView*> GameManagerView::GetAllies(const PlayerView*) const { return {}; }
-std::vector<PlayerView*> GameManagerView::GetEnemies(const PlayerView*) const { return {}; }
-std::vector<PlayerView*> GameManagerView::GetValidEnemies(const PlayerView*) const { return {}; }
-std::pair<PlayerView*, float> GameManagerView::GetClosestEnemyAndDistance(const PlayerView*) const { return {nullptr, 0.0f}; }
-EntityView* GameManagerView::GetEntity(std::int32_t) const { return nullptr; }
-const GameModeSettings* GameManagerView::currentModeSetting() const { return nullptr; }
-GameMode GameManagerView::currentMode() const { return GameMode::None; }
-void GameManagerView::AddEntity(EntityView*) {}
-void GameManagerView::RemoveEntity(EntityView*) {}
-void GameManagerView::UpdateScore() {}
-void GameManagerView::OnAnimEvent(const std::string&) {}
-void GameManagerView::StartIntro() {}
-void GameManagerView::SetReady() {}
-void GameManagerView::Start() {}
-void GameManagerView::FixedUpdate() {}
-void GameManagerView::OnDestroy() { Singleton<GameManagerView>::OnDestroy(); }
+float GameManagerView::frameTime() const { return engine::time().deltaTime; }
+
+void GameManagerView::SetGameState(GameState state) {
+    if (state == gameState_) return;
+    const GameState previous = gameState_;
+    gameState_ = state;
+    if (gameBehaviour_) gameBehaviour_->Exit(state);
+    const auto index = static_cast<std::size_t>(state);
+    gameBehaviour_ = index < behaviours_.size() ? behaviours_[index].get() : nullptr;
+    if (gameBehaviour_) gameBehaviour_->Enter(previous);
+    OnStateChanged.Invoke(this, state);
+}
+
+void GameManagerView::SetPauseTime(float seconds) {
+    pauseTime_ = seconds;
+    engine::time().timeScale = seconds > 0.0f ? std::max(0.1f, std::min(1.0f, 0.1f / seconds)) : 1.0f;
+}
+
+void GameManagerView::FixedUpdate() {
+    if (pauseTime_ <= 0.0f) return;
+    SetPauseTime(std::max(0.0f, pauseTime_ - engine::time().fixedDeltaTime));
+}
+
+std::vector<PlayerView*> GameManagerView::AlivePlayers() const {
+    std::vector<PlayerView*> alive;
+    for (PlayerView* v : views_)
+        if (v->playerState() != PlayerState::Die) alive.push_back(v);
+    return alive;
+}
+
+std::vector<PlayerView*> GameManagerView::GetAllies(const PlayerView* view) const {
+    std::vector<PlayerView*> out;
+    for (PlayerView* v : views_)
+        if (!v->IsEnemyAganist(view) && v != userPlayerView) out.push_back(v);
+    return out;
+}
+
+std::vector<PlayerView*> GameManagerView::GetEnemies(const PlayerView* view) const {
+    std::vector<PlayerView*> out;
+    for (PlayerView* v : views_)
+        if (v->IsEnemyAganist(view)) out.push_back(v);
+    return out;
+}
+
+std::vector<PlayerView*> GameManagerView::GetValidEnemies(const PlayerView* view) const {
+    std::vector<PlayerView*> out;
+    for (PlayerView* v : GetEnemies(view))
+        if (v->playerState() != PlayerState::Die && v->IsVisibleFrom(view)) out.push_back(v);
+    return out;
+}
+
+std::pair<PlayerView*, float> GameManagerView::GetClosestEnemyAndDistance(const PlayerView* view) const {
+    std::pair<PlayerView*, float> best{nullptr, std::numeric_limits<float>::max()};
+    if (!view) return best;
+    for (PlayerView* v : GetValidEnemies(view)) {
+        const float d = glm::distance(v->shownPosition(), view->shownPosition());
+        if (d < best.second) best = {v, d};
+    }
+    return best;
+}
+
+EntityView* GameManagerView::GetEntity(std::int32_t entityId) const {
+    for (EntityView* e : entities)
+        if (e && e->entityId == entityId && !e->isDestroying()) return e;
+    return nullptr;
+}
+
+void GameManagerView::AddEntity(EntityView* view) {
+    if (!view) return;
+    if (entitiesParent) view->transform().SetParent(&entitiesParent->transform());
+    entities.push_back(view);
+}
+
+void GameManagerView::RemoveEntity(EntityView* view) { std::erase(entities, view); }
+
+const GameModeSettings* GameManagerView::currentModeSetting() const {
+    auto* modes = GameModeManager::Instance();
+    if (!modes) return nullptr;
+    modeSetting_ = modes->GetModeSetting(currentMode());
+    return modeSetting_.get();
+}
+
+GameMode GameManagerView::currentMode() const {
+    if (room_ && room_->mode != GameMode::None) return room_->mode;
+    auto* modes = GameModeManager::Instance();
+    return modes ? modes->CurrentMode() : GameMode::None;
+}
+
+void GameManagerView::UpdateScore() {
+    if (gameUI) gameUI->UpdateScore();
+    std::optional<Team> winner;
+    switch (currentMode()) {
+        case GameMode::DodgeBall:
+            if (remainTime >= 0.0f) return;
+            if (teamBlueScore == teamRedScore) {
+                if (!suddenDeath) {
+                    suddenDeath = true;
+                    if (gameUI) gameUI->OnSuddenDeath();
+                }
+                return;
+            }
+            winner = teamRedScore > teamBlueScore ? Team::Red : Team::Blue;
+            break;
+        case GameMode::TeamSoccer:
+            if (teamBlueScore >= teamSoccerSettings.winScore)
+                winner = Team::Blue;
+            else if (teamRedScore >= teamSoccerSettings.winScore)
+                winner = Team::Red;
+            break;
+        default: break;
+    }
+    if (!winner) return;
+    SetGameState(userPlayerView && userPlayerView->teamId == *winner ? GameState::Win : GameState::Defeat);
+}
+
+void GameManagerView::SetUpMatch() {
+    for (PlayerView* v : views_) engine::Destroy(&v->gameObject());
+    views_.clear();
+    headLabels_.labels.clear();
+    userPlayerView = nullptr;
+    if (!room_) return;
+    int others = 0;
+    for (std::size_t i = 0; i < room_->players.size(); ++i) {
+        const auto& seat = room_->players[i];
+        if (!seat) continue;
+        MakePlayerView(*seat, static_cast<int>(i), others);
+        if (seat->uid != userUid) ++others;
+    }
+    if (gameUI) gameUI->OnSetUp();
+    if (currentMode() == GameMode::DodgeBall) remainTime = dodgeBallSettings.playTime;
+    LogMatchStart(*room_, currentMode(), userUid);
+}
+
+void GameManagerView::StartIntro() {
+    if (introCameraController && playIntro) {
+        std::vector<std::string> looks;
+        for (PlayerView* v : views_)
+            if (std::find(looks.begin(), looks.end(), v->lookId) == looks.end()) looks.push_back(v->lookId);
+        introCameraController->director = IntroCameraController::MakeArenaFlight(looks, layout.halfLength);
+        introCameraController->PlayIntro();
+    } else {
+        for (PlayerView* v : views_) v->gameObject().SetActive(true);
+        SetReady();
+    }
+}
+
+void GameManagerView::SetReady() {
+    if (gameState_ != GameState::Ready) return;
+    if (auto* arbiter = GameArbiter::Instance(); arbiter && !userUid.empty())
+        arbiter->AddPlayerInputEvent(userUid, PlayerInputEventReady{});
+}
+
+void GameManagerView::OnAnimEvent(const std::string& eventName) {
+    if (!introCameraController) return;
+    constexpr std::string_view kShow = "ShowPlayer_";
+    if (eventName == "IntroEnd") {
+        SetReady();
+        introCameraController->SwitchToNormal();
+    } else if (eventName.rfind(kShow, 0) == 0) {
+        const std::string look = eventName.substr(kShow.size());
+        for (PlayerView* v : views_)
+            if (v->lookId == look) v->Show();
+    } else {
+        engine::Log::Error("[GameManagerView:OnAnimEvent] can't handle eventName " + eventName);
+    }
+}
+
+void GameManagerView::ShowResult(GameResultType type) {
+    const GameMode mode = currentMode();
+    const GameModeSettings* settings = currentModeSetting();
+    if (mode != GameMode::Tutorial && userPlayerView) {
+        auto result = std::make_shared<GameResult>();
+        if (settings && settings->teamMode) {
+            result->rank = type == GameResultType::Win ? 0 : 1;
+        } else if (mode == GameMode::LastManStanding) {
+            result->rank = type == GameResultType::Win ? 0 : static_cast<int>(AlivePlayers().size());
+        } else {
+            engine::Log::Error("Can't calculate user rank");
+            result->rank = -1;
+        }
+        result->type = type;
+        result->uid = userPlayerView->uid;
+        if (userPlayerView->stats) *result->stats = *userPlayerView->stats;
+        result->gameMode = mode;
+        result->playTime = playTime;
+        if (auto* users = UserManager::Instance()) result->characterId = users->SelectedCharacterId();
+        std::optional<UserCharacterData> before;
+        const auto room = room_;
+        reward_ = GameRewardSystem::ApplyGameResult(
+            result,
+            [&](const GameResult& r, const GameRewardResult& reward) {
+                if (room) LogMatchEnd(*room, mode, userUid, r, reward, teamBlueScore, teamRedScore);
+            },
+            &before);
+        gameResult_ = result;
+        if (gameUI) gameUI->OnResult(result, reward_, before.value_or(UserCharacterData{}));
+    }
+    for (PlayerView* v : views_) {
+        const bool enemy = userPlayerView && v->IsEnemyAganist(userPlayerView);
+        const bool won = type == GameResultType::Win;
+        if (enemy ? won : !won)
+            v->OnDefeat();
+        else
+            v->OnWin();
+    }
+}
+
+void GameManagerView::Start() {
+    SetPauseTime(0.0f);
+    SetGameState(GameState::Initializing);
+}
+
+void GameManagerView::OnDestroy() {
+    if (Instance() == this) engine::time().timeScale = 1.0f;
+    Singleton<GameManagerView>::OnDestroy();
+}
 
 }  // namespace Velkor

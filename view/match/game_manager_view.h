@@ -3,8 +3,11 @@
 #include "arbiter/records/game_room_data.h"
 #include "core/startup/singleton.h"
 #include "core/types/game_enums.h"
+#include "core/types/game_result_type.h"
+#include "rules/results/game_result.h"
 #include "engine/render/canvas.h"
 #include "engine/util/event.h"
+#include "rules/modes/game_mode_settings.h"
 #include "view/look/arena_look.h"
 #include "view/player/head_label_layout.h"
 
@@ -32,7 +35,6 @@ class EntityView;
 class GameUI;
 class IntroCameraController;
 class PlayerView;
-struct GameModeSettings;
 
 // The match as the person on this device sees it: it follows the room record's events one by one,
 // keeps its own copy of the game state and the score, makes the pilot, ball and skill object views,
@@ -59,8 +61,15 @@ public:
     std::function<void(int level)> postProcessing;  // the device's switch
     bool playIntro = true;                          // the camera flight before the count-down
     GameUI* gameUI = nullptr;                       // none: a match with no HUD (tests, demos)
+    // Where the ball hits a wall: an effect at the point, turned along the wall's normal.
+    std::function<void(glm::vec3 position, glm::vec3 normal)> makeWallHitEffect;
+    std::string wallHitSoundName = "SFX_wallHit";
     // Whether the start-up finished; by default the bootstrap's flag.
     std::function<bool()> startUpFinished;
+    // The flying bolts of a kill by this person, from where the victim died.
+    std::function<void(glm::vec3 position)> spawnBolts;
+    TeamSoccerSettings teamSoccerSettings;
+    DodgeBallSettings dodgeBallSettings;
 
     // --- What others read ---
     BallView* ballView = nullptr;
@@ -115,6 +124,15 @@ public:
     void StartIntro();
     void SetReady();
     PlayerView* MakePlayerView(const PlayerData& seat, int playerIndex, int otherPlayerCount);
+    // The match set-up of the Ready state: a view per seat of the room, the HUD, the timer.
+    void SetUpMatch();
+    // The result step: this person's result, rewards applied to the profile, the HUD told.
+    void ShowResult(GameResultType type);
+    // This frame's length, as the behaviours count it.
+    float frameTime() const;
+    // The result applied, once a result state is reached; none before.
+    const std::shared_ptr<const GameResult>& gameResult() const { return gameResult_; }
+    const GameRewardResult& reward() const { return reward_; }
 
     void Awake() override;
     void Start() override;
@@ -128,7 +146,12 @@ private:
     void MakeBallView();
     void MakeCamera();
 
+    void HandleEvents();
+
+    std::shared_ptr<const GameResult> gameResult_;
+    GameRewardResult reward_;
     std::shared_ptr<GameRoomData> room_;
+    mutable std::shared_ptr<GameModeSettings> modeSetting_;
     std::vector<PlayerView*> views_;
     HeadLabelLayout headLabels_;
     std::array<std::unique_ptr<BaseBehaviour>, 11> behaviours_;

@@ -153,6 +153,15 @@ void PlayerView::ReceivePlayerInfo(const PlayerData& seat) {
     SetDirection(d->direction);
     currentSpeed = d->currentSpeed;
     skillGauge = d->skillGauge;
+    if (d->stats) stats = d->stats;
+}
+
+void PlayerView::OnWin() {
+    if (characterView) characterView->OnWin();
+}
+
+void PlayerView::OnDefeat() {
+    if (characterView) characterView->OnDefeat();
 }
 
 glm::vec3 PlayerView::shownPosition() const { return smoothed_.At(engine::time().interpolationFactor); }

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -30,6 +31,8 @@ public:
     Team teamId = Team::None;
     CharacterId characterId = CharacterId::None;
     bool isCurrentUser = false;
+    std::string lookId;  // the look the intro names it by ("green" is the person's own)
+    std::shared_ptr<PlayerInGameStats> stats = std::make_shared<PlayerInGameStats>();
     glm::vec4 color{1.0f};  // the team's (or the rival's own) colour
     glm::vec4 deactiveColor{1.0f};
     float speed = 10.0f;         // the ship's top speed, for the move ratio
@@ -77,6 +80,8 @@ public:
     void OnLateUpdate(float deltaTime);
     void ReceivePlayerInfo(const PlayerData& seat);
     void OnGoal(Team goalTeamId);
+    void OnWin();
+    void OnDefeat();
     // The intro's entrance: the ship dissolves in.
     void Show();
 

@@ -138,10 +138,8 @@ void ProjectileView::Emit() {
     if (!hitSound.empty()) Sound(hitSound);
 }
 
-EntityView* FindEntityView(std::int32_t entityId) {
-    for (EntityView* v : engine::Application::Current().world().FindObjectsOfType<EntityView>())
-        if (v->entityId == entityId && !v->isDestroying()) return v;
-    return nullptr;
+void EntityView::OnDestroy() {
+    if (gameManager) gameManager->RemoveEntity(this);
 }
 
 namespace {

@@ -27,6 +27,7 @@ public:
     // Whether the owner is on the person's side: allies' warnings take the ally look.
     bool ally() const;
     void Sound(const std::string& clip);
+    void OnDestroy() override;
 };
 
 // A laser: a thin warning line that fades in to half opacity, then the white-hot beam.
@@ -68,6 +69,5 @@ private:
 
 // Makes the view of a spawned skill object; null for a record that does not read.
 EntityView* MakeSkillObjectView(GameManagerView& host, const GameEventEntity& event);
-EntityView* FindEntityView(std::int32_t entityId);
 
 }  // namespace Velkor
