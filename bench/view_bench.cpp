@@ -1,12 +1,13 @@
 // One drawn frame of the match view at 1280x720 on the offscreen context: six pilots, the ball in
 // flight and their labels, against the empty arena, in the same run. ReadPixels ends each frame so
 // the driver's work is inside the measurement.
+#include "arbiter/records/game_events.h"
 #include "arbiter/records/game_room_data.h"
 #include "engine/loop/application.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl_render_device.h"
 #include "engine/scene/game_object.h"
-#include "view/match/match_screen.h"
+#include "scenes/presentation/game_screen.h"
 #include "view/match/game_manager_view.h"
 
 #include <benchmark/benchmark.h>
@@ -36,6 +37,9 @@ std::shared_ptr<GameRoomData> SoccerRoom(int pilots) {
         room->players.push_back(seat);
     }
     room->ball->ballState = pilots ? BallState::Normal : BallState::None;
+    GameEventState ready;
+    ready.state = GameState::Ready;
+    room->gameEvents.push_back(GameEventData::From(ready));
     room->ball->velocity = {40.0f, 0.0f, 5.0f};
     return room;
 }
@@ -52,9 +56,12 @@ void BM_MatchViewFrame(benchmark::State& state) {
     engine::Application app;
     engine::Application::Scope scope(app);
     auto room = SoccerRoom(static_cast<int>(state.range(0)));
-    MatchScreen screen(app, *device, {window->drawableWidth(), window->drawableHeight()}, [&](GameManagerView& host) {
+    GameScreen screen(app, *device, {window->drawableWidth(), window->drawableHeight()});
+    BuildMatchView(GameMode::TeamSoccer, screen.presentation(), [&](GameManagerView& host) {
         host.roomSource = [room] { return room; };
         host.userUid = "pilot0";
+        host.playIntro = false;
+        host.startUpFinished = [] { return true; };
     });
     auto& renderer = screen.renderer();
     app.RunFrames(10, 1.0f / 60.0f);

@@ -79,11 +79,15 @@ int main(int argc, char** argv) {
     playCommand->add_option("--mode", play.mode, "Game mode")->capture_default_str();
     playCommand->add_option("--character", play.character, "Your character (default: the profile's)");
     playCommand->add_option("--seed", play.seed, "Random seed (default: drawn)");
-    playCommand->add_flag("--autopilot", play.autopilot, "Fly your seat by the mode's computer player (implied for now)");
-    playCommand->add_option("--frames", play.frames, "Quit after N frames (0: when the match ends)");
+    playCommand->add_flag("--autopilot", play.autopilot, "Fly your seat by the mode's computer player");
+    playCommand->add_option("--frames", play.frames, "Quit after N frames (0: when you quit)");
+    playCommand->add_option("--record-input", play.recordInput, "Write the device input by frame to FILE");
+    playCommand->add_option("--replay-input", play.replayInput, "Play FILE's recorded input instead of the devices");
+    playCommand->add_option("--room-record", play.roomRecord, "Write the last match's room record to FILE at exit");
+    playCommand->add_option("--input", play.inputType, "Mouse or VirtualJoystick (on-screen sticks)");
     playCommand->add_option("--screenshot", play.screenshot, "Write a PNG of the last frame");
     playCommand->add_flag("--stats", play.stats, "Print one JSON line of frame figures at exit");
-    playCommand->add_option("--data-dir", play.dataDir, "Data directory to use (default: a fresh temporary one)");
+    playCommand->add_option("--data-dir", play.dataDir, "Data directory to use (default: yours; with --frames a fresh temporary one)");
     playCommand->add_option("--server", play.serverUrl, "Keep the account and profile on this server (ws://HOST:PORT)");
 
     if (!KnownSubcommand(app, argc, argv, 1)) return 2;

@@ -1,19 +1,21 @@
 #include "apps/velkor/commands.h"
+#include "arbiter/game_arbiter.h"
+#include "core/json/json_form.h"
 #include "engine/audio/sound_content.h"
 #include "engine/audio/sound_player.h"
 #include "engine/input/input_devices.h"
+#include "engine/input/input_recording.h"
+#include "engine/io/files.h"
+#include "engine/io/preferences.h"
 #include "engine/log/log.h"
 #include "engine/loop/application.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl_render_device.h"
-#include "engine/scene/game_object.h"
 #include "engine/util/enum_names.h"
-#include "scenes/arena/arena_builder.h"
+#include "scenes/presentation/play_session.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/sim/match_simulator.h"
 #include "services/device/vibrator.h"
-#include "view/match/match_screen.h"
-#include "view/match/game_manager_view.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <unistd.h>
@@ -39,50 +42,90 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<std::size_t>(p * double(v.size() - 1) + 0.5))];
 }
 
-// Until the controls land, the window only answers closing, Escape and the fullscreen key.
-bool QuitAsked(engine::InputDevices& input, engine::Window& window) {
-    bool quit = false;
-    for (const auto& e : input.Poll(window.pixelScale(), glm::vec2(window.drawableWidth(), window.drawableHeight()))) {
-        if (e.type == engine::InputEvent::Type::Quit) quit = true;
-        if (e.type == engine::InputEvent::Type::KeyDown && e.key == engine::Key::Escape) quit = true;
-        if (e.type == engine::InputEvent::Type::KeyDown && e.key == engine::Key::F11) window.SetFullscreen(!window.fullscreen());
+double Round2(double v) { return std::round(v * 100.0) / 100.0; }
+
+bool ParseSeed(const std::string& text, std::uint64_t& seed) {
+    if (text.empty() || text.size() > 19 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    seed = std::stoull(text);
+    return true;
+}
+
+std::string Meta(const engine::InputRecording& r, const std::string& key) {
+    auto it = r.meta.find(key);
+    return it == r.meta.end() ? std::string() : it->second;
+}
+
+// Thrown for arguments a person got wrong: one line, exit 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// What one run plays: from the arguments, or from the recording being replayed.
+struct PlaySetup {
+    SimulationOptions sim;
+    InputType inputType = InputType::Mouse;
+    glm::ivec2 size{1280, 720};
+    std::optional<engine::InputRecording> replay;
+};
+
+PlaySetup ReadSetup(PlayOptions options) {
+    PlaySetup setup;
+    if (!options.replayInput.empty()) {
+        std::string error;
+        setup.replay = engine::ReadInputRecording(options.replayInput, error);
+        if (!setup.replay) throw UsageError("can't replay " + options.replayInput + ": " + error);
+        // The recording says how its session began; the arguments can't make it another.
+        options.mode = Meta(*setup.replay, "mode");
+        options.character = Meta(*setup.replay, "character");
+        options.seed = Meta(*setup.replay, "seed");
+        options.inputType = Meta(*setup.replay, "input");
+        options.autopilot = Meta(*setup.replay, "autopilot") == "1";
+        const std::string w = Meta(*setup.replay, "width"), h = Meta(*setup.replay, "height");
+        std::uint64_t width = 0, height = 0;
+        if (!ParseSeed(w, width) || !ParseSeed(h, height) || width == 0 || height == 0 || width > 8192 || height > 8192)
+            throw UsageError("can't replay " + options.replayInput + ": it names no window size");
+        setup.size = {int(width), int(height)};
     }
-    return quit;
+    auto mode = engine::TryParseEnum<GameMode>(options.mode);
+    if (!mode || *mode == GameMode::None || *mode == GameMode::Max) throw UsageError("unknown mode \"" + options.mode + "\"");
+    setup.sim.mode = *mode;
+    if (!options.character.empty()) {
+        auto c = engine::TryParseEnum<CharacterId>(options.character);
+        if (!c || *c == CharacterId::None) throw UsageError("unknown character \"" + options.character + "\"");
+        setup.sim.character = *c;
+    }
+    if (!options.seed.empty() && !ParseSeed(options.seed, setup.sim.seed)) throw UsageError("--seed must be a whole number");
+    if (options.seed.empty()) setup.sim.seed = std::random_device{}();
+    if (options.frames < 0) throw UsageError("--frames must not be negative");
+    if (!options.inputType.empty()) {
+        auto t = engine::TryParseEnum<InputType>(options.inputType);
+        if (!t) throw UsageError("--input must be Mouse or VirtualJoystick");
+        setup.inputType = *t;
+    } else {
+        setup.inputType = engine::Preferences::Shared().GetInt("InputType", 0) == 1 ? InputType::VirtualJoystick : InputType::Mouse;
+    }
+    setup.sim.autopilot = options.autopilot;
+    setup.sim.maxSeconds = 1e9;  // a person's match ends by its own rules
+    return setup;
 }
 
 }  // namespace
 
 int RunPlay(const PlayOptions& options) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Off);
-    auto mode = engine::TryParseEnum<GameMode>(options.mode);
-    if (!mode || *mode == GameMode::None || *mode == GameMode::Max) {
-        std::fprintf(stderr, "velkor play: unknown mode \"%s\"\n", options.mode.c_str());
+    PlaySetup setup;
+    try {
+        setup = ReadSetup(options);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "velkor play: %s\n", e.what());
         return 2;
     }
-    SimulationOptions sim;
-    sim.mode = *mode;
-    if (!options.character.empty()) {
-        auto c = engine::TryParseEnum<CharacterId>(options.character);
-        if (!c || *c == CharacterId::None) {
-            std::fprintf(stderr, "velkor play: unknown character \"%s\"\n", options.character.c_str());
-            return 2;
-        }
-        sim.character = *c;
-    }
-    const bool digits = !options.seed.empty() && options.seed.size() <= 19 &&
-                        std::all_of(options.seed.begin(), options.seed.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!options.seed.empty() && !digits) {
-        std::fprintf(stderr, "velkor play: --seed must be a whole number\n");
-        return 2;
-    }
-    sim.seed = digits ? std::stoull(options.seed) : std::random_device{}();
-    if (options.frames < 0) {
-        std::fprintf(stderr, "velkor play: --frames must not be negative\n");
-        return 2;
-    }
+    const GameMode mode = setup.sim.mode;
+    const bool counted = options.frames > 0 || setup.replay;  // frames of a fixed length
 
     std::string error;
-    auto window = engine::Window::Open({"Velkor", 1280, 720, true, false, !options.stats && options.frames == 0}, error);
+    auto window = engine::Window::Open({"Velkor", setup.size.x, setup.size.y, true, false, !options.stats && !counted}, error);
     // SDL falls back to its offscreen driver when nothing else opens; only take that when asked.
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (!window || (window->VideoDriver() == "offscreen" && !(asked && std::string(asked) == "offscreen"))) {
@@ -103,7 +146,8 @@ int RunPlay(const PlayOptions& options) {
         return input.Rumble(strength, strength, float(p.milliseconds) / 1000.0f);
     });
 
-    const bool temporary = options.dataDir.empty();
+    // A counted or replayed run is a measurement or a check: it leaves the player's own profile alone.
+    const bool temporary = options.dataDir.empty() && counted;
     fs::path dataDir;
     int code = 0;
     std::vector<double> frameMs, ownMs, deviceMs;
@@ -113,17 +157,30 @@ int RunPlay(const PlayOptions& options) {
             std::string templ = (fs::temp_directory_path() / "velkor-play-XXXXXX").string();
             if (!::mkdtemp(templ.data())) throw std::runtime_error("can't create a temporary data directory");
             dataDir = templ;
-        } else {
-            dataDir = options.dataDir;
         }
         RuntimeOptions runtimeOptions;
-        runtimeOptions.dataDir = dataDir;
+        if (temporary) {
+            runtimeOptions.dataDir = dataDir;
+            runtimeOptions.newAccountId = "pilot";
+        } else if (!options.dataDir.empty()) {
+            runtimeOptions.dataDir = options.dataDir;
+        }
         runtimeOptions.serverUrl = options.serverUrl;
-        if (temporary) runtimeOptions.newAccountId = "pilot";
         GameRuntime runtime(runtimeOptions);
         if (!runtime.RunStartUp()) throw std::runtime_error(runtime.FailureReason());
-        MatchSimulator match(runtime, sim);
-        match.Begin(1);
+
+        std::unique_ptr<engine::InputRecorder> recorder;
+        if (!options.recordInput.empty()) {
+            std::map<std::string, std::string> meta{{"mode", engine::EnumToString(mode)},
+                                                    {"character", setup.sim.character ? engine::EnumToString(*setup.sim.character) : ""},
+                                                    {"seed", std::to_string(setup.sim.seed)},
+                                                    {"input", engine::EnumToString(setup.inputType)},
+                                                    {"autopilot", setup.sim.autopilot ? "1" : "0"},
+                                                    {"width", std::to_string(window->drawableWidth())},
+                                                    {"height", std::to_string(window->drawableHeight())}};
+            recorder = engine::InputRecorder::Create(options.recordInput, meta, error);
+            if (!recorder) throw std::runtime_error(error);
+        }
 
         engine::Application& app = runtime.app();
         engine::Application::Scope scope(app);
@@ -133,28 +190,63 @@ int RunPlay(const PlayOptions& options) {
         auto sound = engine::MixerSoundPlayer::Open(soundError);
         if (sound && !engine::LoadSoundContent(*sound, soundError)) sound.reset();
         if (sound) sound->PlayMusic("Music_Match");
-        MatchScreen screen(app, *device, {window->drawableWidth(), window->drawableHeight()}, [&](GameManagerView& host) {
-            host.layout = ArenaLayout{ArenaGeometry::HalfLength, ArenaGeometry::HalfWidth, ArenaGeometry::WallThickness,
-                                      ArenaGeometry::GoalHalfWidth, ArenaGeometry::GoalDepth,
-                                      *mode == GameMode::TeamSoccer || *mode == GameMode::Tutorial};
-            host.postProcessing = [&device](int level) { device->SetPostProcessing(level); };
-            host.sound = sound.get();
-            host.vibrate = [&vibrator](float seconds, float intensity) { vibrator.VibrateSeconds(seconds, intensity); };
-        });
 
-        // Counted runs step the simulation's own frame, so the same arguments draw the same frames;
-        // a person watching gets real time.
+        PlaySession session(app, *device, {window->drawableWidth(), window->drawableHeight()});
+        bool playAgain = false;
+        Presentation& shown = session.screen().presentation();
+        shown.sound = sound.get();
+        shown.vibrate = [&vibrator](float seconds, float intensity) { vibrator.VibrateSeconds(seconds, intensity); };
+        shown.postProcessing = [&device](int level) { device->SetPostProcessing(level); };
+        shown.inputType = setup.inputType;
+        shown.onPlayAgain = [&] { playAgain = true; };
+        shown.onQuit = [&] { session.RequestQuit(); };
+
+        MatchSimulator match(runtime, setup.sim);
+        int index = 1;
+        match.Begin(index);
+        bool over = false;
+        const auto step = [&](float dt) {
+            if (!over)
+                over = !match.Step(dt);
+            else
+                app.Tick(dt);
+        };
+
         auto last = Clock::now();
         engine::Image shot;
         bool haveShot = false;
-        for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
-            if (QuitAsked(input, *window)) break;
+        const std::size_t replayFrames = setup.replay ? setup.replay->frames.size() : 0;
+        for (std::size_t frame = 0;; ++frame) {
+            if (options.frames > 0 && frame >= std::size_t(options.frames)) break;
+            if (setup.replay && frame >= replayFrames) break;
             const auto start = Clock::now();
-            const float real = std::clamp(std::chrono::duration<float>(start - last).count(), 1.0f / 240.0f, 0.1f);
+            std::vector<engine::InputEvent> events;
+            float dt = MatchSimulator::kFrameTime;
+            if (setup.replay) {
+                events = setup.replay->frames[frame].events;
+                dt = setup.replay->frames[frame].deltaTime;
+            } else {
+                events = input.Poll(window->pixelScale(), glm::vec2(window->drawableWidth(), window->drawableHeight()));
+                for (auto& e : events)
+                    if (e.type == engine::InputEvent::Type::WindowResized) e.position = glm::vec2(window->drawableWidth(), window->drawableHeight());
+                if (!counted) dt = std::clamp(std::chrono::duration<float>(start - last).count(), 1.0f / 240.0f, 0.1f);
+            }
             last = start;
-            if (!match.Step(options.frames > 0 ? MatchSimulator::kFrameTime : real)) break;
+            // F11 is the window's own; it changes nothing in the game, so it is not recorded.
+            std::erase_if(events, [&](const engine::InputEvent& e) {
+                const bool f11 = e.type == engine::InputEvent::Type::KeyDown && e.key == engine::Key::F11;
+                if (f11 && !setup.replay) window->SetFullscreen(!window->fullscreen());
+                return f11;
+            });
+            if (recorder) recorder->AddFrame(dt, events);
+            session.Frame(dt, events, step);
+            if (playAgain) {
+                playAgain = false;
+                match.End();
+                match.Begin(++index);
+                over = false;
+            }
             const double tick = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            // Which frame is the last is known only afterwards (the match may end first): keep each.
             if (!options.screenshot.empty()) {
                 if (!device->ReadPixels(shot)) throw std::runtime_error("can't read the frame back");
                 haveShot = true;
@@ -162,11 +254,19 @@ int RunPlay(const PlayOptions& options) {
             const auto presentStart = Clock::now();
             window->Present();
             const double present = std::chrono::duration<double, std::milli>(Clock::now() - presentStart).count();
-            const auto& f = screen.renderer().lastFrame();
+            const auto& f = session.screen().renderer().lastFrame();
             frameMs.push_back(tick + present);
             deviceMs.push_back(f.deviceMs + present);
             ownMs.push_back(tick - f.deviceMs);
             drawCalls.push_back(f.drawCalls());
+            if (session.quitRequested()) break;
+        }
+        if (recorder && !recorder->Flush()) throw std::runtime_error("can't write " + options.recordInput);
+        if (!options.roomRecord.empty()) {
+            auto* arbiter = GameArbiter::Instance();
+            auto room = arbiter ? arbiter->LastUpdatedGameRoomData() : nullptr;
+            if (!room || !engine::WriteFileAtomically(options.roomRecord, ToJsonText(*room)))
+                throw std::runtime_error("can't write " + options.roomRecord);
         }
         if (haveShot && !engine::WritePng(options.screenshot, shot)) throw std::runtime_error("can't write " + options.screenshot);
     } catch (const std::exception& e) {
@@ -182,11 +282,11 @@ int RunPlay(const PlayOptions& options) {
         std::vector<double> calls(drawCalls.begin(), drawCalls.end());
         nlohmann::ordered_json line;
         line["frames"] = frameMs.size();
-        line["medianMs"] = std::round(Percentile(frameMs, 0.5) * 100.0) / 100.0;
-        line["p95Ms"] = std::round(Percentile(frameMs, 0.95) * 100.0) / 100.0;
+        line["medianMs"] = Round2(Percentile(frameMs, 0.5));
+        line["p95Ms"] = Round2(Percentile(frameMs, 0.95));
         line["drawCalls"] = Percentile(calls, 0.5);
-        line["ownMs"] = std::round(Percentile(ownMs, 0.5) * 100.0) / 100.0;
-        line["driverMs"] = std::round(Percentile(deviceMs, 0.5) * 100.0) / 100.0;
+        line["ownMs"] = Round2(Percentile(ownMs, 0.5));
+        line["driverMs"] = Round2(Percentile(deviceMs, 0.5));
         const double total = Percentile(ownMs, 0.5) + Percentile(deviceMs, 0.5);
         line["ownShare"] = total > 0 ? std::round(Percentile(ownMs, 0.5) / total * 1000.0) / 1000.0 : 0.0;
         line["driver"] = device->DriverName();

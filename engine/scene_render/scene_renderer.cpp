@@ -145,6 +145,7 @@ void SceneRenderer::Render() {
     std::stable_sort(drawers.begin(), drawers.end(), [](const CanvasDrawer* a, const CanvasDrawer* b) { return a->order < b->order; });
     for (CanvasDrawer* d : drawers)
         if (d->enabled()) d->DrawCanvas(canvas_, setup.camera, glm::vec2(float(width_), float(height_)));
+    if (overlay) overlay(canvas_);
     if (beforeCanvas) beforeCanvas();
     stats.walkMs += MsSince(canvasStart);
     const auto canvasDeviceStart = Clock::now();

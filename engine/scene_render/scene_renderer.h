@@ -56,7 +56,10 @@ public:
 
     glm::vec3 ambient{0.45f};
     DirectionalLight defaultSun;  // when the world has no directional light
-    // Runs after the canvas drawers and before the 2-D pass is sent: where glyph atlases upload.
+    // The interface, drawn over the canvas drawers' labels and bars.
+    std::function<void(Canvas&)> overlay;
+    // Runs after the canvas drawers and the overlay, before the 2-D pass is sent: where glyph
+    // atlases upload.
     std::function<void()> beforeCanvas;
 
 private:

@@ -46,9 +46,12 @@ void UiLayer::Awake() {
     for (auto& w : above) parent.AddChild(std::move(w));
 }
 
-void UiLayer::OnDestroy() {
+void UiLayer::OnDestroy() { Release(); }
+
+void UiLayer::Release() {
     if (widget_) widget_->Detach();  // the returned owner ends here, and the subtree with it
     widget_ = nullptr;
+    ui_ = nullptr;
 }
 
 void UiLayer::OnEnable() {

@@ -26,6 +26,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // Drops the widget now: the interface it lives in is going away before the scene.
+    void Release();
+
     // Null when there is no interface.
     Widget* widget() const { return widget_; }
     UiRoot* ui() const { return ui_; }

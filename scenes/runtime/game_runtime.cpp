@@ -8,6 +8,7 @@
 #include "engine/io/resources.h"
 #include "engine/log/log.h"
 #include "scenes/arena/arena_builder.h"
+#include "scenes/presentation/presentation.h"
 #include "scenes/runtime/next_match_context.h"
 #include "scenes/startup/bootstrap_object.h"
 #include "scenes/startup/manager_table.h"
@@ -47,7 +48,10 @@ void RegisterScenes(engine::SceneManager& scenes) {
     InstallComputerPlayers();
     for (GameMode mode : {GameMode::LastManStanding, GameMode::TeamSoccer, GameMode::Tutorial, GameMode::DodgeBall,
                           GameMode::TestLab})
-        scenes.RegisterScene(engine::EnumToString(mode), [mode] { BuildMatchScene(mode, TakeNextMatchContext()); });
+        scenes.RegisterScene(engine::EnumToString(mode), [mode] {
+            BuildMatchScene(mode, TakeNextMatchContext());
+            if (auto* shown = CurrentPresentation()) BuildMatchView(mode, *shown);
+        });
 }
 
 GameRuntime::GameRuntime(const RuntimeOptions& options)

@@ -8,10 +8,10 @@
 #include "engine/util/random.h"
 #include "match/context/solo_match_context.h"
 #include "match/game_manager.h"
-#include "rules/modes/game_mode_manager.h"
-#include "rules/results/game_reward_system.h"
 #include "pilot/player/player.h"
 #include "profile/user/user_manager.h"
+#include "rules/modes/game_mode_manager.h"
+#include "rules/results/game_reward_system.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/runtime/next_match_context.h"
 
@@ -113,6 +113,11 @@ void MatchSimulator::Begin(int index) {
 void MatchSimulator::SeatAutopilot() {
     GameManager* match = run_->match;
     if (!match->userPlayer) throw std::runtime_error("the match did not seat the person");
+    if (!options_.autopilot) {
+        run_->playing = true;
+        run_->frames = 0;
+        return;
+    }
     run_->autopilot = AttachComputerPlayer(*match->userPlayer, options_.mode);
     if (!run_->autopilot) throw std::runtime_error("no computer player for the mode");
     auto room = GameArbiter::Instance()->LastUpdatedGameRoomData();
@@ -176,7 +181,7 @@ nlohmann::ordered_json MatchSimulator::End() {
     line["suddenDeath"] = match->suddenDeath;
     auto& seats = line["players"] = nlohmann::ordered_json::array();
     for (Player* p : match->players) {
-        int aiLevel = p == match->userPlayer ? run.autopilot->aiLevel() : 0;
+        int aiLevel = p == match->userPlayer && run.autopilot ? run.autopilot->aiLevel() : 0;
         if (auto* ai = p->gameObject().GetComponent<AIPlayerBase>()) aiLevel = ai->aiLevel();
         nlohmann::ordered_json s;
         s["uid"] = p->uid;

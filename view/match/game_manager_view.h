@@ -4,10 +4,10 @@
 #include "core/startup/singleton.h"
 #include "core/types/game_enums.h"
 #include "core/types/game_result_type.h"
-#include "rules/results/game_result.h"
 #include "engine/render/canvas.h"
 #include "engine/util/event.h"
 #include "rules/modes/game_mode_settings.h"
+#include "rules/results/game_result.h"
 #include "view/look/arena_look.h"
 #include "view/player/head_label_layout.h"
 

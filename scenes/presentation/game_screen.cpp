@@ -1,0 +1,41 @@
+#include "scenes/presentation/game_screen.h"
+
+#include "engine/loop/application.h"
+#include "engine/ui/ui_layer.h"
+
+namespace Velkor {
+
+GameScreen::GameScreen(engine::Application& app, engine::RenderDevice& device, glm::ivec2 size)
+    : app_(&app), renderer_(app, device), ui_(device) {
+    std::string error;
+    labelFont_ = engine::FontAtlas::Create({std::begin(engine::FontAtlas::kDefaultFamilies), std::end(engine::FontAtlas::kDefaultFamilies)}, 20,
+                                           error);
+    if (labelFont_) labelFontTexture_ = std::make_unique<engine::FontTexture>(*labelFont_, device);
+    renderer_.overlay = [this](engine::Canvas& canvas) { ui_.Draw(canvas); };
+    renderer_.beforeCanvas = [this] {
+        if (labelFontTexture_) labelFontTexture_->Sync();
+    };
+    presentation_.device = &device;
+    presentation_.labelFont = labelFont_.get();
+    if (labelFontTexture_) presentation_.labelFontTexture = labelFontTexture_->texture();
+    Resize(size);
+    engine::Application::Scope scope(app);
+    engine::ui::SetCurrentUi(&ui_);
+    SetCurrentPresentation(&presentation_);
+}
+
+GameScreen::~GameScreen() {
+    engine::Application::Scope scope(*app_);
+    // The scenes' interface layers hold widgets of this root: they let go of them first.
+    for (auto* layer : app_->world().FindObjectsOfType<engine::ui::UiLayer>()) layer->Release();
+    engine::ui::SetCurrentUi(nullptr);
+    SetCurrentPresentation(nullptr);
+}
+
+void GameScreen::Resize(glm::ivec2 size) {
+    renderer_.SetTargetSize(size.x, size.y);
+    ui_.SetScreen(glm::vec2(size));
+    presentation_.screen = size;
+}
+
+}  // namespace Velkor

@@ -1,0 +1,48 @@
+#include "scenes/presentation/play_session.h"
+
+#include "engine/loop/application.h"
+
+namespace Velkor {
+namespace {
+
+bool IsBackKey(const engine::InputEvent& e) {
+    return (e.type == engine::InputEvent::Type::KeyDown && e.key == engine::Key::Escape && !e.repeat) ||
+           (e.type == engine::InputEvent::Type::PadButtonDown && e.padButton == engine::PadButton::East);
+}
+
+}  // namespace
+
+PlaySession::PlaySession(engine::Application& app, engine::RenderDevice& device, glm::ivec2 size)
+    : app_(&app), screen_(app, device, size) {}
+
+void PlaySession::Frame(float deltaTime, const std::vector<engine::InputEvent>& events, const std::function<void(float)>& advance) {
+    engine::Application::Scope scope(*app_);
+    gameEvents_.clear();
+    for (const auto& e : events) {
+        using T = engine::InputEvent::Type;
+        if (e.type == T::Quit) {
+            quit_ = true;
+            continue;
+        }
+        if (e.type == T::WindowResized) {
+            screen_.Resize(glm::ivec2(e.position));
+            continue;
+        }
+        if (screen_.ui().HandleEvent(e)) continue;
+        if (IsBackKey(e)) {
+            if (onBackKey)
+                onBackKey();
+            else
+                quit_ = true;
+            continue;
+        }
+        gameEvents_.push_back(e);
+    }
+    screen_.ui().Update(deltaTime);
+    if (advance)
+        advance(deltaTime);
+    else
+        app_->Tick(deltaTime);
+}
+
+}  // namespace Velkor

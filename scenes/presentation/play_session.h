@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/input/input_event.h"
+#include "scenes/presentation/game_screen.h"
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+class Application;
+class RenderDevice;
+}  // namespace engine
+
+namespace Velkor {
+
+// One person's session on a device, a frame at a time: each frame's device events go to the
+// interface first and what it leaves to the person's controls, then the application runs the
+// frame and the screen draws it. Whatever feeds the events (a window, a recording, a test) gets
+// the same game from the same events and frame lengths.
+class PlaySession {
+public:
+    PlaySession(engine::Application& app, engine::RenderDevice& device, glm::ivec2 size);
+
+    // Runs one frame of `deltaTime` seconds. `advance` runs the application's frame (by default
+    // its Tick); a match started on its own passes the match's own step.
+    void Frame(float deltaTime, const std::vector<engine::InputEvent>& events, const std::function<void(float)>& advance = {});
+
+    GameScreen& screen() { return screen_; }
+    // The window asked to close, or the back key fell through every screen.
+    bool quitRequested() const { return quit_; }
+    void RequestQuit() { quit_ = true; }
+    // Asked when the back key reaches the game (no screen took it); by default it quits.
+    std::function<void()> onBackKey;
+    // The events of the last frame that the interface left to the game.
+    const std::vector<engine::InputEvent>& gameEvents() const { return gameEvents_; }
+
+private:
+    engine::Application* app_;
+    GameScreen screen_;
+    std::vector<engine::InputEvent> gameEvents_;
+    bool quit_ = false;
+};
+
+}  // namespace Velkor

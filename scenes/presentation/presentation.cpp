@@ -1,0 +1,58 @@
+#include "scenes/presentation/presentation.h"
+
+#include "engine/io/preferences.h"
+#include "engine/loop/app_local.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/ui_layer.h"
+#include "scenes/arena/arena_builder.h"
+#include "view/hud/game_ui.h"
+#include "view/match/game_manager_view.h"
+
+namespace Velkor {
+namespace {
+
+engine::AppLocal<Presentation*> current;
+
+ArenaLayout LayoutOf(GameMode mode) {
+    return ArenaLayout{ArenaGeometry::HalfLength, ArenaGeometry::HalfWidth, ArenaGeometry::WallThickness,
+                       ArenaGeometry::GoalHalfWidth, ArenaGeometry::GoalDepth, mode == GameMode::TeamSoccer || mode == GameMode::Tutorial};
+}
+
+}  // namespace
+
+Presentation* CurrentPresentation() {
+    auto* slot = current.Find();
+    return slot ? *slot : nullptr;
+}
+
+void SetCurrentPresentation(Presentation* presentation) {
+    if (auto* slot = current.Find()) *slot = presentation;
+}
+
+GameManagerView* BuildMatchView(GameMode mode, const Presentation& p, const std::function<void(GameManagerView&)>& configure) {
+    // Everything is wired while inactive and wakes together, so each part finds the others.
+    auto* object = engine::GameObject::Create("MatchView");
+    object->SetActive(false);
+    auto* view = object->AddComponent<GameManagerView>();
+    view->layout = LayoutOf(mode);
+    view->screen = p.screen;
+    view->font = p.labelFont;
+    view->fontTexture = p.labelFontTexture;
+    view->sound = p.sound;
+    view->vibrate = p.vibrate;
+    view->postProcessing = p.postProcessing;
+    view->graphicQuality = engine::Preferences::Shared().GetInt("GraphicQuality", 2);
+    view->playIntro = p.playIntro;
+
+    auto* hud = engine::GameObject::Create("GameUI", object);
+    hud->AddComponent<engine::ui::UiLayer>();
+    auto* ui = hud->AddComponent<GameUI>();
+    ui->gameManager = view;
+    ui->inputType = p.inputType;
+    view->gameUI = ui;
+    if (configure) configure(*view);
+    object->SetActive(true);
+    return view;
+}
+
+}  // namespace Velkor
