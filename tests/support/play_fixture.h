@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/input/input_event.h"
+#include "engine/io/resources.h"
+#include "engine/loop/application.h"
+#include "engine/render/render_device.h"
+#include "scenes/presentation/play_session.h"
+#include "scenes/runtime/game_runtime.h"
+#include "scenes/sim/match_simulator.h"
+#include "view/match/game_manager_view.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace velkor::testing {
+
+// A person's session as `velkor play` runs it, on the null render device: the real start-up in
+// `dataDir`, the match scene with its views, interface and controls, fed device events by frame.
+class PlayFixture {
+public:
+    PlayFixture(Velkor::GameMode mode, std::uint64_t seed, bool autopilot, const std::filesystem::path& dataDir)
+        : runtime_(Options(dataDir)) {
+        started_ = runtime_.RunStartUp();
+        session_ = std::make_unique<Velkor::PlaySession>(runtime_.app(), device_, glm::ivec2(1280, 720));
+        Velkor::SimulationOptions sim;
+        sim.mode = mode;
+        sim.seed = seed;
+        sim.autopilot = autopilot;
+        sim.maxSeconds = 1e9;
+        match_ = std::make_unique<Velkor::MatchSimulator>(runtime_, sim);
+        engine::Application::Scope scope(runtime_.app());
+        match_->Begin(1);
+    }
+    ~PlayFixture() {
+        engine::Application::Scope scope(runtime_.app());
+        session_.reset();
+    }
+
+    bool started() const { return started_; }
+    Velkor::GameRuntime& runtime() { return runtime_; }
+    Velkor::PlaySession& session() { return *session_; }
+    engine::Application::Scope Scope() { return engine::Application::Scope(runtime_.app()); }
+
+    // One frame of the match's fixed length with these device events.
+    void Frame(const std::vector<engine::InputEvent>& events = {}) {
+        session_->Frame(Velkor::MatchSimulator::kFrameTime, events, [this](float dt) {
+            if (!over_)
+                over_ = !match_->Step(dt);
+            else
+                runtime_.app().Tick(dt);
+        });
+    }
+    // Frames until `done` holds; false when `maxFrames` passed first.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            {
+                auto scope = Scope();
+                if (done()) return true;
+            }
+            Frame();
+        }
+        return false;
+    }
+    Velkor::GameManagerView* view() {
+        auto scope = Scope();
+        return Velkor::GameManagerView::Instance();
+    }
+
+private:
+    static Velkor::RuntimeOptions Options(const std::filesystem::path& dir) {
+        engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+        Velkor::RuntimeOptions o;
+        o.dataDir = dir;
+        o.newAccountId = "pilot";
+        return o;
+    }
+
+    Velkor::GameRuntime runtime_;
+    engine::NullRenderDevice device_;
+    std::unique_ptr<Velkor::PlaySession> session_;
+    std::unique_ptr<Velkor::MatchSimulator> match_;
+    bool started_ = false;
+    bool over_ = false;
+};
+
+}  // namespace velkor::testing
