@@ -3,6 +3,7 @@
 #include "core/json/json_form.h"
 #include "engine/audio/sound_content.h"
 #include "engine/audio/sound_player.h"
+#include "engine/debug/dev_overlay.h"
 #include "engine/input/input_devices.h"
 #include "engine/input/input_recording.h"
 #include "engine/io/files.h"
@@ -140,6 +141,11 @@ int RunPlay(const PlayOptions& options) {
     }
 
     engine::InputDevices input;
+    // The developer's inspector, behind F3; a window that can't have it plays on without it.
+    std::string overlayError;
+    auto overlay = engine::DevOverlay::Create(*window, overlayError);
+    if (overlay) input.SetRawEventHook([&overlay](const void* e) { return overlay->HandleEvent(e); });
+    engine::FrameTimings timings;
     auto& vibrator = Zorv::Vibrator::Instance();
     vibrator.SetDevice([&input](const Zorv::Vibrator::Pulse& p) {
         const float strength = float(p.amplitude) / 255.0f;
@@ -232,11 +238,13 @@ int RunPlay(const PlayOptions& options) {
                 if (!counted) dt = std::clamp(std::chrono::duration<float>(start - last).count(), 1.0f / 240.0f, 0.1f);
             }
             last = start;
-            // F11 is the window's own; it changes nothing in the game, so it is not recorded.
+            // F11 and F3 are the window's own (fullscreen, the inspector); they change nothing in the
+            // game, so they are not recorded.
             std::erase_if(events, [&](const engine::InputEvent& e) {
-                const bool f11 = e.type == engine::InputEvent::Type::KeyDown && e.key == engine::Key::F11;
-                if (f11 && !setup.replay) window->SetFullscreen(!window->fullscreen());
-                return f11;
+                if (e.type != engine::InputEvent::Type::KeyDown || (e.key != engine::Key::F11 && e.key != engine::Key::F3)) return false;
+                if (e.key == engine::Key::F11 && !setup.replay) window->SetFullscreen(!window->fullscreen());
+                if (e.key == engine::Key::F3 && overlay) overlay->Toggle();
+                return true;
             });
             if (recorder) recorder->AddFrame(dt, events);
             session.Frame(dt, events, step);
@@ -250,6 +258,14 @@ int RunPlay(const PlayOptions& options) {
             if (!options.screenshot.empty()) {
                 if (!device->ReadPixels(shot)) throw std::runtime_error("can't read the frame back");
                 haveShot = true;
+            }
+            if (overlay && overlay->visible()) {
+                const auto& last = session.screen().renderer().lastFrame();
+                timings.Push(float(tick));
+                timings.updateMs = float(tick - last.deviceMs - last.walkMs);
+                timings.renderMs = float(last.walkMs + last.deviceMs);
+                timings.drawCalls = last.drawCalls();
+                overlay->Draw(app.world(), timings);
             }
             const auto presentStart = Clock::now();
             window->Present();

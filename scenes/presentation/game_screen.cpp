@@ -33,9 +33,22 @@ GameScreen::~GameScreen() {
 }
 
 void GameScreen::Resize(glm::ivec2 size) {
+    size_ = size;
     renderer_.SetTargetSize(size.x, size.y);
-    ui_.SetScreen(glm::vec2(size));
+    engine::ui::Insets insets;
+    if (safeArea_) {
+        // The interface's own safe area, from the device's rectangle (y up) to insets (y down).
+        const Vroz::Anchors a = Vroz::UISafeArea::AnchorsFor(*safeArea_, size, true, true);
+        const glm::vec2 s(size);
+        insets = {a.min.x * s.x, (1.0f - a.max.y) * s.y, (1.0f - a.max.x) * s.x, a.min.y * s.y};
+    }
+    ui_.SetScreen(glm::vec2(size), insets);
     presentation_.screen = size;
+}
+
+void GameScreen::SetSafeArea(std::optional<Vroz::Rect> area) {
+    safeArea_ = area;
+    Resize(size_);
 }
 
 }  // namespace Velkor

@@ -4,10 +4,12 @@
 #include "engine/text/font_atlas.h"
 #include "engine/ui/ui_root.h"
 #include "scenes/presentation/presentation.h"
+#include "services/device/screen_fit.h"
 
 #include <glm/glm.hpp>
 
 #include <memory>
+#include <optional>
 
 namespace engine {
 class Application;
@@ -27,6 +29,9 @@ public:
     GameScreen& operator=(const GameScreen&) = delete;
 
     void Resize(glm::ivec2 size);
+    // The part of the screen clear of notches and rounded corners, in pixels from the bottom-left
+    // as devices report it; none is the whole screen (a desktop window).
+    void SetSafeArea(std::optional<Vroz::Rect> area);
     engine::SceneRenderer& renderer() { return renderer_; }
     engine::ui::UiRoot& ui() { return ui_; }
     Presentation& presentation() { return presentation_; }
@@ -38,6 +43,8 @@ private:
     std::unique_ptr<engine::FontAtlas> labelFont_;
     std::unique_ptr<engine::FontTexture> labelFontTexture_;
     Presentation presentation_;
+    std::optional<Vroz::Rect> safeArea_;
+    glm::ivec2 size_{0, 0};
 };
 
 }  // namespace Velkor

@@ -59,3 +59,28 @@ TEST(PlaySession, TheViewAppliesTheFinishedMatchToTheProfileOnceWithItsReport) {
 }
 
 }  // namespace
+
+namespace {
+
+void ExpectNear(glm::vec2 a, glm::vec2 b) {
+    EXPECT_NEAR(a.x, b.x, 0.01f);
+    EXPECT_NEAR(a.y, b.y, 0.01f);
+}
+
+// A phone's notch and home bar keep the interface's safe part clear of them, whatever the turn.
+TEST(GameScreenTest, TheDevicesSafeAreaBecomesTheInterfacesSafeArea) {
+    engine::Application app;
+    engine::Application::Scope scope(app);
+    engine::NullRenderDevice device;
+    Velkor::GameScreen screen(app, device, {720, 1280});
+    EXPECT_EQ(screen.ui().safeRect().min, glm::vec2(0.0f));
+    EXPECT_EQ(screen.ui().safeRect().max, glm::vec2(720.0f, 1280.0f));
+    screen.SetSafeArea(Velkor::Vroz::Rect{0.0f, 34.0f, 720.0f, 1280.0f - 34.0f - 88.0f});  // from the bottom-left
+    ExpectNear(screen.ui().safeRect().min, glm::vec2(0.0f, 88.0f));
+    ExpectNear(screen.ui().safeRect().max, glm::vec2(720.0f, 1280.0f - 34.0f));
+    screen.Resize({1280, 720});  // turned: the area is the device's to report again
+    screen.SetSafeArea(std::nullopt);
+    EXPECT_EQ(screen.ui().safeRect().max, glm::vec2(1280.0f, 720.0f));
+}
+
+}  // namespace

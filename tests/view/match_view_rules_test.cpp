@@ -3,6 +3,7 @@
 #include "tests/support/recording_arbiter.h"
 #include "tests/view/room_fixture.h"
 #include "view/ball/ball_view.h"
+#include "view/skills/dodge_ball_wall_view.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,34 @@ TEST_F(MatchViewRules, AnEventTypeTheViewDoesNotKnowIsSkippedAndTheRestStillHand
     State(GameState::CountDown);
     Frames(1);
     EXPECT_EQ(host->gameState(), GameState::CountDown);
+}
+
+}  // namespace
+
+namespace {
+
+class DodgeBallWall : public velkor::testing::AppTest {};
+
+// The wall pulses once a match, from the moment ten seconds are left in play.
+TEST_F(DodgeBallWall, PulsesOnceFromTenSecondsLeftInPlay) {
+    float left = 12.0f;
+    bool playing = false;
+    auto* wall = engine::GameObject::Create("Wall")->AddComponent<Velkor::DodgeBallWallView>();
+    wall->remainTime = [&] { return left; };
+    wall->playing = [&] { return playing; };
+    left = 9.0f;
+    Frames(2);
+    EXPECT_FALSE(wall->pulseStarted());  // not in play: a goal pause, the result
+    playing = true;
+    left = 10.5f;
+    Frames(2);
+    EXPECT_FALSE(wall->pulseStarted());
+    left = 10.0f;
+    Frames(2);
+    EXPECT_TRUE(wall->pulsing());
+    Seconds(float(Velkor::DodgeBallWallView::kPulses) + 0.5f);
+    EXPECT_FALSE(wall->pulsing());
+    EXPECT_TRUE(wall->pulseStarted());  // and it does not start again
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "view/camera/camera_toggle.h"
 #include "view/camera/intro_camera_controller.h"
 #include "view/hud/game_ui.h"
+#include "view/look/effect_burst.h"
 #include "view/look/palette.h"
 #include "view/look/ship_models.h"
 #include "view/look/view_assets.h"
@@ -32,6 +33,7 @@
 #include "view/player/player_head_ui.h"
 #include "view/player/player_view.h"
 #include "view/scenery/post_process_compatibility.h"
+#include "view/skills/dodge_ball_wall_view.h"
 #include "view/skills/skill_views.h"
 
 #include <algorithm>
@@ -43,7 +45,7 @@ namespace Velkor {
 namespace {
 
 // Ships are drawn a little larger than their collision reach, so they read on a small window.
-constexpr float kShipScale = 1.35f;
+constexpr float kShipScale = 1.7f;
 // The capture window's ring: the ships' capture reach (10 units across).
 constexpr float kCaptureRingRadius = 5.0f;
 
@@ -96,10 +98,27 @@ void GameManagerView::Awake() {
     for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i] = MakeViewBehaviour(static_cast<GameState>(i), this);
     if (auto s = ResourceSettingsLoader<TeamSoccerSettings>().LoadOrDefault()) teamSoccerSettings = *s;
     if (auto s = ResourceSettingsLoader<DodgeBallSettings>().LoadOrDefault()) dodgeBallSettings = *s;
-    BuildArenaLook(layout, &gameObject());
+    auto* arena = BuildArenaLook(layout, &gameObject());
+    if (auto* modes = GameModeManager::Instance(); modes && modes->CurrentMode() == GameMode::DodgeBall) MakeDodgeBallWall(arena);
+    if (!makeWallHitEffect)
+        makeWallHitEffect = [this](glm::vec3 at, glm::vec3 normal) {
+            SpawnBurst(entitiesParent, at + glm::vec3(0.0f, 1.0f, 0.0f), normal, Palette::Lines, 10, 55.0f, static_cast<std::uint32_t>(nextGameEventIndex));
+        };
     entitiesParent = engine::GameObject::Create("Entities", &gameObject());
     MakeBallView();
     MakeCamera();
+}
+
+// The timed mode's wall edges pulse in the last seconds of play.
+void GameManagerView::MakeDodgeBallWall(engine::GameObject* arena) {
+    auto* edges = arena->Find("WallEdges");
+    auto* renderer = edges ? edges->GetComponent<engine::MeshRenderer>() : nullptr;
+    if (!renderer) return;
+    renderer->material = std::make_shared<engine::Material>(*renderer->material);  // its own, so the pulse dims only the walls
+    auto* wall = edges->AddComponent<DodgeBallWallView>();
+    wall->renderer = renderer;
+    wall->remainTime = [this] { return remainTime; };
+    wall->playing = [this] { return gameState_ == GameState::Playing; };
 }
 
 void GameManagerView::MakeBallView() {

@@ -144,6 +144,7 @@ private:
     friend class BaseBehaviour;
     void HandleEvent(const GameEventData& event);
     void MakeBallView();
+    void MakeDodgeBallWall(engine::GameObject* arena);
     void MakeCamera();
 
     void HandleEvents();

@@ -7,6 +7,7 @@
 #include "engine/scene_render/particle_emitter.h"
 #include "engine/time/time.h"
 #include "engine/util/enum_names.h"
+#include "view/look/effect_burst.h"
 #include "view/look/palette.h"
 #include "view/look/view_assets.h"
 #include "view/match/game_manager_view.h"
@@ -273,7 +274,10 @@ void PlayerView::AddEffect(const ViewEffect& effect) {
                 SetShowDurationEffect(effect.kind, true);
             break;
         case PlayerEffectId::RootedChanneling: SetShowDurationEffect(effect.kind, true); break;
-        case PlayerEffectId::Blitz: Sound("stealth_start"); break;
+        case PlayerEffectId::Blitz:
+            Sound("stealth_start");
+            BlitzBurst();
+            break;
     }
     RefreshVisibility();
 }
@@ -286,8 +290,19 @@ void PlayerView::RemoveEffect(PlayerEffectId kind) {
     if (characterView) characterView->RemoveEffect(kind);
     if (object) engine::Destroy(object);
     if (kind == PlayerEffectId::Stealth || kind == PlayerEffectId::Shield) Sound("Skill_shield&stealth_end_01");
-    if (kind == PlayerEffectId::Blitz) Sound("Common_shipIn");
+    if (kind == PlayerEffectId::Blitz) {
+        Sound("Common_shipIn");
+        BlitzBurst();
+    }
     RefreshVisibility();
+}
+
+// The streak where the ship leaves and where it lands, in the blitz's orange.
+void PlayerView::BlitzBurst() {
+    const glm::vec3 at = shownPosition() + glm::vec3(0.0f, 0.6f, 0.0f);
+    const glm::vec2 d = lastNoneZeroDirection;
+    SpawnBurst(gameObject().transform().parent() ? &gameObject().transform().parent()->gameObject() : nullptr, at, glm::vec3(d.x, 0.3f, d.y),
+               Palette::Blitz, 24, 50.0f, static_cast<std::uint32_t>(std::hash<std::string>{}(uid)));
 }
 
 void PlayerView::RemoveAllEffects() {

@@ -104,6 +104,7 @@ private:
     void MovePlayer();
     void Turn();
     engine::GameObject* MakeEffectObject(PlayerEffectId kind);
+    void BlitzBurst();
     void Sound(const std::string& clip);
 
     glm::vec2 _direction{0.0f};

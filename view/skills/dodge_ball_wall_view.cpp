@@ -22,7 +22,8 @@ void DodgeBallWallView::Update() {
         const float phase = std::fmod(pulseTime_, 1.0f);
         tintColor.a = 0.5f - 0.3f * (phase < 0.5f ? phase * 2.0f : (1.0f - phase) * 2.0f);
     }
-    if (renderer && renderer->material) renderer->material->SetColor("_TintColor", tintColor);
+    // A tint of 0.5 is the edge's own colour; the pulse dims it to 40 % and back.
+    if (renderer && renderer->material) renderer->material->SetColor("_TintColor", glm::vec4(glm::vec3(tintColor) * (4.0f * tintColor.a), 1.0f));
 }
 
 }  // namespace Velkor

@@ -7,6 +7,7 @@
 #include "engine/scene_render/line_renderer.h"
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/time/time.h"
+#include "rules/skills/skill_manager.h"
 #include "view/look/palette.h"
 #include "view/look/view_assets.h"
 #include "view/match/game_manager_view.h"
@@ -16,7 +17,14 @@ namespace Velkor {
 namespace {
 
 // The skills' reach and timing as the look draws them, from the skills' settings.
+// Reach and speed as the skills' settings give them; these only stand in when none are loaded.
 constexpr float kEmpArea = 7.0f, kEmpSpeed = 45.0f, kBombArea = 3.5f, kBombSpeed = 30.0f;
+
+float Setting(Skills::SkillId id, float Skills::SkillBaseSettings::*field, float fallback) {
+    auto* skills = SkillManager::Instance();
+    auto settings = skills ? skills->Get(id) : nullptr;
+    return settings && settings.get()->*field > 0.0f ? settings.get()->*field : fallback;
+}
 constexpr glm::vec4 kEnemyWarn = Palette::Hex(0xEB5757), kAllyWarn = Palette::Hex(0x8EC5FF), kEmp = Palette::Hex(0x56CCF2),
                     kBomb = Palette::Hex(0xF2994A);
 
@@ -201,10 +209,15 @@ EntityView* MakeSkillObjectView(GameManagerView& host, const GameEventEntity& ev
             laser->SetUp(o->start, o->end);
             return laser;
         }
-        case GameObjectType::Emp: return MakeProjectileView<GameObjectEmp>(host, event, kEmp, 1.0f, kEmpSpeed, kEmpArea, 1.0f, 0.0f, "EMP_shoot",
-                                                                           "EMP_explosion");
-        case GameObjectType::Bomb: return MakeProjectileView<GameObjectBomb>(host, event, kBomb, 0.8f, kBombSpeed, kBombArea, 3.0f, 6.0f,
-                                                                             "Skill_bomb_launch_01", "bombExplosion_small");
+        case GameObjectType::Emp:
+            return MakeProjectileView<GameObjectEmp>(host, event, kEmp, 1.0f, Setting(Skills::SkillId::Emp, &Skills::SkillBaseSettings::projectileSpeed, kEmpSpeed),
+                                                     Setting(Skills::SkillId::Emp, &Skills::SkillBaseSettings::areaRange, kEmpArea), 1.0f, 0.0f, "EMP_shoot",
+                                                     "EMP_explosion");
+        case GameObjectType::Bomb:
+            return MakeProjectileView<GameObjectBomb>(host, event, kBomb, 0.8f,
+                                                      Setting(Skills::SkillId::Bomb, &Skills::SkillBaseSettings::projectileSpeed, kBombSpeed),
+                                                      Setting(Skills::SkillId::Bomb, &Skills::SkillBaseSettings::rangeOfEachBomb, kBombArea), 3.0f, 6.0f,
+                                                      "Skill_bomb_launch_01", "bombExplosion_small");
     }
     return nullptr;
 }
