@@ -43,12 +43,13 @@ struct PlayOptions {
     std::string mode = "TeamSoccer";
     std::string character;
     std::string seed;
-    bool autopilot = false;   // the person's seat flown by the mode's computer player
-    int frames = 0;           // 0: until the person quits
-    std::string recordInput;  // write the device input by frame here
-    std::string replayInput;  // feed this recording instead of the devices
-    std::string roomRecord;   // write the last match's room record here at exit
-    std::string inputType;    // Mouse or VirtualJoystick; empty: the stored preference
+    bool autopilot = false;         // the person's seat flown by the mode's computer player
+    int frames = 0;                 // 0: until the person quits
+    std::string recordInput;        // write the device input by frame here
+    std::string replayInput;        // feed this recording instead of the devices
+    std::string roomRecord;         // write the last match's room record here at exit
+    std::string inputType;          // Mouse or VirtualJoystick; empty: the stored preference
+    std::string size = "1280x720";  // the window's size, WIDTHxHEIGHT
     std::string screenshot;
     bool stats = false;
     std::string dataDir;

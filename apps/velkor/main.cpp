@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 1000000));
 
     Velkor::PlayOptions play;
-    auto* playCommand = app.add_subcommand("play", "Play a match in a 1280x720 window.");
+    auto* playCommand = app.add_subcommand("play", "Play a match in a window.");
     playCommand->add_option("--mode", play.mode, "Game mode")->capture_default_str();
     playCommand->add_option("--character", play.character, "Your character (default: the profile's)");
     playCommand->add_option("--seed", play.seed, "Random seed (default: drawn)");
@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
     playCommand->add_option("--replay-input", play.replayInput, "Play FILE's recorded input instead of the devices");
     playCommand->add_option("--room-record", play.roomRecord, "Write the last match's room record to FILE at exit");
     playCommand->add_option("--input", play.inputType, "Mouse or VirtualJoystick (on-screen sticks)");
+    playCommand->add_option("--size", play.size, "Window size, WIDTHxHEIGHT (720x1280 is a phone held upright)")->capture_default_str();
     playCommand->add_option("--screenshot", play.screenshot, "Write a PNG of the last frame");
     playCommand->add_flag("--stats", play.stats, "Print one JSON line of frame figures at exit");
     playCommand->add_option("--data-dir", play.dataDir, "Data directory to use (default: yours; with --frames a fresh temporary one)");

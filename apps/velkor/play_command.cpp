@@ -82,10 +82,15 @@ PlaySetup ReadSetup(PlayOptions options) {
         options.seed = Meta(*setup.replay, "seed");
         options.inputType = Meta(*setup.replay, "input");
         options.autopilot = Meta(*setup.replay, "autopilot") == "1";
-        const std::string w = Meta(*setup.replay, "width"), h = Meta(*setup.replay, "height");
+        options.size = Meta(*setup.replay, "width") + "x" + Meta(*setup.replay, "height");
+    }
+    {
+        const auto x = options.size.find('x');
         std::uint64_t width = 0, height = 0;
-        if (!ParseSeed(w, width) || !ParseSeed(h, height) || width == 0 || height == 0 || width > 8192 || height > 8192)
-            throw UsageError("can't replay " + options.replayInput + ": it names no window size");
+        if (x == std::string::npos || !ParseSeed(options.size.substr(0, x), width) || !ParseSeed(options.size.substr(x + 1), height) ||
+            width < 64 || height < 64 || width > 8192 || height > 8192)
+            throw UsageError(setup.replay ? "can't replay " + options.replayInput + ": it names no window size"
+                                          : "--size must be WIDTHxHEIGHT, each 64 to 8192");
         setup.size = {int(width), int(height)};
     }
     auto mode = engine::TryParseEnum<GameMode>(options.mode);
@@ -165,12 +170,11 @@ int RunPlay(const PlayOptions& options) {
             dataDir = templ;
         }
         RuntimeOptions runtimeOptions;
-        if (temporary) {
-            runtimeOptions.dataDir = dataDir;
-            runtimeOptions.newAccountId = "pilot";
-        } else if (!options.dataDir.empty()) {
-            runtimeOptions.dataDir = options.dataDir;
-        }
+        if (temporary) runtimeOptions.dataDir = dataDir;
+        if (!options.dataDir.empty()) runtimeOptions.dataDir = options.dataDir;
+        // A measured or replayed run in a fresh directory seats the same account every time, so
+        // its room record repeats byte for byte.
+        if (counted) runtimeOptions.newAccountId = "pilot";
         runtimeOptions.serverUrl = options.serverUrl;
         GameRuntime runtime(runtimeOptions);
         if (!runtime.RunStartUp()) throw std::runtime_error(runtime.FailureReason());
