@@ -13,8 +13,8 @@
 #include "match/ball/ball.h"
 #include "match/game_manager.h"
 #include "pilot/player/player.h"
-#include "rules/skills/skill_manager.h"
 #include "pilot/skills/skill_object_base.h"
+#include "rules/skills/skill_manager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "core/startup/bootstrap.h"
 #include "match/ball/ball.h"
 #include "match/game_manager.h"
-#include "rules/modes/game_mode_manager.h"
 #include "pilot/player/player.h"
+#include "rules/modes/game_mode_manager.h"
 #include "scenes/arena/arena_builder.h"
 #include "scenes/runtime/game_runtime.h"
 

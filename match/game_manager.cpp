@@ -13,10 +13,10 @@
 #include "match/arena/goal.h"
 #include "match/ball/ball.h"
 #include "match/entity.h"
-#include "rules/modes/game_mode_manager.h"
 #include "pilot/player/player.h"
 #include "pilot/player/player_settings.h"
 #include "profile/characters/character_manager.h"
+#include "rules/modes/game_mode_manager.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 #include "match/ball/ball_settings.h"
 #include "match/context/match_context.h"
 #include "match/follow/room_follower.h"
-#include "rules/modes/game_mode_settings.h"
 #include "match/state/game_state_behaviours.h"
+#include "rules/modes/game_mode_settings.h"
 
 #include <functional>
 #include <limits>

@@ -14,11 +14,11 @@
 #include "match/arena/game_layers.h"
 #include "match/ball/ball.h"
 #include "match/game_manager.h"
-#include "rules/modes/game_mode_manager.h"
 #include "pilot/effects/player_effect_manager.h"
 #include "pilot/effects/shield_instance.h"
 #include "pilot/player/player_settings.h"
 #include "pilot/skills/skill_activation.h"
+#include "rules/modes/game_mode_manager.h"
 
 #include <glm/geometric.hpp>
 

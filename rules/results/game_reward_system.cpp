@@ -1,10 +1,10 @@
 #include "rules/results/game_reward_system.h"
 
-#include "rules/modes/game_mode_manager.h"
-#include "rules/results/stats_manager.h"
 #include "profile/crates/crates_system.h"
 #include "profile/trophy/trophy_system.h"
 #include "profile/user/user_manager.h"
+#include "rules/modes/game_mode_manager.h"
+#include "rules/results/stats_manager.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rules/results/game_result.h"
 #include "profile/user/user_data.h"
+#include "rules/results/game_result.h"
 
 #include <functional>
 #include <optional>

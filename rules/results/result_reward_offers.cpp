@@ -1,9 +1,9 @@
 #include "rules/results/result_reward_offers.h"
 
 #include "core/startup/bootstrap.h"
-#include "rules/results/game_reward_system.h"
 #include "profile/crates/crates_system.h"
 #include "profile/user/user_manager.h"
+#include "rules/results/game_reward_system.h"
 
 #include <fmt/format.h>
 

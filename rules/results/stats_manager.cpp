@@ -2,8 +2,8 @@
 
 #include "core/analytics/analytics.h"
 #include "core/util/saturating_add.h"
-#include "rules/modes/game_mode_manager.h"
 #include "profile/user/user_manager.h"
+#include "rules/modes/game_mode_manager.h"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rules/results/game_result.h"
 #include "profile/stats/game_stats.h"
+#include "rules/results/game_result.h"
 
 #include <string>
 

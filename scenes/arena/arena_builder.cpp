@@ -15,13 +15,13 @@
 #include "match/ball/ball.h"
 #include "match/entity.h"
 #include "match/game_manager.h"
-#include "rules/modes/game_mode_manager.h"
 #include "pilot/effects/shield_instance.h"
 #include "pilot/player/player.h"
 #include "pilot/player/player_settings.h"
 #include "pilot/skills/laser.h"
 #include "pilot/skills/projectiles.h"
 #include "profile/characters/character_manager.h"
+#include "rules/modes/game_mode_manager.h"
 #include "scenes/startup/bootstrap_object.h"
 
 namespace Velkor {

@@ -2,8 +2,8 @@
 
 #include "ai/ai_player_base.h"
 #include "match/game_manager.h"
-#include "rules/modes/game_mode_manager.h"
 #include "pilot/player/player.h"
+#include "rules/modes/game_mode_manager.h"
 #include "tests/support/startup_fixture.h"
 
 namespace Velkor::testing {

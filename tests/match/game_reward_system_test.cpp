@@ -1,11 +1,11 @@
 #include "rules/results/game_reward_system.h"
 
 #include "core/time/cooldown_instance.h"
-#include "rules/modes/game_mode_manager.h"
-#include "rules/results/result_reward_offers.h"
 #include "profile/crates/crates_system.h"
 #include "profile/trophy/trophy_system.h"
 #include "profile/user/user_manager.h"
+#include "rules/modes/game_mode_manager.h"
+#include "rules/results/result_reward_offers.h"
 #include "tests/support/startup_fixture.h"
 
 namespace Velkor {

@@ -6,9 +6,9 @@
 #include "match/arena/goal.h"
 #include "match/ball/ball.h"
 #include "match/game_manager.h"
-#include "rules/modes/game_mode_manager.h"
 #include "pilot/player/player.h"
 #include "profile/user/user_manager.h"
+#include "rules/modes/game_mode_manager.h"
 #include "tests/support/startup_fixture.h"
 
 #include <set>

@@ -1,8 +1,8 @@
 #include "rules/results/stats_manager.h"
 
 #include "core/analytics/analytics.h"
-#include "rules/modes/game_mode_manager.h"
 #include "profile/user/user_manager.h"
+#include "rules/modes/game_mode_manager.h"
 #include "tests/support/analytics_recorder.h"
 #include "tests/support/startup_fixture.h"
 

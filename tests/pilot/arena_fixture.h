@@ -4,8 +4,8 @@
 #include "arbiter/records/player_input_events.h"
 #include "match/ball/ball.h"
 #include "match/game_manager.h"
-#include "rules/modes/game_mode_manager.h"
 #include "pilot/player/player.h"
+#include "rules/modes/game_mode_manager.h"
 #include "tests/support/startup_fixture.h"
 
 #include <string>

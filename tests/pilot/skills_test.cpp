@@ -2,8 +2,8 @@
 #include "engine/physics/rigidbody.h"
 #include "pilot/effects/shield_instance.h"
 #include "pilot/skills/laser.h"
-#include "rules/skills/skill_manager.h"
 #include "profile/characters/character_manager.h"
+#include "rules/skills/skill_manager.h"
 #include "tests/pilot/arena_fixture.h"
 
 namespace Velkor {

@@ -22,7 +22,10 @@ namespace velkor::testing {
 // match as a person's would.
 class ScriptedPerson {
 public:
-    enum class Aim { Rival, Goal };
+    enum class Aim {
+        Rival,
+        Goal
+    };
     explicit ScriptedPerson(PlayFixture& play, Aim aim = Aim::Rival) : play_(play), aim_(aim) {}
 
     std::string uid = "pilot";
