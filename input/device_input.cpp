@@ -7,10 +7,10 @@ namespace {
 
 engine::AppLocal<DeviceInput> current;
 
-template <typename A, typename E>
-void Set(A& held, E which, bool on) {
+template <typename A, typename E, typename V>
+void Set(A& held, E which, V value) {
     const auto i = static_cast<std::size_t>(which);
-    if (i < held.size()) held[i] = on;
+    if (i < held.size()) held[i] = value;
 }
 
 }  // namespace

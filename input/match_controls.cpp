@@ -43,7 +43,7 @@ FloatingJoystick& AddFloatingStick(Widget& parent, const char* name, float side)
     stick.background->rect.sizeDelta = glm::vec2(kStick);
     stick.handle->rect.sizeDelta = glm::vec2(kKnob);
     const float rest = kMargin + kStick * 0.5f;
-    stick.background->rect.anchoredPosition = {-side * (kTouchArea.x * 0.5f - rest), kTouchArea.y * 0.5f - rest};
+    stick.background->rect.anchoredPosition = {side * (kTouchArea.x * 0.5f - rest), kTouchArea.y * 0.5f - rest};
     return stick;
 }
 
@@ -120,6 +120,8 @@ MatchControls MakeMatchControls(GameManagerView& match, InputType inputType, eng
     if (uiParent) {
         auto& controllers = uiParent->Add<Widget>("Controllers");
         controllers.rect = RectTransform::Stretch();
+        // Shown for the sticks only; the HUD switches it with the match's phases.
+        controllers.active = inputType == InputType::VirtualJoystick;
         auto& moveStick = AddFloatingStick(controllers, "MoveJoystick", -1.0f);
         auto& shootStick = AddFloatingStick(controllers, "ShootJoystick", 1.0f);
         auto& skillStick = AddSkillStick(controllers, *skill);

@@ -59,8 +59,10 @@ public:
     engine::Task<bool> AddPlayerInputEventData(std::string uid, Velkor::PlayerInputEventType type, std::string json) override {
         Velkor::PlayerInputEventData envelope{type, std::move(json)};
         Sent s{std::move(uid), std::nullopt, std::nullopt, std::nullopt};
-        if (auto c = envelope.Parse<Velkor::PlayerInputEventCapture>(); c && type == Velkor::PlayerInputEventType::Capture) s.capture = c->capture;
-        if (auto k = envelope.Parse<Velkor::PlayerInputEventSkill>(); k && type == Velkor::PlayerInputEventType::Skill) s.skillTarget = k->target;
+        if (type == Velkor::PlayerInputEventType::Capture)
+            if (auto c = envelope.Parse<Velkor::PlayerInputEventCapture>()) s.capture = c->capture;
+        if (type == Velkor::PlayerInputEventType::Skill)
+            if (auto k = envelope.Parse<Velkor::PlayerInputEventSkill>()) s.skillTarget = k->target;
         sent.push_back(std::move(s));
         co_return true;
     }

@@ -97,13 +97,13 @@ TEST_F(JoystickTest, SnappedAxesGoToMinusOneZeroOrOneBySector) {
     };
     using A = Joystick::AxisOptions;
     const Case cases[] = {
-        {A::Both, {0.1f, 0.9f}, {0, 1}},    // 6 degrees off straight up
-        {A::Both, {0.3f, 0.7f}, {1, 1}},    // 23 degrees: both
-        {A::Both, {0.7f, 0.7f}, {1, 1}},    // 45
-        {A::Both, {0.9f, 0.3f}, {1, 0}},    // 72: across only
-        {A::Both, {0.9f, -0.1f}, {1, 0}},   // 96
+        {A::Both, {0.1f, 0.9f}, {0, 1}},      // 6 degrees off straight up
+        {A::Both, {0.3f, 0.7f}, {1, 1}},      // 23 degrees: both
+        {A::Both, {0.7f, 0.7f}, {1, 1}},      // 45
+        {A::Both, {0.9f, 0.3f}, {1, 0}},      // 72: across only
+        {A::Both, {0.9f, -0.1f}, {1, 0}},     // 96
         {A::Both, {-0.5f, -0.6f}, {-1, -1}},  // 140
-        {A::Both, {-0.1f, -0.9f}, {0, -1}},  // 174
+        {A::Both, {-0.1f, -0.9f}, {0, -1}},   // 174
         {A::Horizontal, {0.05f, 0.0f}, {1, 0}},
         {A::Vertical, {0.0f, -0.05f}, {0, -1}},
     };
