@@ -72,6 +72,12 @@ FixedJoystick& AddSkillStick(Widget& parent, TouchInputSkill& skill) {
     gauge.fill = Image::Fill::Radial;
     gauge.fillAmount = 0.0f;
     gauge.raycastTarget = false;
+    // Hides the gauge's middle, so it reads as a ring through the see-through disc.
+    auto& hole = stick.Add<Image>("GaugeHole");
+    hole.rect = RectTransform::At({0.5f, 0.5f}, {0, 0}, glm::vec2(kSkillStick));
+    hole.cornerRadius = 1000.0f;
+    hole.color = Palette::Hex(0x14202E, 0.92f);
+    hole.raycastTarget = false;
     stick.AddChild(std::move(disc));
 
     auto& icon = stick.Add<Text>("Icon", engine::ui::icons::kLock);

@@ -15,6 +15,35 @@
 
 namespace velkor::testing {
 
+// Skills as a test hands them to the person's ship.
+inline Velkor::Skills::SkillBaseSettings Area(bool autoTarget) {
+    Velkor::Skills::SkillBaseSettings s;
+    s.id = Velkor::Skills::SkillId::Emp;
+    s.inputType = Velkor::Skills::SkillInputType::TargetArea;
+    s.autoTarget = autoTarget;
+    s.maxDistanceFromPlayer = 40.0f;
+    s.areaRange = 7.0f;
+    s.projectileSpeed = 45.0f;
+    return s;
+}
+
+inline Velkor::Skills::SkillBaseSettings Directional(float radius) {
+    Velkor::Skills::SkillBaseSettings s;
+    s.id = Velkor::Skills::SkillId::Laser;
+    s.inputType = Velkor::Skills::SkillInputType::Directional;
+    s.autoTarget = true;
+    s.radius = radius;
+    s.width = 3.0f;
+    return s;
+}
+
+inline Velkor::Skills::SkillBaseSettings Immediate() {
+    Velkor::Skills::SkillBaseSettings s;
+    s.id = Velkor::Skills::SkillId::Shield;
+    s.inputType = Velkor::Skills::SkillInputType::Immediate;
+    return s;
+}
+
 // An arbiter that only writes down what the controls sent it.
 class RecordingArbiter : public Velkor::GameArbiter {
 public:

@@ -23,19 +23,6 @@ using engine::InputEvent;
 using Velkor::InputType;
 using Velkor::PlayerEffectId;
 using Velkor::PlayerState;
-using Velkor::Skills::SkillBaseSettings;
-using Velkor::Skills::SkillId;
-using Velkor::Skills::SkillInputType;
-
-SkillBaseSettings Emp() {
-    SkillBaseSettings s;
-    s.id = SkillId::Emp;
-    s.inputType = SkillInputType::TargetArea;
-    s.autoTarget = true;
-    s.maxDistanceFromPlayer = 40.0f;
-    s.areaRange = 7.0f;
-    return s;
-}
 
 InputEvent Pointer(InputEvent::Type type, glm::vec2 at, std::int64_t finger) {
     InputEvent e;
@@ -82,7 +69,7 @@ protected:
             engine::ui::SetCurrentUi(&ui);
             ui.keyboardNavigation = false;
         }
-        GiveSkill(Emp());
+        GiveSkill(Area(true));
         controls = Velkor::MakeMatchControls(*host, type, withInterface ? &ui.safeArea() : nullptr);
         ui.Layout();
         Frames(1);

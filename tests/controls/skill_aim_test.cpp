@@ -17,34 +17,6 @@ using Velkor::Skills::SkillBaseSettings;
 using Velkor::Skills::SkillId;
 using Velkor::Skills::SkillInputType;
 
-SkillBaseSettings Area(bool autoTarget) {
-    SkillBaseSettings s;
-    s.id = SkillId::Emp;
-    s.inputType = SkillInputType::TargetArea;
-    s.autoTarget = autoTarget;
-    s.maxDistanceFromPlayer = 40.0f;
-    s.areaRange = 7.0f;
-    s.projectileSpeed = 45.0f;
-    return s;
-}
-
-SkillBaseSettings Directional(float radius) {
-    SkillBaseSettings s;
-    s.id = SkillId::Laser;
-    s.inputType = SkillInputType::Directional;
-    s.autoTarget = true;
-    s.radius = radius;
-    s.width = 3.0f;
-    return s;
-}
-
-SkillBaseSettings Immediate() {
-    SkillBaseSettings s;
-    s.id = SkillId::Shield;
-    s.inputType = SkillInputType::Immediate;
-    return s;
-}
-
 void ExpectNear(glm::vec3 got, glm::vec3 want) {
     EXPECT_NEAR(got.x, want.x, 1e-3f);
     EXPECT_NEAR(got.y, want.y, 1e-3f);
