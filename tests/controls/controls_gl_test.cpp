@@ -7,6 +7,7 @@
 #include "input/match_controls.h"
 #include "tests/controls/controls_fixture.h"
 #include "tests/support/offscreen_window.h"
+#include "tests/support/ui_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -45,18 +46,8 @@ TEST_F(ControlsTest, TheSticksDrawInTheirCornersOnAnyScreen) {
         ui.HandleEvent(e);
         Frames(1);
 
-        engine::FrameSetup setup;
-        setup.width = size.x;
-        setup.height = size.y;
-        setup.clearColor = floor;
-        device->BeginFrame(setup);
-        device->EndFrame();
-        engine::Canvas canvas;
-        ui.Update(0.0f);
-        ui.Draw(canvas);
-        device->DrawCanvas(canvas, size.x, size.y);
         engine::Image image;
-        ASSERT_TRUE(device->ReadPixels(image));
+        ASSERT_TRUE(DrawUiFrame(*device, ui, size, floor, image));
         const auto path = out / ("controls_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
         ASSERT_TRUE(engine::WritePng(path.string(), image));
         // The knob of the held stick is drawn bright where the finger pushed it.
