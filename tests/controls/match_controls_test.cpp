@@ -174,7 +174,7 @@ TEST_F(MatchControlsTest, HoldingTheBallTheMoveStickSendsNothingAndTheShootStick
     EXPECT_EQ(arbiter->captures(), (std::vector<bool>{false}));
 }
 
-// The Part's own rule: the held shoot stick lets go the moment capturing stops being allowed, and
+// Holding the shoot stick through a stun: it lets go the moment capturing stops being allowed, and
 // presses again once it is allowed again.
 TEST_F(MatchControlsTest, TheHeldShootStickReleasesOnceWhenCapturingStopsAndPressesAgainAfter) {
     Make(InputType::VirtualJoystick);
