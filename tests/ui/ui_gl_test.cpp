@@ -7,6 +7,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_root.h"
 #include "tests/support/offscreen_window.h"
+#include "tests/support/ui_frame.h"
 #include "tests/ui/sample_screen.h"
 
 #include <gtest/gtest.h>
@@ -139,18 +140,9 @@ TEST(UiGlSample, TheSampleScreenRendersLandscapeAndPortrait) {
         ui.SetScreen(glm::vec2(size));
         const auto screen = velkor::testing::BuildSampleScreen(ui.safeArea());
         ui.SetFocus(screen.play);
-        engine::FrameSetup setup;
-        setup.width = size.x;
-        setup.height = size.y;
-        setup.clearColor = {0.118f, 0.165f, 0.227f, 1};  // the arena floor behind the menu
-        device->BeginFrame(setup);
-        device->EndFrame();
-        engine::Canvas canvas;
-        ui.Update(0.0f);
-        ui.Draw(canvas);
-        device->DrawCanvas(canvas, size.x, size.y);
         engine::Image image;
-        ASSERT_TRUE(device->ReadPixels(image));
+        // The arena floor behind the menu.
+        ASSERT_TRUE(velkor::testing::DrawUiFrame(*device, ui, size, {0.118f, 0.165f, 0.227f, 1}, image));
         const auto path = out / ("ui_sample_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
         ASSERT_TRUE(engine::WritePng(path.string(), image));
         // The primary button shows its colour in its middle, the panel its own.

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+namespace engine::ui {
+class Image;
+class Text;
+class Widget;
+}  // namespace engine::ui
+
+namespace Velkor {
+
+class FixedJoystick;
+class FloatingJoystick;
+class GameManagerView;
+class InputManager;
+
+// The move stick steers the ship while the sticks are the input type.
+class TouchInputMove : public engine::Component {
+public:
+    FloatingJoystick* joystick = nullptr;
+    InputManager* inputManager = nullptr;
+    GameManagerView* gameManager = nullptr;
+
+    void Start() override;
+    void Update() override;
+};
+
+// The shoot stick: pressing it opens the capture, holding it aims a held ball, letting go shoots.
+class TouchInputCapture : public engine::Component {
+public:
+    FloatingJoystick* joystick = nullptr;
+    InputManager* inputManager = nullptr;
+    bool wasDown = false;
+    GameManagerView* gameManager = nullptr;
+
+    void Start() override;
+    void Update() override;
+};
+
+// The skill stick, whatever the input type, and the gauge drawn on it.
+class TouchInputSkill : public engine::Component {
+public:
+    FixedJoystick* joystick = nullptr;
+    InputManager* inputManager = nullptr;
+    engine::ui::Image* gaugeImage = nullptr;
+    engine::ui::Text* gaugeRatioText = nullptr;
+    GameManagerView* gameManager = nullptr;
+    engine::ui::Text* activeSkillIcon = nullptr;  // an icon glyph
+    engine::ui::Widget* activeEffectObject = nullptr;
+    bool wasDown = false;
+
+    // The gauge as last shown, kept with no interface too.
+    float fill = 0.0f;
+    std::string ratioText;
+    bool ready = false;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    void ShowGauge();
+};
+
+}  // namespace Velkor

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "arbiter/game_arbiter.h"
+#include "arbiter/records/player_input_events.h"
+#include "input/input_manager.h"
+#include "profile/characters/character_manager.h"
+#include "rules/skills/skill_manager.h"
+#include "tests/view/room_fixture.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velkor::testing {
+
+// Skills as a test hands them to the person's ship.
+inline Velkor::Skills::SkillBaseSettings Area(bool autoTarget) {
+    Velkor::Skills::SkillBaseSettings s;
+    s.id = Velkor::Skills::SkillId::Emp;
+    s.inputType = Velkor::Skills::SkillInputType::TargetArea;
+    s.autoTarget = autoTarget;
+    s.maxDistanceFromPlayer = 40.0f;
+    s.areaRange = 7.0f;
+    s.projectileSpeed = 45.0f;
+    return s;
+}
+
+inline Velkor::Skills::SkillBaseSettings Directional(float radius) {
+    Velkor::Skills::SkillBaseSettings s;
+    s.id = Velkor::Skills::SkillId::Laser;
+    s.inputType = Velkor::Skills::SkillInputType::Directional;
+    s.autoTarget = true;
+    s.radius = radius;
+    s.width = 3.0f;
+    return s;
+}
+
+inline Velkor::Skills::SkillBaseSettings Immediate() {
+    Velkor::Skills::SkillBaseSettings s;
+    s.id = Velkor::Skills::SkillId::Shield;
+    s.inputType = Velkor::Skills::SkillInputType::Immediate;
+    return s;
+}
+
+// An arbiter that only writes down what the controls sent it.
+class RecordingArbiter : public Velkor::GameArbiter {
+public:
+    struct Sent {
+        std::string uid;
+        std::optional<glm::vec2> direction;  // a direction, or else an input event
+        std::optional<bool> capture;
+        std::optional<glm::vec3> skillTarget;
+    };
+    std::vector<Sent> sent;
+
+    std::vector<glm::vec2> directions() const {
+        std::vector<glm::vec2> out;
+        for (const auto& s : sent)
+            if (s.direction) out.push_back(*s.direction);
+        return out;
+    }
+    std::vector<bool> captures() const {
+        std::vector<bool> out;
+        for (const auto& s : sent)
+            if (s.capture) out.push_back(*s.capture);
+        return out;
+    }
+    std::vector<glm::vec3> skills() const {
+        std::vector<glm::vec3> out;
+        for (const auto& s : sent)
+            if (s.skillTarget) out.push_back(*s.skillTarget);
+        return out;
+    }
+    void Clear() { sent.clear(); }
+
+    engine::Task<bool> SetGameRoomPlayers(Players) override { co_return true; }
+    engine::Task<std::shared_ptr<Velkor::GameRoomData>> FindWaitingGameRoom(Velkor::GameMode) override { co_return nullptr; }
+    engine::Task<bool> CancelWaiting() override { co_return true; }
+    engine::Task<bool> ExitGameRoom() override { co_return true; }
+    engine::Task<bool> SetPlayerInputDirection(std::string uid, glm::vec2 direction) override {
+        sent.push_back({std::move(uid), direction, std::nullopt, std::nullopt});
+        co_return true;
+    }
+    engine::Task<bool> SetBallData(std::shared_ptr<Velkor::BallData>) override { co_return true; }
+    engine::Task<bool> SetPlayerDynamicData(std::string, std::shared_ptr<Velkor::PlayerDataDynamic>) override { co_return true; }
+    engine::Task<bool> AddPlayerInputEventData(std::string uid, Velkor::PlayerInputEventType type, std::string json) override {
+        Velkor::PlayerInputEventData envelope{type, std::move(json)};
+        Sent s{std::move(uid), std::nullopt, std::nullopt, std::nullopt};
+        if (type == Velkor::PlayerInputEventType::Capture)
+            if (auto c = envelope.Parse<Velkor::PlayerInputEventCapture>()) s.capture = c->capture;
+        if (type == Velkor::PlayerInputEventType::Skill)
+            if (auto k = envelope.Parse<Velkor::PlayerInputEventSkill>()) s.skillTarget = k->target;
+        sent.push_back(std::move(s));
+        co_return true;
+    }
+    engine::Task<bool> AddGameEventData(Velkor::GameEventType, std::string) override { co_return true; }
+
+protected:
+    engine::Task<bool> OnInitializeAsync() override { co_return true; }
+    engine::Task<bool> OnTerminate() override { co_return true; }
+};
+
+// A hand-built room in play: the person ("me", blue) at the centre, two red enemies, a recording
+// arbiter, and the person's ship given whichever skill a test hands it.
+class ControlsTest : public RoomViewTest {
+protected:
+    ControlsTest() {
+        arbiter = engine::GameObject::Create("Arbiter")->AddComponent<RecordingArbiter>();
+        Velkor::GameArbiter::SetInstance(arbiter);
+        skills = engine::GameObject::Create("Skills")->AddComponent<Velkor::SkillManager>();
+        Velkor::SkillManager::SetInstance(skills);
+        characters = engine::GameObject::Create("Characters")->AddComponent<Velkor::CharacterManager>();
+        Velkor::CharacterManager::SetInstance(characters);
+        me = Seat("me", Velkor::Team::Blue, {0, 0, 0});
+        near = Seat("near", Velkor::Team::Red, {10, 0, 0});
+        far = Seat("far", Velkor::Team::Red, {0, 0, -30});
+        me->dynamic->skillGauge = 100.0f;
+        Velkor::GameEventState playing;
+        playing.state = Velkor::GameState::Playing;
+        Post(playing);
+        manager = engine::GameObject::Create("Input")->AddComponent<Velkor::InputManager>();
+        manager->gameManager = host;
+        Frames(2);
+        arbiter->Clear();  // the match view's own ready call
+    }
+    ~ControlsTest() override {
+        Velkor::GameArbiter::SetInstance(nullptr);
+        Velkor::SkillManager::SetInstance(nullptr);
+        Velkor::CharacterManager::SetInstance(nullptr);
+    }
+
+    // The person's ship carries `skill` from now on.
+    void GiveSkill(const Velkor::Skills::SkillBaseSettings& skill) {
+        skills->skillMap[skill.id] = std::make_shared<Velkor::Skills::SkillBaseSettings>(skill);
+        auto character = std::make_shared<Velkor::CharacterSettings>();
+        character->id = Velkor::CharacterId::Fighter;
+        character->skillId = skill.id;
+        character->collideRange = 4.0f;
+        characters->characterMaps[character->id] = character;
+    }
+    // Moves a seat and lets the views follow it.
+    void Place(const std::shared_ptr<Velkor::PlayerData>& seat, glm::vec3 at) {
+        seat->dynamic->position = at;
+        Frames(3);
+    }
+    void SetState(const std::shared_ptr<Velkor::PlayerData>& seat, Velkor::PlayerState state) {
+        seat->dynamic->playerState = state;
+        Frames(1);
+    }
+    Velkor::PlayerView* Me() const { return View("me"); }
+
+    RecordingArbiter* arbiter = nullptr;
+    Velkor::SkillManager* skills = nullptr;
+    Velkor::CharacterManager* characters = nullptr;
+    Velkor::InputManager* manager = nullptr;
+    std::shared_ptr<Velkor::PlayerData> me, near, far;
+};
+
+}  // namespace velkor::testing
