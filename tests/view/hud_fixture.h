@@ -24,7 +24,9 @@ protected:
         float seconds, intensity;
     };
 
-    HudTest() {
+    HudTest() : HudTest(nullptr) {}
+    // The interface on `drawing` (a real device, for pictures); none: a device that draws nothing.
+    explicit HudTest(engine::RenderDevice* drawing) : ui(drawing ? *drawing : nullDevice) {
         engine::ui::SetCurrentUi(&ui);
         for (const char* clip : {"SFX_CountDown", "Common_countStart01", "Common_countStart02_01", "Common_countStart03"})
             sound.AddClip(clip, {0.0f});
@@ -68,8 +70,8 @@ protected:
         ui.HandleEvent(up);
     }
 
-    engine::NullRenderDevice device;
-    engine::ui::UiRoot ui{device};
+    engine::NullRenderDevice nullDevice;
+    engine::ui::UiRoot ui;
     engine::NullSoundPlayer sound;
     std::vector<Vibration> vibrations;
     std::vector<std::string> loaded;

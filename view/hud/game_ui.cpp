@@ -101,6 +101,7 @@ void GameUI::SetDynamicCamera(bool on) {
 
 void GameUI::OnStart() {
     start.SetActive(false);
+    if (introVS) introVS->SetActive(false);
     ShowControllerUI();
 }
 

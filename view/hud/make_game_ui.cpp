@@ -52,27 +52,29 @@ ui::Image& Panel(ui::Widget& parent, const char* name, RectTransform rect, float
 
 RectTransform TopCentre(float y, glm::vec2 size) { return {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, y}, size}; }
 
-// Blue's score on the left, Red's on the right, in the top middle.
-void BuildScores(ui::Widget& parent, TeamScoreUI& panel, const char* name) {
+// Blue's score on the left, Red's on the right, `gap` apart in the top middle.
+ui::Widget& BuildScores(ui::Widget& parent, TeamScoreUI& panel, const char* name, float gap) {
+    constexpr float kPill = 96.0f;
     auto& row = parent.Add<ui::Widget>(name);
-    row.rect = TopCentre(kTop, {264, 64});
+    row.rect = TopCentre(kTop, {2 * kPill + gap, 64});
     for (bool blue : {true, false}) {
         auto& pill = row.Add<ui::Image>(blue ? "blue" : "red");
         pill.color = blue ? Palette::Blue : Palette::Red;
         pill.cornerRadius = style::kPanelRadius;
         pill.borderWidth = style::kPanelBorderWidth;
         pill.borderColor = blue ? Palette::BlueLight : Palette::RedLight;
-        pill.rect = RectTransform::At({blue ? 0.0f : 1.0f, 0.5f}, {0, 0}, {124, 64});
+        pill.rect = RectTransform::At({blue ? 0.0f : 1.0f, 0.5f}, {0, 0}, {kPill, 64});
         auto& score = Label(pill, "score", "0", style::kHeading, true, style::kText);
         (blue ? panel.teamBlueScore : panel.teamRedScore).widget = &score;
     }
     panel.parts.push_back({&row, true});
+    return row;
 }
 
 void BuildSoccer(ui::Widget& root, TeamSoccerUI& panel) {
-    BuildScores(root, panel, "soccer scores");
+    BuildScores(root, panel, "soccer scores", 16);
     for (bool blue : {true, false}) {
-        auto& banner = Panel(root, blue ? "blue goal" : "red goal", RectTransform::At({0.5f, 0.5f}, {0, -150}, {560, 132}));
+        auto& banner = Panel(root, blue ? "blue goal" : "red goal", RectTransform::At({0.5f, 0.5f}, {0, -120}, {560, 132}));
         banner.borderColor = blue ? Palette::Blue : Palette::Red;
         banner.borderWidth = 4.0f;
         auto& title = Label(banner, "title", "Goal!", style::kBigNumber, true, blue ? Palette::BlueLight : Palette::RedLight);
@@ -84,16 +86,13 @@ void BuildSoccer(ui::Widget& root, TeamSoccerUI& panel) {
 }
 
 void BuildDodgeBall(ui::Widget& root, DodgeBallUI& panel) {
-    BuildScores(root, panel, "dodge ball scores");
-    auto& clock = Panel(root, "time", TopCentre(kTop + 72, {148, 48}), 24);
-    auto& time = Label(clock, "remain", "0:00", style::kBody, true, style::kText);
-    time.rect = RectTransform::Stretch({48, 0, 16, 0});
-    time.style.hAlign = ui::HAlign::Left;
-    auto& icon = Label(clock, "icon", ui::icons::kClock, style::kBody, false, style::kTextSecondary);
-    icon.rect = RectTransform::At({0, 0.5f}, {16, 0}, {28, 28});
+    // The time left sits between the two scores.
+    auto& row = BuildScores(root, panel, "dodge ball scores", 136);
+    auto& clock = Panel(row, "time", RectTransform::At({0.5f, 0.5f}, {0, 0}, {120, 64}));
+    auto& time = Label(clock, "remain", "0:00", style::kHeading, true, style::kText);
+    time.rect = RectTransform::Stretch({4, 0, 4, 0});
     panel.remainTime.widget = &time;
-    panel.parts.push_back({&clock, true});
-    auto& cue = Panel(root, "sudden death", TopCentre(kTop + 132, {260, 48}), 24);
+    auto& cue = Panel(root, "sudden death", TopCentre(kTop + 72, {240, 44}), 22);
     cue.borderColor = style::kWarning;
     Label(cue, "text", "Sudden death", style::kBody, true, style::kWarning);
     cue.active = false;  // until the trigger
@@ -138,7 +137,7 @@ void BuildIntro(ui::Widget& root, IntroVSUI& intro) {
 }
 
 void BuildTopCorners(ui::Widget& root, GameUI& hud) {
-    auto& kills = Panel(root, "kill bolts", RectTransform::At({0, 0}, {style::kMargin, kTop}, {156, 56}), 28);
+    auto& kills = Panel(root, "kill bolts", RectTransform::At({0, 0}, {style::kMargin, kTop}, {140, 56}), 28);
     auto& bolt = kills.Add<ShapeIcon>("bolt");
     bolt.layers = BoltIconLayers();
     bolt.rect = RectTransform::At({0, 0.5f}, {12, 0}, {40, 40});
@@ -147,7 +146,7 @@ void BuildTopCorners(ui::Widget& root, GameUI& hud) {
     hud.killCount.widget = &count;
     hud.killCounter = &bolt;
 
-    auto& camera = Panel(root, "camera", RectTransform::At({1, 0}, {-style::kMargin, kTop}, {156, 56}), 28);
+    auto& camera = Panel(root, "camera", RectTransform::At({1, 0}, {-style::kMargin, kTop}, {140, 56}), 28);
     auto& icon = Label(camera, "icon", ui::icons::kVideo, style::kBody, false, style::kTextSecondary);
     icon.rect = RectTransform::At({0, 0.5f}, {16, 0}, {40, 40});
     auto& toggle = camera.Add<ui::Toggle>("follow", true);
@@ -188,7 +187,7 @@ void BuildCentre(ui::Widget& root, GameUI& hud) {
 }
 
 void BuildSummary(ui::Widget& root, GameUI& hud) {
-    auto& panel = Panel(root, "summary", RectTransform::At({0.5f, 0.5f}, {0, 0}, {560, 470}));
+    auto& panel = Panel(root, "summary", RectTransform::At({0.5f, 0.5f}, {0, 0}, {560, 420}));
     auto& title = Label(panel, "title", "", style::kBigNumber, true, style::kText);
     title.rect = {{0, 0}, {1, 0}, {0.5f, 0}, {0, 24}, {-48, 76}};
     auto& rank = Label(panel, "rank", "", style::kBody, false, style::kTextSecondary);
@@ -196,31 +195,34 @@ void BuildSummary(ui::Widget& root, GameUI& hud) {
     struct Row {
         const char* name;
         const char* icon;
+        const char* label;
         glm::vec4 color;
         HudText* text;
     };
-    const Row rows[] = {{"trophies", ui::icons::kTrophy, style::kWarning, &hud.summaryTrophy},
-                        {"stars", ui::icons::kStar, Palette::Hex(0xFFD54A), &hud.summaryStar},
-                        {"bolts", ui::icons::kBolt, Palette::Bolt, &hud.summaryBolt}};
-    float y = 156;
+    const Row rows[] = {{"trophies", ui::icons::kTrophy, "Trophies", style::kWarning, &hud.summaryTrophy},
+                        {"stars", ui::icons::kStar, "Stars", Palette::Hex(0xFFD54A), &hud.summaryStar},
+                        {"bolts", ui::icons::kBolt, "Bolts", Palette::Bolt, &hud.summaryBolt}};
+    float y = 148;
     for (const Row& r : rows) {
         auto& line = panel.Add<ui::Widget>(r.name);
         line.rect = {{0, 0}, {1, 0}, {0.5f, 0}, {0, y}, {-160, 48}};
         auto& icon = Label(line, "icon", r.icon, style::kHeading, false, r.color, ui::HAlign::Left);
         icon.rect = RectTransform::At({0, 0.5f}, {0, 0}, {56, 48});
+        auto& label = Label(line, "label", r.label, style::kBody, false, style::kTextSecondary, ui::HAlign::Left);
+        label.rect = RectTransform::Stretch({64, 0, 120, 0});
         auto& value = Label(line, "value", "", style::kHeading, true, style::kText, ui::HAlign::Right);
-        value.rect = RectTransform::Stretch({64, 0, 0, 0});
+        value.rect = RectTransform::At({1, 0.5f}, {0, 0}, {120, 48});
         r.text->widget = &value;
-        y += 60;
+        y += 54;
     }
     auto& again = panel.Add<ui::Button>("play again", "Play again");
-    again.rect = RectTransform::At({0.5f, 1}, {-124, -32}, {232, 64});
+    again.rect = RectTransform::At({0.5f, 1}, {-124, -28}, {232, 64});
     again.onClick.Subscribe([&hud] {
         if (hud.onPlayAgain) hud.onPlayAgain();
     });
     auto& quit = panel.Add<ui::Button>("quit", "Quit");
     quit.AsSecondary();
-    quit.rect = RectTransform::At({0.5f, 1}, {124, -32}, {232, 64});
+    quit.rect = RectTransform::At({0.5f, 1}, {124, -28}, {232, 64});
     quit.onClick.Subscribe([&hud] {
         if (hud.onQuit) hud.onQuit();
     });

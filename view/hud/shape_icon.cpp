@@ -11,16 +11,36 @@
 namespace Velkor {
 namespace {
 
-// The outline scaled so its larger half-extent is `size`, centred on the origin.
-std::vector<glm::vec2> Fitted(std::vector<glm::vec2> points, float size) {
-    glm::vec2 lo(1e9f), hi(-1e9f);
-    for (glm::vec2 p : points) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
+// Places points of one outline so that it fits [-size, size] about the origin.
+struct Fit {
+    glm::vec2 mid{0.0f};
+    float scale = 1.0f;
+
+    Fit(const std::vector<glm::vec2>& outline, float size) {
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (glm::vec2 p : outline) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        mid = 0.5f * (lo + hi);
+        scale = size / std::max(0.5f * std::max(hi.x - lo.x, hi.y - lo.y), 1e-4f);
     }
-    const glm::vec2 mid = 0.5f * (lo + hi);
-    const float half = std::max(0.5f * std::max(hi.x - lo.x, hi.y - lo.y), 1e-4f);
-    for (glm::vec2& p : points) p = (p - mid) * (size / half);
+    std::vector<glm::vec2> operator()(std::vector<glm::vec2> points) const {
+        for (glm::vec2& p : points) p = (p - mid) * scale;
+        return points;
+    }
+};
+
+std::vector<glm::vec2> Box(glm::vec2 centre, glm::vec2 half) {
+    return {centre + glm::vec2(-half.x, -half.y), centre + glm::vec2(half.x, -half.y), centre + half, centre + glm::vec2(-half.x, half.y)};
+}
+
+std::vector<glm::vec2> Disc(glm::vec2 centre, float radius) {
+    std::vector<glm::vec2> points;
+    for (int i = 0; i < 12; ++i) {
+        const float a = glm::radians(30.0f * float(i));
+        points.push_back(centre + radius * glm::vec2(std::cos(a), std::sin(a)));
+    }
     return points;
 }
 
@@ -50,9 +70,34 @@ void ShapeIcon::Draw(engine::ui::Painter& painter) const {
 }
 
 std::vector<ShapeIcon::Layer> ShipIconLayers(CharacterId character, glm::vec4 trim) {
-    // The outline's +z is the nose, which is up in the icon's y-up frame.
-    const auto hull = Fitted(ShipOutline(character), 0.86f);
-    return {{Fitted(hull, 1.0f), trim}, {hull, Palette::CharacterColor(character)}};
+    // The outline's +z is the nose, which is up in the icon's y-up frame. The accent parts stand
+    // where the ship model has them, so the icon reads as the same ship.
+    const auto outline = ShipOutline(character);
+    std::vector<std::vector<glm::vec2>> accents;
+    switch (character) {
+        case CharacterId::Bomber:
+            for (float x : {-2.3f, 2.3f}) accents.push_back(Disc({x, -0.2f}, 0.75f));
+            break;
+        case CharacterId::Jumper:
+            for (float x : {-0.9f, 0.9f}) accents.push_back(Box({x, -1.6f}, {0.55f, 0.7f}));
+            break;
+        case CharacterId::Cruiser:
+            for (float x : {-0.9f, 0.9f}) accents.push_back(Box({x, -2.1f}, {0.15f, 0.6f}));
+            break;
+        case CharacterId::Defender: accents.push_back(Box({0.0f, 1.9f}, {1.8f, 0.25f})); break;
+        case CharacterId::Fighter: accents.push_back(Box({0.0f, 2.4f}, {0.13f, 0.8f})); break;
+        default: break;
+    }
+    std::vector<glm::vec2> all = outline;
+    for (const auto& a : accents) all.insert(all.end(), a.begin(), a.end());
+    const Fit fit(all, 0.86f);
+    // The rim: the hull a little larger about its own middle.
+    const Fit hullFit(outline, 1.0f);
+    std::vector<glm::vec2> rim = outline;
+    for (glm::vec2& p : rim) p = hullFit.mid + (p - hullFit.mid) * 1.14f;
+    std::vector<ShapeIcon::Layer> layers{{fit(rim), trim}, {fit(outline), Palette::CharacterColor(character)}};
+    for (auto& a : accents) layers.push_back({fit(std::move(a)), trim});
+    return layers;
 }
 
 std::vector<ShapeIcon::Layer> BoltIconLayers() {
