@@ -236,6 +236,7 @@ TEST_F(HudResult, WithNoResultScreenTheSummaryShowsWhatWasEarnedAndItsButtonsWor
     EXPECT_TRUE(hud->summary.shown);
     EXPECT_FALSE(hud->gameOver.shown);
     EXPECT_EQ(hud->summaryTitle.text, "Defeat");
+    EXPECT_EQ(hud->summaryTitle.widget->style.color, engine::ui::style::kDanger);
     EXPECT_EQ(hud->summaryTrophy.text, "+7");
     EXPECT_EQ(hud->summaryStar.text, "+1");
     EXPECT_EQ(hud->summaryBolt.text, "+15");

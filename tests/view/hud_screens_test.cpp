@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 
 namespace {
 
@@ -33,13 +34,19 @@ struct OffscreenGl {
     std::unique_ptr<engine::GlRenderDevice> device;
 };
 
-class HudScreens : protected OffscreenGl, public velkor::testing::HudTest, public ::testing::WithParamInterface<glm::ivec2> {
+struct Orientation {
+    glm::ivec2 size;
+    const char* name;
+    friend void PrintTo(const Orientation& o, std::ostream* out) { *out << o.name; }
+};
+
+class HudScreens : protected OffscreenGl, public velkor::testing::HudTest, public ::testing::WithParamInterface<Orientation> {
 protected:
-    HudScreens() : OffscreenGl(GetParam()), HudTest(device.get()) {}
+    HudScreens() : OffscreenGl(GetParam().size), HudTest(device.get()) {}
 
     void SetUp() override {
         ASSERT_NE(device, nullptr) << error;
-        size = GetParam();
+        size = GetParam().size;
         renderer = std::make_unique<engine::SceneRenderer>(app, *device);
         renderer->SetTargetSize(size.x, size.y);
         font = engine::FontAtlas::Create({std::begin(engine::FontAtlas::kDefaultFamilies), std::end(engine::FontAtlas::kDefaultFamilies)}, 20, error);
@@ -89,7 +96,7 @@ protected:
         const char* dir = std::getenv("VELKOR_UI_SHOTS");
         const std::filesystem::path out = dir ? std::filesystem::path(dir) / "screens" : std::filesystem::temp_directory_path();
         std::filesystem::create_directories(out);
-        const auto path = out / ("hud_" + name + (size.x > size.y ? "_landscape" : "_portrait") + ".png");
+        const auto path = out / ("hud_" + name + "_" + GetParam().name + ".png");
         EXPECT_TRUE(engine::WritePng(path.string(), image));
         return image;
     }
@@ -186,7 +193,8 @@ TEST_P(HudScreens, LastManStandingThenTheWinAndTheSummary) {
     EXPECT_TRUE(Near(At(image, *hud->playAgainButton, {-90, 0}), engine::ui::style::kPrimary));
 }
 
-INSTANTIATE_TEST_SUITE_P(Orientations, HudScreens, ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(720, 1280)),
-                         [](const auto& info) { return info.param.x > info.param.y ? std::string("Landscape") : std::string("Portrait"); });
+INSTANTIATE_TEST_SUITE_P(Orientations, HudScreens,
+                         ::testing::Values(Orientation{{1280, 720}, "landscape"}, Orientation{{720, 1280}, "portrait"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/audio/sound_player.h"
 #include "engine/log/log.h"
 #include "engine/ui/button.h"
+#include "engine/ui/style.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_root.h"
 #include "profile/trophy/trophy_system.h"
@@ -221,8 +222,15 @@ void GameUI::ShowSummary() {
     win.SetActive(false);
     gameOver.SetActive(false);
     result.SetActive(true);
-    summaryTitle.Set(r.win() ? "Victory" : r.draw() ? "Draw"
-                                                    : "Defeat");
+    namespace style = engine::ui::style;
+    struct Title {
+        const char* text;
+        glm::vec4 color;
+    };
+    const Title title = r.win() ? Title{"Victory", style::kPositive} : r.draw() ? Title{"Draw", style::kText}
+                                                                                : Title{"Defeat", style::kDanger};
+    summaryTitle.Set(title.text);
+    if (summaryTitle.widget) summaryTitle.widget->style.color = title.color;
     summaryRank.Set(r.rank >= 0 ? "Rank " + std::to_string(r.rank + 1) : "Rank -");
     summaryTrophy.Set((reward.trophy > 0 ? "+" : "") + std::to_string(reward.trophy));
     summaryStar.Set("+" + std::to_string(reward.star));
