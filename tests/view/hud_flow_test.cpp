@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "profile/trophy/trophy_settings.h"
+#include "profile/user/user_manager.h"
 #include "tests/view/hud_fixture.h"
 #include "view/camera/camera_follow.h"
 #include "view/camera/camera_toggle.h"
@@ -27,6 +28,7 @@ class HudFlow : public velkor::testing::HudTest {};
 TEST_F(HudFlow, TheCountDownShowsEachStepOnceWithItsOwnSoundAndOnlyWhileItsPanelShows) {
     Build(GameMode::TeamSoccer);
     ASSERT_TRUE(hud->start.shown);
+    EXPECT_FALSE(hud->readyCountDownBacking->active);  // no empty disc before the first number
     struct Step {
         int n;
         const char* text;
@@ -44,6 +46,7 @@ TEST_F(HudFlow, TheCountDownShowsEachStepOnceWithItsOwnSoundAndOnlyWhileItsPanel
         hud->SetReadyCountDown(s.n);
         EXPECT_EQ(hud->readyCountDownText.text, s.text);
         EXPECT_EQ(hud->readyCountDownText.widget->text(), s.text);
+        EXPECT_TRUE(hud->readyCountDownBacking->active);
         ASSERT_EQ(sound.played.size(), 1u);
         EXPECT_EQ(sound.played[0], s.clip);
         ASSERT_EQ(vibrations.size(), 1u);
@@ -57,8 +60,10 @@ TEST_F(HudFlow, TheCountDownShowsEachStepOnceWithItsOwnSoundAndOnlyWhileItsPanel
     hud->SetReadyCountDown(3);
     EXPECT_TRUE(sound.played.empty());
     EXPECT_EQ(hud->readyCountDownText.text, "Start!");
-    // A reset brings the panel back for the next count-down.
+    // A reset brings the panel back for the next count-down, without the last "Start!".
     hud->Reset();
+    EXPECT_EQ(hud->readyCountDownText.text, "");
+    EXPECT_FALSE(hud->readyCountDownBacking->active);
     hud->SetReadyCountDown(2);
     EXPECT_EQ(hud->readyCountDownText.text, "2");
 }
@@ -144,7 +149,7 @@ TEST_F(HudFlow, HeadLabelsGoToThePersonsGroupOrTheOthersAndThePersonsDrawOnTop) 
     EXPECT_GT(mine->order, theirs->order);
 }
 
-TEST_F(HudFlow, TheCameraToggleFollowsTheSettingAndSwitchesTheCamera) {
+TEST_F(HudFlow, TheCameraToggleFollowsTheProfileSwitchesTheCameraAndKeepsThePersonsChoice) {
     Build(GameMode::TeamSoccer);
     Settle();
     ASSERT_NE(hud->cameraSwitch, nullptr);
@@ -152,11 +157,23 @@ TEST_F(HudFlow, TheCameraToggleFollowsTheSettingAndSwitchesTheCamera) {
     hud->OnSetUp();  // no profile here: the follow camera, as a new profile has it
     EXPECT_TRUE(hud->cameraToggle->isOn());
     EXPECT_TRUE(follow->enabled());
-    Click(*hud->cameraToggle);
+
+    auto* users = engine::GameObject::Create("Users")->AddComponent<Velkor::UserManager>();
+    Velkor::UserManager::SetInstance(users);
+    users->UserSettings()->dynamicCamera = false;
+    hud->OnSetUp();
     EXPECT_FALSE(hud->cameraToggle->isOn());
-    EXPECT_FALSE(hud->dynamicCamera);
     EXPECT_FALSE(follow->enabled());
-    EXPECT_TRUE(hud->cameraSwitch->flying());
+    engine::LogCapture log;  // the save has no cloud to go to here
+    Click(*hud->cameraToggle);
+    EXPECT_TRUE(hud->cameraToggle->isOn());
+    EXPECT_TRUE(hud->dynamicCamera);
+    EXPECT_TRUE(follow->enabled());
+    EXPECT_TRUE(users->UserSettings()->dynamicCamera);
+    Click(*hud->cameraToggle);
+    EXPECT_FALSE(follow->enabled());
+    EXPECT_TRUE(hud->cameraSwitch->flying());  // back to the overview
+    EXPECT_FALSE(users->UserSettings()->dynamicCamera);
 }
 
 // The result: banners at once, then the result screen once the match is decided for this device.

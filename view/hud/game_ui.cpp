@@ -76,6 +76,7 @@ void GameUI::Reset() {
     result.SetActive(false);
     summary.SetActive(false);
     start.SetActive(true);
+    ShowCountDown("");  // until the next count-down's first number
     if (teamSoccer) {
         teamSoccer->redGoal.SetActive(false);
         teamSoccer->blueGoal.SetActive(false);
@@ -100,6 +101,16 @@ void GameUI::SetDynamicCamera(bool on) {
     if (cameraSwitch) cameraSwitch->SetToggle(on);
 }
 
+void GameUI::OnToggleCamera(bool on) {
+    SetDynamicCamera(on);
+    auto* users = UserManager::Instance();
+    if (!users) return;
+    auto settings = users->UserSettings();
+    if (settings->dynamicCamera == on) return;
+    settings->dynamicCamera = on;
+    users->SaveUserDataAsync();
+}
+
 void GameUI::OnStart() {
     start.SetActive(false);
     if (introVS) introVS->SetActive(false);
@@ -113,16 +124,21 @@ void GameUI::SetReadyCountDown(int n) {
     // The versus intro gives way to the count-down in the middle of the screen.
     if (introVS) introVS->SetActive(false);
     if (n < 1) {
-        readyCountDownText.Set("Start!");
+        ShowCountDown("Start!");
         Play("SFX_CountDown");
         Vibrate(0.3f, 0.3f);
     } else {
-        readyCountDownText.Set(std::to_string(n));
+        ShowCountDown(std::to_string(n));
         Play(n == 1 ? "Common_countStart01" : n == 2 ? "Common_countStart02_01"
                                                      : "Common_countStart03");
         Vibrate(0.1f, 0.1f);
     }
     readyCountDownText.Punch();
+}
+
+void GameUI::ShowCountDown(std::string text) {
+    if (readyCountDownBacking) readyCountDownBacking->active = !text.empty();
+    readyCountDownText.Set(std::move(text));
 }
 
 void GameUI::UpdateScore() {

@@ -60,7 +60,8 @@ public:
     HudPart controllers;  // the on-screen sticks, made by the controls
     HudPart start;        // the count-down panel
     HudText readyCountDownText;
-    HudPart result;  // the dimming behind the result banners
+    engine::ui::Widget* readyCountDownBacking = nullptr;  // shown only with a number on it
+    HudPart result;                                       // the dimming behind the result banners
     HudPart win, gameOver;
     HudPart waitingPlayers;
     engine::ui::Button* waitingPlayersButton = nullptr;
@@ -117,7 +118,9 @@ public:
     bool resultCheckRunning() const { return resultCheck_.IsRunning(); }
     bool exitPending() const { return exit_.IsRunning(); }
 
+    // What the toggle shows and the camera does; the person's own change is also kept in the profile.
     void SetDynamicCamera(bool on);
+    void OnToggleCamera(bool on);
 
     void Awake() override;
     void Update() override;
@@ -128,6 +131,7 @@ private:
     void ScheduleResultCheck();
     void SetWaitingButtonUsable(bool on);
     void ShowSummary();
+    void ShowCountDown(std::string text);
 
     CoroutineHandle resultCheck_;
     CoroutineHandle exit_;

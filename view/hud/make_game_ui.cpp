@@ -151,15 +151,17 @@ void BuildTopCorners(ui::Widget& root, GameUI& hud) {
     icon.rect = RectTransform::At({0, 0.5f}, {16, 0}, {40, 40});
     auto& toggle = camera.Add<ui::Toggle>("follow", true);
     toggle.rect = RectTransform::At({1, 0.5f}, {-12, 0}, {72, 40});
-    toggle.onValueChanged.Subscribe([&hud](bool on) { hud.SetDynamicCamera(on); });
+    toggle.onValueChanged.Subscribe([&hud](bool on) { hud.OnToggleCamera(on); });
     hud.cameraToggle = &toggle;
 }
 
 void BuildCentre(ui::Widget& root, GameUI& hud) {
-    auto& countDown = Panel(root, "count down", RectTransform::At({0.5f, 0.5f}, {0, 0}, {220, 220}), 110);
-    countDown.active = false;
-    auto& number = Label(countDown, "number", "", style::kBigNumber * 1.5f, true, style::kText);
+    auto& countDown = root.Add<ui::Widget>("count down");
+    countDown.rect = RectTransform::At({0.5f, 0.5f}, {0, 0}, {220, 220});
+    auto& disc = Panel(countDown, "disc", RectTransform::Stretch(), 110);
+    auto& number = Label(disc, "number", "", style::kBigNumber * 1.5f, true, style::kText);
     hud.start.widget = &countDown;
+    hud.readyCountDownBacking = &disc;
     hud.readyCountDownText.widget = &number;
 
     auto& waiting = Panel(root, "waiting", RectTransform::At({0.5f, 0.5f}, {0, 0}, {520, 320}));
