@@ -129,8 +129,8 @@ void GameUI::SetReadyCountDown(int n) {
         Vibrate(0.3f, 0.3f);
     } else {
         ShowCountDown(std::to_string(n));
-        Play(n == 1 ? "Common_countStart01" : n == 2 ? "Common_countStart02_01"
-                                                     : "Common_countStart03");
+        constexpr const char* kClips[] = {"Common_countStart01", "Common_countStart02_01", "Common_countStart03"};
+        Play(kClips[std::min(n, 3) - 1]);
         Vibrate(0.1f, 0.1f);
     }
     readyCountDownText.Punch();
@@ -209,13 +209,17 @@ void GameUI::OnResult(std::shared_ptr<const GameResult> gameResultIn, const Game
     reward = rewardIn;
     oldUserCharacterData = oldUserCharacterDataIn;
     resultCheck_.Stop();
-    resultCheck_ = StartCoroutineRealtime(
-        this, [this] { CheckResultStatus(), ScheduleResultCheck(); }, kResultCheckDelay);
+    ScheduleResultCheck(kResultCheckDelay);
 }
 
-void GameUI::ScheduleResultCheck() {
+void GameUI::ScheduleResultCheck(float delay) {
     resultCheck_ = StartCoroutineRealtime(
-        this, [this] { CheckResultStatus(), ScheduleResultCheck(); }, kResultCheckEvery);
+        this,
+        [this] {
+            CheckResultStatus();
+            ScheduleResultCheck(kResultCheckEvery);
+        },
+        delay);
 }
 
 void GameUI::CheckResultStatus() {

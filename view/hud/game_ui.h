@@ -116,7 +116,6 @@ public:
     void OnClickExit();
     void CheckResultStatus();
     bool resultCheckRunning() const { return resultCheck_.IsRunning(); }
-    bool exitPending() const { return exit_.IsRunning(); }
 
     // What the toggle shows and the camera does; the person's own change is also kept in the profile.
     void SetDynamicCamera(bool on);
@@ -128,7 +127,7 @@ public:
 private:
     void Play(const char* clip);
     void Vibrate(float seconds, float intensity);
-    void ScheduleResultCheck();
+    void ScheduleResultCheck(float delay);
     void SetWaitingButtonUsable(bool on);
     void ShowSummary();
     void ShowCountDown(std::string text);
