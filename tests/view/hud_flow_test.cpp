@@ -89,6 +89,7 @@ TEST_F(HudFlow, FoundPlayersShowInGreenOutOfThePlacesAndAFullRoomClosesThePanel)
     // As drawn, the found number is green and the places are the panel's text colour.
     hud->ShowWaitingPlayers();
     hud->UpdateFoundPlayers(3, 4);
+    ui.Update(0.5f);  // eased in
     engine::Canvas canvas;
     ui.Draw(canvas);
     const auto& glyphs = hud->playersFoundText.widget->block().glyphs;
@@ -250,6 +251,7 @@ TEST_F(HudResult, WithNoResultScreenTheSummaryShowsWhatWasEarnedAndItsButtonsWor
     hud->reward.killBolt = 10;
     hud->reward.rankUpBolt = 5;
     hud->OnClickExit();
+    ui.Update(0.5f);  // eased in
     EXPECT_TRUE(hud->summary.shown);
     EXPECT_FALSE(hud->gameOver.shown);
     EXPECT_EQ(hud->summaryTitle.text, "Defeat");
@@ -258,13 +260,16 @@ TEST_F(HudResult, WithNoResultScreenTheSummaryShowsWhatWasEarnedAndItsButtonsWor
     EXPECT_EQ(hud->summaryStar.text, "+1");
     EXPECT_EQ(hud->summaryBolt.text, "+15");
     ui.Layout();
-    // The focus rests on "Play again": Enter takes it; the other button by pointer.
+    // The focus rests on "Play again": Enter, Space or the pad's south button take it.
     EXPECT_EQ(ui.focused(), hud->playAgainButton);
-    engine::InputEvent enter;
-    enter.type = engine::InputEvent::Type::KeyDown;
-    enter.key = engine::Key::Enter;
-    EXPECT_TRUE(ui.HandleEvent(enter));
-    EXPECT_EQ(again, 1);
+    engine::InputEvent keys[3];
+    keys[0].type = keys[1].type = engine::InputEvent::Type::KeyDown;
+    keys[0].key = engine::Key::Enter;
+    keys[1].key = engine::Key::Space;
+    keys[2].type = engine::InputEvent::Type::PadButtonDown;
+    keys[2].padButton = engine::PadButton::South;
+    for (const auto& key : keys) EXPECT_TRUE(ui.HandleEvent(key));
+    EXPECT_EQ(again, 3);
     Click(*hud->quitButton);
     EXPECT_EQ(quit, 1);
 }
@@ -289,6 +294,7 @@ protected:
         Settle();
         hud->ShowWaitingPlayers();
         hud->UpdateFoundPlayers(1, 4);
+        ui.Update(0.5f);  // eased in
         ui.Layout();
     }
     CancelArbiter* arbiter = nullptr;

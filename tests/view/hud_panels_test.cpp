@@ -99,6 +99,14 @@ TEST_F(HudPanels, AGoalBannerShowsTheScoringSideUntilTheReset) {
     hud->Reset();
     EXPECT_FALSE(soccer->redGoal.shown);
     EXPECT_FALSE(soccer->blueGoal.widget->active);
+    // Once on screen, a banner eases in rather than popping up.
+    ui.Layout();
+    hud->ShowGoalUI(Team::Blue);
+    ui.Update(0.05f);
+    EXPECT_GT(soccer->blueGoal.widget->alpha, 0.0f);
+    EXPECT_LT(soccer->blueGoal.widget->alpha, 1.0f);
+    ui.Update(0.5f);
+    EXPECT_FLOAT_EQ(soccer->blueGoal.widget->alpha, 1.0f);
 }
 
 TEST_F(HudPanels, NoGoalBannerInAModeWithoutTheSoccerPanel) {

@@ -88,7 +88,7 @@ protected:
         for (int i = 0; i < 3; ++i) {  // the labels' and the interface's glyphs settle in
             Frames(1);
             engine::Canvas canvas;
-            ui.Update(0.0f);
+            ui.Update(0.5f);  // what came up has eased in
             ui.Draw(canvas);
             device->DrawCanvas(canvas, size.x, size.y);
         }

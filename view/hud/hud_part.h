@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/style.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget.h"
 
@@ -14,9 +15,16 @@ struct HudPart {
     engine::ui::Widget* widget = nullptr;
     bool shown = false;
 
+    // Coming up, it eases in; going, it is gone at once.
     void SetActive(bool on) {
+        if (widget) {
+            if (on && !widget->active && widget->ui()) {
+                widget->alpha = 0.0f;
+                widget->Fade(1.0f, engine::ui::style::kMotion);
+            }
+            widget->active = on;
+        }
         shown = on;
-        if (widget) widget->active = on;
     }
 };
 
