@@ -36,5 +36,7 @@ engine::Task<void> WaitAndDo(float time, std::function<void()> action);
 // `owner` (a scene object or component): once the owner is destroyed the action never runs.
 // A missing owner logs an error and starts nothing.
 CoroutineHandle StartCoroutine(engine::Object* owner, std::function<void()> action, float delaySeconds);
+// The same on the real-time clock, for interface timers that slow motion must not stretch.
+CoroutineHandle StartCoroutineRealtime(engine::Object* owner, std::function<void()> action, float delaySeconds);
 
 }  // namespace Velkor

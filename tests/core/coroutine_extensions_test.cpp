@@ -84,6 +84,21 @@ TEST_F(DelayedCallbacks, MissingOwnerStartsNothing) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[CoroutineExtensions:StartCoroutine]"));
 }
 
+TEST_F(DelayedCallbacks, TheRealtimeFormRunsThroughSlowMotionAndEndsWithItsOwner) {
+    auto handle = Velkor::StartCoroutineRealtime(
+        owner, [this] { ++fired; }, 0.5f);
+    auto* other = GameObject::Create("Other");
+    Velkor::StartCoroutineRealtime(
+        other, [this] { fired += 10; }, 0.5f);
+    app.time().timeScale = 0.1f;
+    Seconds(0.4f);
+    EXPECT_EQ(fired, 0);
+    engine::Destroy(other);
+    Seconds(0.2f);
+    EXPECT_EQ(fired, 1);  // half a real second, though only 0.06 s of game time went by
+    EXPECT_FALSE(handle.IsRunning());
+}
+
 TEST_F(DelayedCallbacks, WaitAndDoWaitsThenCallsTheAction) {
     auto task = Velkor::WaitAndDo(0.3f, [this] { ++fired; });
     Seconds(0.2f);

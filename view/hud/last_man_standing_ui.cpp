@@ -1,0 +1,29 @@
+#include "view/hud/last_man_standing_ui.h"
+
+#include "view/match/game_manager_view.h"
+#include "view/player/player_view.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Velkor {
+
+void LastManStandingUI::Awake() {
+    HudPanel::Awake();
+    UpdateScore();
+}
+
+void LastManStandingUI::UpdateScore() {
+    if (!gameManager || !gameManager->userPlayerView) return;
+    std::string count = std::to_string(AlivePilotCount(*gameManager));
+    if (alivePlayerCount.text == count) return;
+    alivePlayerCount.Set(std::move(count));
+    alivePlayerCount.Punch();
+}
+
+int AlivePilotCount(const GameManagerView& game) {
+    const auto& views = game.GetPlayers();
+    return static_cast<int>(std::count_if(views.begin(), views.end(), [](const PlayerView* v) { return v->playerState() != PlayerState::Die; }));
+}
+
+}  // namespace Velkor

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "view/hud/hud_panel.h"
+
+namespace Velkor {
+
+class GameManagerView;
+
+// The last-man-standing panel: how many pilots are still flying.
+class LastManStandingUI : public HudPanel {
+public:
+    HudText alivePlayerCount;
+    GameManagerView* gameManager = nullptr;
+
+    void Awake() override;
+    void UpdateScore();
+};
+
+// The pilot views of the match that are not destroyed.
+int AlivePilotCount(const GameManagerView& game);
+
+}  // namespace Velkor
