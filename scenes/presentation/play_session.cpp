@@ -1,6 +1,7 @@
 #include "scenes/presentation/play_session.h"
 
 #include "engine/loop/application.h"
+#include "input/device_input.h"
 
 namespace Velkor {
 namespace {
@@ -38,6 +39,8 @@ void PlaySession::Frame(float deltaTime, const std::vector<engine::InputEvent>& 
         }
         gameEvents_.push_back(e);
     }
+    // What the interface left is the controls' to read this frame.
+    if (auto* devices = DeviceInput::Current()) devices->Feed(gameEvents_);
     screen_.ui().Update(deltaTime);
     if (advance)
         advance(deltaTime);

@@ -4,8 +4,11 @@
 #include "engine/loop/app_local.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_layer.h"
+#include "input/match_controls.h"
 #include "scenes/arena/arena_builder.h"
+#include "view/hud/bolt_view.h"
 #include "view/hud/game_ui.h"
+#include "view/hud/make_game_ui.h"
 #include "view/match/game_manager_view.h"
 
 namespace Velkor {
@@ -44,14 +47,23 @@ GameManagerView* BuildMatchView(GameMode mode, const Presentation& p, const std:
     view->graphicQuality = engine::Preferences::Shared().GetInt("GraphicQuality", 2);
     view->playIntro = p.playIntro;
 
-    auto* hud = engine::GameObject::Create("GameUI", object);
-    hud->AddComponent<engine::ui::UiLayer>();
-    auto* ui = hud->AddComponent<GameUI>();
-    ui->gameManager = view;
-    ui->inputType = p.inputType;
-    view->gameUI = ui;
     if (configure) configure(*view);
     object->SetActive(true);
+
+    // The sticks first, so the HUD's panels lie over them; then the HUD, which shows the sticks
+    // only where they are the controls.
+    auto* hudObject = engine::GameObject::Create("GameUI", object);
+    hudObject->SetActive(false);
+    auto* layer = hudObject->AddComponent<engine::ui::UiLayer>();
+    hudObject->SetActive(true);
+    if (layer->ui()) layer->ui()->keyboardNavigation = false;  // the arrows fly the ship
+    const MatchControls controls = MakeMatchControls(*view, p.inputType, layer->widget());
+    GameUI* hud = MakeGameUI(*layer, *view, mode, p.inputType, controls.controllers);
+    hud->onPlayAgain = p.onPlayAgain;
+    hud->onQuit = p.onQuit;
+    if (hud->boltSpawner) view->spawnBolts = [bolts = engine::Ref<BoltViewSpawner>(hud->boltSpawner)](glm::vec3 at) {
+        if (bolts) bolts->Spawn(at);
+    };
     return view;
 }
 

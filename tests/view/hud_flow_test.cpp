@@ -134,19 +134,13 @@ TEST_F(HudFlow, HeadLabelsGoToThePersonsGroupOrTheOthersAndThePersonsDrawOnTop) 
     Seat("enemy", Team::Red, {10, 0, 0});
     Build(GameMode::TeamSoccer);
     Settle();
-    auto label = [](Velkor::PlayerView* v) {
-        auto* l = engine::GameObject::Create("Label")->AddComponent<Velkor::PlayerHeadUI>();
-        l->SetPlayer(v);
-        return l;
-    };
-    auto* mine = label(View("me"));
-    auto* theirs = label(View("enemy"));
-    hud->AddPlayerUI(theirs);
-    hud->AddPlayerUI(mine);
+    // The match view made each pilot's label and handed it over at set-up.
     ASSERT_EQ(hud->userPlayerUIParent.size(), 1u);
     ASSERT_EQ(hud->otherPlayerUIParent.size(), 1u);
-    EXPECT_EQ(hud->userPlayerUIParent[0], mine);
-    EXPECT_EQ(hud->otherPlayerUIParent[0], theirs);
+    auto* mine = hud->userPlayerUIParent[0];
+    auto* theirs = hud->otherPlayerUIParent[0];
+    EXPECT_EQ(mine->followPlayer(), View("me"));
+    EXPECT_EQ(theirs->followPlayer(), View("enemy"));
     EXPECT_GT(mine->order, theirs->order);
 }
 

@@ -137,9 +137,7 @@ TEST_F(HudPanels, TheVersusIntroNamesEachPilotInItsSidesColourAndThePersonInGree
     Seat("blue two", Team::Blue, {-10, 0, 0});
     Seat("stray", Team::None, {0, 0, 10});
     Build(GameMode::TeamSoccer);
-    Settle();
-    EXPECT_FALSE(hud->introVS->panel.shown);
-    hud->OnSetUp();
+    Settle();  // the match view sets the match up, and with it the HUD
     EXPECT_TRUE(hud->introVS->panel.shown);
     const auto& players = hud->introVS->players;
     auto rgb = [](int r, int g, int b) { return glm::vec4(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f); };

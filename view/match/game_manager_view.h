@@ -60,7 +60,7 @@ public:
     int graphicQuality = 2;                         // the stored preference
     std::function<void(int level)> postProcessing;  // the device's switch
     bool playIntro = true;                          // the camera flight before the count-down
-    GameUI* gameUI = nullptr;                       // none: a match with no HUD (tests, demos)
+    engine::Ref<GameUI> gameUI;                     // none: a match with no HUD (tests, demos); it may go before the view
     // Where the ball hits a wall: an effect at the point, turned along the wall's normal.
     std::function<void(glm::vec3 position, glm::vec3 normal)> makeWallHitEffect;
     std::string wallHitSoundName = "SFX_wallHit";

@@ -38,7 +38,7 @@ public:
     void OnEnter(GameState) override {
         const GameModeSettings* s = game->currentModeSetting();
         if (game->gameUI && game->currentMode() != GameMode::Tutorial) game->gameUI->ShowWaitingPlayers();
-        if (game->gameUI) game->gameUI->UpdateFoundPlayers(1, SeatCount(*game));
+        if (game->gameUI && SeatCount(*game) > 0) game->gameUI->UpdateFoundPlayers(1, SeatCount(*game));
         if (s) Analytics::SetCurrentScreen("screen_" + ModeKey(s->displayName));
         game->SetGameState(GameState::Waiting);
     }
@@ -47,11 +47,13 @@ public:
 class WaitingBehaviour : public BaseBehaviour {
 public:
     using BaseBehaviour::BaseBehaviour;
+    // Without the mode's seats there is nothing to count the players against.
     void OnUpdate() override {
-        if (game->gameUI && game->room()) game->gameUI->UpdateFoundPlayers(static_cast<int>(game->room()->players.size()), SeatCount(*game));
+        if (game->gameUI && game->room() && SeatCount(*game) > 0)
+            game->gameUI->UpdateFoundPlayers(static_cast<int>(game->room()->players.size()), SeatCount(*game));
     }
     void OnExit(GameState) override {
-        if (game->gameUI) game->gameUI->UpdateFoundPlayers(SeatCount(*game), SeatCount(*game));
+        if (game->gameUI && SeatCount(*game) > 0) game->gameUI->UpdateFoundPlayers(SeatCount(*game), SeatCount(*game));
     }
 };
 
