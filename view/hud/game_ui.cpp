@@ -223,7 +223,7 @@ void GameUI::ScheduleResultCheck(float delay) {
 }
 
 void GameUI::CheckResultStatus() {
-    const bool decided = teamMode || (mode == GameMode::LastManStanding && gameManager && AlivePilotCount(*gameManager) <= 1);
+    const bool decided = teamMode || (mode == GameMode::LastManStanding && gameManager && gameManager->AlivePlayers().size() <= 1);
     if (!decided || exit_.IsRunning()) return;
     exit_ = StartCoroutineRealtime(
         this, [this] { OnClickExit(); }, kExitDelay);

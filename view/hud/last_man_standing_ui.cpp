@@ -15,15 +15,10 @@ void LastManStandingUI::Awake() {
 
 void LastManStandingUI::UpdateScore() {
     if (!gameManager || !gameManager->userPlayerView) return;
-    std::string count = std::to_string(AlivePilotCount(*gameManager));
+    std::string count = std::to_string(gameManager->AlivePlayers().size());
     if (alivePlayerCount.text == count) return;
     alivePlayerCount.Set(std::move(count));
     alivePlayerCount.Punch();
-}
-
-int AlivePilotCount(const GameManagerView& game) {
-    const auto& views = game.GetPlayers();
-    return static_cast<int>(std::count_if(views.begin(), views.end(), [](const PlayerView* v) { return v->playerState() != PlayerState::Die; }));
 }
 
 }  // namespace Velkor

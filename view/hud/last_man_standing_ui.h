@@ -16,7 +16,5 @@ public:
     void UpdateScore();
 };
 
-// The pilot views of the match that are not destroyed.
-int AlivePilotCount(const GameManagerView& game);
 
 }  // namespace Velkor
