@@ -85,7 +85,8 @@ FixedJoystick& AddSkillStick(Widget& parent, TouchInputSkill& skill) {
     icon.fontSize = 32.0f;
     icon.style.hAlign = engine::ui::HAlign::Center;
     auto& ratio = stick.Add<Text>("Ratio", "0%");
-    ratio.rect = RectTransform::At({0.5f, 0.5f}, {0.0f, 22.0f}, {140.0f, 60.0f});
+    // Wide enough for "100%" at the ready size, which may reach past the disc.
+    ratio.rect = RectTransform::At({0.5f, 0.5f}, {0.0f, 24.0f}, {220.0f, 72.0f});
     ratio.fontSize = 40.0f;
     ratio.bold = true;
     ratio.style.hAlign = engine::ui::HAlign::Center;
