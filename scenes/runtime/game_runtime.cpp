@@ -8,6 +8,7 @@
 #include "engine/io/resources.h"
 #include "engine/log/log.h"
 #include "scenes/arena/arena_builder.h"
+#include "scenes/menus/menu_scenes.h"
 #include "scenes/runtime/next_match_context.h"
 #include "scenes/startup/bootstrap_object.h"
 #include "scenes/startup/manager_table.h"
@@ -42,12 +43,13 @@ std::unique_ptr<engine::DirectoryLock> LockDataDirectory(const fs::path& dir) {
 
 void RegisterScenes(engine::SceneManager& scenes) {
     // The first scene: the title screen (its start-up object runs the managers).
-    scenes.RegisterScene("Title", [] { CreateBootstrapObject(); });
+    scenes.RegisterScene("Title", [] { BuildTitleScene(); });
     RegisterMatchTemplates();
     InstallComputerPlayers();
     for (GameMode mode : {GameMode::LastManStanding, GameMode::TeamSoccer, GameMode::Tutorial, GameMode::DodgeBall,
                           GameMode::TestLab})
         scenes.RegisterScene(engine::EnumToString(mode), [mode] { BuildMatchScene(mode, TakeNextMatchContext()); });
+    RegisterMenuScenes(scenes);
 }
 
 GameRuntime::GameRuntime(const RuntimeOptions& options)
