@@ -38,6 +38,8 @@ public:
     engine::GameObject* mainView = nullptr;
     engine::GameObject& MainView() { return mainView ? *mainView : this->gameObject(); }
     bool showing() const { return taskSource_.has_value(); }
+    // The window's widget; null without an interface.
+    engine::ui::Widget* window() const { return frame.window(); }
 
     void Awake() override {
         Singleton<TSelf>::Awake();
