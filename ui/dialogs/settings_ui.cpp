@@ -54,7 +54,7 @@ void SettingsUI::OnAwake() {
         toggle->rect = RectTransform::At({1, 0.5f}, {0, 0}, {84, 44});
         toggle->onValueChanged.Subscribe([this, handler](bool on) { (this->*handler)(on); });
     };
-    toggleRow("music", std::string(Glyphs::kMusic) + "  Music", 240, musicToggle, &SettingsUI::OnMusicToggle);
+    toggleRow("music", std::string(Glyphs::kHeadphones) + "  Music", 240, musicToggle, &SettingsUI::OnMusicToggle);
     toggleRow("sound effects", std::string(Glyphs::kVolume) + "  Sound effects", 312, sfxToggle, &SettingsUI::OnSfxToggle);
     toggleRow("vibration", std::string(Glyphs::kMobile) + "  Vibration", 384, vibrationToggle, &SettingsUI::OnVibrationToggle);
 

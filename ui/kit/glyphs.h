@@ -25,5 +25,6 @@ inline constexpr const char* kIdCard = "\uf2c2";
 inline constexpr const char* kPlus = "\uf067";
 inline constexpr const char* kGraduation = "\uf19d";
 inline constexpr const char* kFileText = "\uf15c";
+inline constexpr const char* kHeadphones = "\uf025";
 inline constexpr const char* kThumbsUp = "\uf164";
 }  // namespace Velkor::Glyphs

@@ -78,6 +78,29 @@ Slider& Bar(Widget& parent, const std::string& name, const RectTransform& rect, 
     return bar;
 }
 
+Widget& Backdrop(Widget& parent) {
+    auto& back = parent.Add<Image>("backdrop");
+    back.rect = RectTransform::Stretch({-400, -400, -400, -400});
+    back.color = Rgb(0x0E1622);
+    auto& glow = back.Add<Image>("glow");
+    glow.rect = Span({0, 0.18f}, {1, 0.82f});
+    glow.color = Rgb(0x16243A);
+    glow.cornerRadius = 400;
+    glow.raycastTarget = false;
+    // The arena's grid, faint.
+    for (int i = 1; i < 24; ++i) {
+        auto& v = back.Add<Image>("grid");
+        v.rect = Span({float(i) / 24.0f, 0}, {float(i) / 24.0f, 1}, {-1, 0, -1, 0});
+        v.color = Rgb(0x2C3E55, 0.25f);
+        v.raycastTarget = false;
+        auto& h = back.Add<Image>("grid");
+        h.rect = Span({0, float(i) / 24.0f}, {1, float(i) / 24.0f}, {0, -1, 0, -1});
+        h.color = Rgb(0x2C3E55, 0.25f);
+        h.raycastTarget = false;
+    }
+    return back;
+}
+
 Widget& GuideBadge(Widget& parent) {
     auto& dot = parent.Add<Image>("guide badge");
     dot.rect = {{1, 0}, {1, 0}, {0.5f, 0.5f}, {-6, 6}, {30, 30}};

@@ -51,6 +51,8 @@ engine::ui::Button& SecondaryButton(Widget& parent, const std::string& name, con
                                     const RectTransform& rect);
 // A thin progress bar (not a control).
 engine::ui::Slider& Bar(Widget& parent, const std::string& name, const RectTransform& rect, glm::vec4 fill);
+// The screens' own background where no scene is drawn behind them: deep blue with a faint grid.
+Widget& Backdrop(Widget& parent);
 // The first-run guide's "do this next" dot, at the top-right corner of `parent`; hidden at first.
 Widget& GuideBadge(Widget& parent);
 

@@ -13,21 +13,34 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 namespace Velkor {
 
 namespace {
-constexpr float kCameraDistance = 9.0f;
+// Half the width and height of the world the camera keeps in view around the pad.
+constexpr float kViewHalfWidth = 6.5f, kViewHalfHeight = 8.0f;
+constexpr float kPadRadius = 4.0f;
 constexpr float kCameraPitch = 28.0f;  // degrees above the pad
 const glm::vec3 kShipAt{0.0f, 0.6f, 0.0f};
 
-// A sky of the ship's own colour: deep above, lighter towards the horizon.
+// Each ship's own sky: deep above, lighter towards the horizon.
 SkyboxData SkyFor(CharacterId id) {
-    const glm::vec3 hull = glm::vec3(Palette::CharacterColor(id));
     SkyboxData sky;
-    sky.top = glm::vec4(glm::mix(glm::vec3(0.04f, 0.07f, 0.13f), hull, 0.18f), 1);
-    sky.horizon = glm::vec4(glm::mix(glm::vec3(0.14f, 0.22f, 0.34f), hull, 0.35f), 1);
+    auto set = [&](std::uint32_t top, std::uint32_t horizon) {
+        sky.top = Palette::Hex(top);
+        sky.horizon = Palette::Hex(horizon);
+    };
+    switch (id) {
+        case CharacterId::Bomber: set(0x1B1035, 0x6B3F8F); break;
+        case CharacterId::Defender: set(0x0B2030, 0x2E7D8C); break;
+        case CharacterId::Cruiser: set(0x0D1233, 0x3D4FA8); break;
+        case CharacterId::Fighter: set(0x2A0F12, 0xB4533A); break;
+        case CharacterId::Stealth: set(0x0A0A18, 0x4A3A78); break;
+        case CharacterId::Jumper: set(0x0B2416, 0x3E8E5A); break;
+        default: set(0x0B1220, 0x23344A); break;
+    }
     return sky;
 }
 }  // namespace
@@ -38,6 +51,7 @@ void CharacterStage::Awake() {
     auto* cam = camera_->AddComponent<engine::CameraComponent>();
     cam->clearColor = {0.05f, 0.08f, 0.13f, 1};
     cam->lens.fieldOfView = 40.0f;
+    cam->lens.farClipPlane = 2000.0f;
 
     auto* skyObject = engine::GameObject::Create("Sky", &gameObject());
     auto skyMaterial = std::make_shared<engine::Material>(engine::ShaderKind::Sky, engine::RenderQueue::Opaque, glm::vec4(1));
@@ -52,7 +66,7 @@ void CharacterStage::Awake() {
     pad_ = engine::GameObject::Create("Pad", &gameObject());
     auto* disc = pad_->AddComponent<engine::MeshRenderer>(assets.disc, assets.lit);
     disc->tint = Palette::Hex(0x2C3E55);
-    pad_->transform().SetLocalScale({3.2f, 1, 3.2f});
+    pad_->transform().SetLocalScale({kPadRadius, 1, kPadRadius});
     auto* rim = engine::GameObject::Create("PadRim", pad_);
     static const auto ring = std::make_shared<const engine::MeshData>(MakeRing(0.92f, 1.0f, 48));
     rim->AddComponent<engine::MeshRenderer>(ring, assets.glow)->tint = Palette::BlueLight;
@@ -93,7 +107,7 @@ void CharacterStage::Update() {
         // Down from above, slowing as it lands.
         const float ease = 1.0f - (1.0f - landing_) * (1.0f - landing_);
         ship_->transform().SetLocalPosition({0, (kShipAt.y + (1.0f - ease) * 3.0f) / 1.0f, 0});
-        ship_->transform().SetLocalScale(glm::vec3(1.0f / 3.2f, 1.0f, 1.0f / 3.2f) * (0.4f + 0.6f * ease));
+        ship_->transform().SetLocalScale(glm::vec3(1.0f / kPadRadius, 1.0f, 1.0f / kPadRadius) * (0.4f + 0.6f * ease));
     }
     pad_->transform().SetLocalEulerAngles({0, yaw, 0});
     PlaceCamera();
@@ -105,16 +119,27 @@ void CharacterStage::PlaceCamera() {
     if (auto* ui = engine::ui::CurrentUi()) screen = ui->screenSize();
     const float aspect = screen.y > 0 ? screen.x / screen.y : 16.0f / 9.0f;
     // Aim away from the ship so it shows at viewportTarget rather than the middle.
-    const float halfH = std::tan(glm::radians(cam->lens.fieldOfView * 0.5f)) * kCameraDistance;
-    const float halfW = halfH * aspect;
-    const float ndcX = viewportTarget.x * 2.0f - 1.0f, ndcY = 1.0f - viewportTarget.y * 2.0f;
+    // Far enough that the pad fits across a narrow screen and up a wide one.
+    const float tanHalf = std::tan(glm::radians(cam->lens.fieldOfView * 0.5f));
+    const float distance = std::max(kViewHalfHeight, kViewHalfWidth / aspect) / tanHalf;
     const float pitch = glm::radians(kCameraPitch);
-    const glm::vec3 eye0 = kShipAt + glm::vec3(0, std::sin(pitch), -std::cos(pitch)) * kCameraDistance;
-    engine::Camera look;
+    const glm::vec3 eye0 = kShipAt + glm::vec3(0, std::sin(pitch), -std::cos(pitch)) * distance;
+    engine::Camera look = cam->lens;
+    look.aspect = aspect;
     look.LookAt(eye0, kShipAt);
-    // Sliding the camera sideways moves the ship the other way on screen, without turning it.
+    // Sliding the camera in its own plane moves the ship across the screen without turning it, by
+    // an amount linear in the slide: measure the two directions and solve for the slide.
     const glm::vec3 right = look.rotation * glm::vec3(1, 0, 0), up = look.rotation * glm::vec3(0, 1, 0);
-    const glm::vec3 eye = eye0 - right * (ndcX * halfW) - up * (ndcY * halfH);
+    auto seen = [&](glm::vec3 eye) {
+        engine::Camera c = look;
+        c.position = eye;
+        return glm::vec2(c.WorldToViewportPoint(kShipAt));
+    };
+    const glm::vec2 at = seen(eye0), dRight = seen(eye0 + right) - at, dUp = seen(eye0 + up) - at;
+    const glm::vec2 want = glm::vec2(viewportTarget.x, 1.0f - viewportTarget.y) - at;
+    const float det = dRight.x * dUp.y - dRight.y * dUp.x;
+    glm::vec3 eye = eye0;
+    if (std::abs(det) > 1e-6f) eye += right * ((want.x * dUp.y - want.y * dUp.x) / det) + up * ((dRight.x * want.y - dRight.y * want.x) / det);
     camera_->transform().SetPosition(eye);
     camera_->transform().SetRotation(look.rotation);
 }

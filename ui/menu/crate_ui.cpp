@@ -31,7 +31,7 @@ void CrateUI::Build(Widget& card) {
             pogressObject->rect = Kit::Span({0, 1}, {1, 1}, {12, -86, 12, 14});
         } else {
             pic->rect = {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {96, 96}};
-            titleText->rect = Kit::Span({0, 0}, {1, 0}, {124, 14, 64, -48});
+            titleText->rect = Kit::Span({0, 0}, {1, 0}, {124, 14, 60, -48});
             titleText->style.hAlign = HAlign::Left;
             claimObject->rect = Kit::Span({0, 1}, {1, 1}, {124, -72, 16, 14});
             pogressObject->rect = Kit::Span({0, 1}, {1, 1}, {124, -80, 16, 14});
@@ -41,7 +41,7 @@ void CrateUI::Build(Widget& card) {
     auto& back = Kit::Panel(panel, "back", RectTransform::Stretch());
     back.raycastTarget = true;
     Pictures::Crate(panel, "picture", type, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {96, 96}});
-    titleText = &Kit::Label(panel, "title", "", {}, style::kBody, true);
+    titleText = &Kit::Label(panel, "title", "", {}, 22, true);
     claimObject = &panel.Add<Widget>("claim");
     claimButton = &Kit::PrimaryButton(*claimObject, "open", "OPEN", RectTransform::Stretch());
     claimButton->onClick.Subscribe([this] { StartOwned(owner, [this] { return OnClickCrateButton(); }); });

@@ -24,6 +24,7 @@ std::shared_ptr<GameModeSettings> ModeSettings(GameMode mode) {
 void GameModeButton::Build(Widget& card) {
     auto s = ModeSettings(gameMode);
     const auto glyph = Pictures::Mode(gameMode);
+    Kit::Panel(card, "back", RectTransform::Stretch());
     playButton = &card.Add<Button>("play " + engine::EnumToString(gameMode), "");
     playButton->AsSecondary();
     playButton->rect = RectTransform::Stretch();
@@ -74,17 +75,18 @@ void GameModeButton::Build(Widget& card) {
 
     lockedCover = &card.Add<Image>("locked cover");
     lockedCover->rect = RectTransform::Stretch();
-    static_cast<Image*>(lockedCover)->color = Rgb(0x0A1018, 0.72f);
+    static_cast<Image*>(lockedCover)->color = Rgb(0x0A1018, 0.5f);
     static_cast<Image*>(lockedCover)->cornerRadius = style::kButtonRadius;
-    auto& lockText = Kit::Label(*lockedCover, "lock", std::string(Glyphs::kLock) + "  Locked", RectTransform::Stretch(), style::kBody, true,
-                                HAlign::Center);
+    // The padlock sits where PLAY would be, so the mode's name stays readable.
+    auto& lockText = Kit::Label(*lockedCover, "lock", std::string(Glyphs::kLock) + "  Locked", Kit::Span({0, 1}, {1, 1}, {12, -46, 16, 6}),
+                                style::kBody, true, HAlign::Right);
     lockText.style.color = style::kTextSecondary;
     unlockableCover = &card.Add<Image>("unlockable cover");
     unlockableCover->rect = RectTransform::Stretch();
-    static_cast<Image*>(unlockableCover)->color = Rgb(0x0A1018, 0.6f);
+    static_cast<Image*>(unlockableCover)->color = Rgb(0x0A1018, 0.15f);
     static_cast<Image*>(unlockableCover)->cornerRadius = style::kButtonRadius;
     auto& unlock = Kit::PrimaryButton(*unlockableCover, "unlock", std::string(Glyphs::kUnlock) + "  UNLOCK",
-                                      RectTransform::At({0.5f, 0.5f}, {0, 0}, {200, 56}));
+                                      {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {190, 52}});
     unlock.onClick.Subscribe([this] { OnClickUnlockable(); });
     unlockEffect = &card.Add<Image>("unlock effect");
     unlockEffect->rect = RectTransform::Stretch({-6, -6, -6, -6});
@@ -95,6 +97,8 @@ void GameModeButton::Build(Widget& card) {
     unlockEffect->raycastTarget = false;
     unlockEffect->active = false;
     guideBadge = &Kit::GuideBadge(card);
+    guideBadge->rect.anchorMin = guideBadge->rect.anchorMax = {0, 0};  // the info button has the other corner
+    guideBadge->rect.anchoredPosition = {6, 6};
 }
 
 void GameModeButton::SetPlayUsable(bool usable) {
@@ -110,6 +114,7 @@ void GameModeButton::Refresh() {
     locked = !unlockable && s && s->IsLocked();
     SetPlayUsable(!unlockable && !locked && !mainMenuUI->leaving);
     Kit::SetShown(lockedCover, locked);
+    if (playButton) Kit::SetShown(playButton->Find("play"), !locked && !unlockable);
     Kit::SetShown(unlockableCover, unlockable);
     guideBadgeShown = false;
     Kit::SetShown(guideBadge, false);

@@ -27,6 +27,7 @@ void IntroUI::Awake() {
 }
 
 void IntroUI::Build(Widget& root) {
+    Kit::Backdrop(root);
     // Behind everything, the whole screen is the tap area.
     tapButtonArea = &root.Add<Button>("tap area", "");
     tapButtonArea->rect = RectTransform::Stretch({-400, -400, -400, -400});

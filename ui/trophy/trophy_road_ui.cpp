@@ -110,12 +110,15 @@ void TrophyRoadUI::OnBootstrapInitialized() {
         items.push_back(std::make_unique<TrophyRoadItemUI>(*this, i));
         if (strip_) items.back()->Build(*strip_, (float(i) + 0.5f) * kItemWidth);
     }
+    // The marker goes over the road it stands on.
+    if (markerWidget_) strip_->AddChild(markerWidget_->Detach());
     Refresh();
 }
 
 void TrophyRoadUI::OnDestroy() { BootstrapInitialized::OnDestroy(); }
 
 void TrophyRoadUI::Build(Widget& root) {
+    Kit::Backdrop(root);
     auto& screen = root.Add<Kit::Responsive>("trophy road", nullptr);
     screen.rect = RectTransform::Stretch();
     auto& back = Kit::SecondaryButton(screen, "back", std::string(Glyphs::kChevronLeft) + "  Back", Kit::TopLeft(32, 20, 160, 60));
@@ -149,7 +152,7 @@ void TrophyRoadUI::Build(Widget& root) {
     screen.SetArrange([title = &title, total = &total, this](bool portrait) {
         title->rect = portrait ? Kit::Span({0, 0}, {1, 0}, {32, 96, 32, -150}) : Kit::Span({0, 0}, {1, 0}, {220, 20, 220, -80});
         total->rect = portrait ? RectTransform{{1, 0}, {1, 0}, {1, 0}, {-32, 20}, {180, 60}} : RectTransform{{1, 0}, {1, 0}, {1, 0}, {-32, 20}, {180, 60}};
-        trophyScrollRect->rect = portrait ? Kit::Span({0, 0}, {1, 0}, {0, 200, 0, -760}) : Kit::Span({0, 0}, {1, 1}, {0, 110, 0, 40});
+        trophyScrollRect->rect = portrait ? Kit::Span({0, 0}, {1, 0}, {0, 240, 0, -740}) : Kit::Span({0, 0}, {1, 0}, {0, 110, 0, -600});
     });
 }
 
@@ -200,7 +203,7 @@ void TrophyRoadItemUI::Build(Widget& strip, float x) {
     dot.cornerRadius = 13;
     dot.color = style::kText;
     dot.raycastTarget = false;
-    auto& card = Kit::Panel(column, "reward", Kit::Span({0, 0}, {1, 1}, {14, 140, 14, 96}));
+    auto& card = Kit::Panel(column, "reward", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 140}, {-28, 250}});
     const ItemData& reward = *roadItem->reward;
     if (reward.itemType == ItemType::Character) {
         const auto id = engine::TryParseEnum<CharacterId>(reward.extraInfo).value_or(CharacterId::None);
@@ -212,10 +215,10 @@ void TrophyRoadItemUI::Build(Widget& strip, float x) {
                             HAlign::Center);
     text.style.wrap = true;
     text.style.vAlign = VAlign::Top;
-    claimButton = &Kit::PrimaryButton(column, "claim", "CLAIM", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -20}, {220, 60}});
+    claimButton = &Kit::PrimaryButton(column, "claim", "CLAIM", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 408}, {220, 60}});
     claimButton->onClick.Subscribe([this] { StartOwned(&screen->gameObject(), [this] { return OnClickClaim(); }); });
     auto& claimed = Kit::Label(column, "claimed", Pictures::Inline({Glyphs::kCheck, style::kPositive}) + " Claimed",
-                               {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -20}, {220, 60}}, style::kBody, true, HAlign::Center);
+                               {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 408}, {220, 60}}, style::kBody, true, HAlign::Center);
     claimedObject = &claimed;
     guideBadge = &Kit::GuideBadge(card);
 }
