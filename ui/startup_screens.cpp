@@ -1,10 +1,10 @@
 #include "ui/startup_screens.h"
 
-#include "ui/kit/layered_object.h"
 #include "ui/dialogs/escape_key.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/name_input_dialog.h"
 #include "ui/dialogs/settings_ui.h"
+#include "ui/kit/layered_object.h"
 #include "ui/result/reward_ui.h"
 #include "ui/title/loading_cover_view.h"
 

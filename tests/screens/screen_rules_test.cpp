@@ -25,11 +25,11 @@ TEST(TrophyRoadMarker, StandsBetweenTheItemsTheTotalLiesBetweenAndNeverBeforeThe
         float current, marker;
     };
     const Case cases[] = {
-        {{10, 30, 60, 25}, 25, 0, 587.5f},   // (0.75 + 0 + 0.5) x 470
-        {{10, 30, 60, 25}, 4, 0, 150.0f},    // max(150, 0.4 x 235)
-        {{10, 30, 60, 25}, 9, 0, 211.5f},    // 0.9 x 235
-        {{0, 100, 200}, 150, 0, 940.0f},     // halfway from the second to the third
-        {{10, 30}, 50, 777, 777.0f},         // past the last item it stays where it was
+        {{10, 30, 60, 25}, 25, 0, 587.5f},  // (0.75 + 0 + 0.5) x 470
+        {{10, 30, 60, 25}, 4, 0, 150.0f},   // max(150, 0.4 x 235)
+        {{10, 30, 60, 25}, 9, 0, 211.5f},   // 0.9 x 235
+        {{0, 100, 200}, 150, 0, 940.0f},    // halfway from the second to the third
+        {{10, 30}, 50, 777, 777.0f},        // past the last item it stays where it was
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);

@@ -99,7 +99,7 @@ protected:
         ASSERT_NE(menu, nullptr);
         auto main = Shot("main");
         EXPECT_TRUE(ShowsPrimary(main, menu->trophyRoad.claimShown ? static_cast<engine::ui::Widget*>(menu->trophyRoad.claimButton)
-                                                                    : menu->topRight.chargeCoinButton));
+                                                                   : menu->topRight.chargeCoinButton));
         (void)SettingsUI::Instance()->Show();
         Run(0.4f);
         auto settings = Shot("settings");

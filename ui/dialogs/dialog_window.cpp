@@ -1,7 +1,6 @@
-#include "ui/dialogs/dialog_base.h"
-
 #include "engine/ui/image.h"
 #include "engine/ui/ui_root.h"
+#include "ui/dialogs/dialog_base.h"
 #include "ui/kit/widgets.h"
 
 #include <algorithm>

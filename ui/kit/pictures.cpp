@@ -200,7 +200,8 @@ Widget& Crate(Widget& parent, const std::string& name, CrateType type, const Rec
     band.rect = Kit::Span({0.42f, 0.12f}, {0.58f, 1.0f});
     band.color = glm::vec4(glm::vec3(color) * 0.6f, 1);
     band.raycastTarget = false;
-    const char* glyph = type == CrateType::Recycler ? Glyphs::kRecycle : type == CrateType::Star ? Glyphs::kStar : Glyphs::kGift;
+    const char* glyph = type == CrateType::Recycler ? Glyphs::kRecycle : type == CrateType::Star ? Glyphs::kStar
+                                                                                                 : Glyphs::kGift;
     auto& mark = box.Add<Text>("glyph", glyph);
     mark.rect = Kit::Span({0.0f, 0.4f}, {1.0f, 1.0f});
     mark.fontSize = std::max(16.0f, rect.sizeDelta.y * 0.38f);

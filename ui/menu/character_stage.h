@@ -16,8 +16,8 @@ class SkyboxBlender;
 class CharacterStage : public engine::Component {
 public:
     float blendingTime = 0.5f;
-    float spinSpeed = 24.0f;      // degrees a second
-    float dragFactor = 0.35f;     // degrees per reference pixel dragged
+    float spinSpeed = 24.0f;               // degrees a second
+    float dragFactor = 0.35f;              // degrees per reference pixel dragged
     glm::vec2 viewportTarget{0.5f, 0.5f};  // where on screen (0..1, y down) the ship stands
 
     CharacterId shownCharacter = CharacterId::None;

@@ -92,8 +92,7 @@ void ResultUI::Build(Widget& parent) {
 
     doubleRewards = &Kit::PrimaryButton(panel, "double rewards", "", Kit::TopLeft(40, 414, 560, 64));
     doubleRewards->onClick.Subscribe([this] { StartOwned(owner, [this] { return OnClickDoubleRewards(); }); });
-    starRefresh = &Kit::SecondaryButton(panel, "star refresh", Pictures::Inline({Glyphs::kVideo, style::kText}) + "  Watch to win your " +
-                                                                    Pictures::Inline(Pictures::Currency(CurrencyType::Star)) + " back",
+    starRefresh = &Kit::SecondaryButton(panel, "star refresh", Pictures::Inline({Glyphs::kVideo, style::kText}) + "  Watch to win your " + Pictures::Inline(Pictures::Currency(CurrencyType::Star)) + " back",
                                         Kit::TopLeft(40, 414, 560, 64));
     starRefresh->onClick.Subscribe([this] { StartOwned(owner, [this] { return OnClickStarRefresh(); }); });
     auto& retry = Kit::SecondaryButton(panel, "retry", "Retry", Kit::TopLeft(40, 560, 200, 68));
@@ -155,7 +154,7 @@ void ResultUI::Show(const GameResult& result, const GameRewardResult& rewardIn, 
     rankPunches = static_cast<int>(segments.size()) - 1;
     if (!segments.empty()) {
         const auto& last = segments.back();
-        Kit::SetText(characterRankText, Pictures::Inline(Pictures::Trophy()) + " Rank " + std::to_string(last.rank + 1));
+        Kit::SetText(characterRankText, Pictures::Inline(Pictures::Trophy()) + " Pilot rank " + std::to_string(last.rank + 1));
         Kit::SetText(characterTrophy, fmt::format("{0} / {1}", last.to, last.high));
         Kit::SetBar(characterTrophySlider, last.toValue);
     }
@@ -173,7 +172,7 @@ void ResultUI::AnimateTrophyBar() {
     const int firstRank = segments.front().rank;
     for (const auto& s : segments) {
         bar.AppendCallback([this, s, firstRank] {
-            Kit::SetText(characterRankText, Pictures::Inline(Pictures::Trophy()) + " Rank " + std::to_string(s.rank + 1));
+            Kit::SetText(characterRankText, Pictures::Inline(Pictures::Trophy()) + " Pilot rank " + std::to_string(s.rank + 1));
             if (s.rank != firstRank) {
                 characterRankText->Punch(0.5f, 0.5f, 5, 1.0f);
                 PlaySfx("Common_gaugeFull_01");

@@ -221,7 +221,7 @@ void RewardUI::BuildTiles() {
     const int columns = wideRow ? std::min(n, 4) : n;
     const float tileW = wideRow ? 136.0f : 170.0f, tileH = 190.0f, gap = 14.0f;
     const int rows = (n + columns - 1) / columns;
-    const float top = rows > 1 ? 96.0f : 180.0f;
+    const float top = rows > 1 ? 96.0f : 200.0f;
     for (int i = 0; i < n; ++i) {
         const auto& item = rewardItems[static_cast<std::size_t>(i)];
         const int row = i / columns, col = i % columns;

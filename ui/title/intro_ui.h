@@ -21,7 +21,13 @@ public:
     engine::ui::Widget* optionalUpdate = nullptr;
     engine::ui::Widget* mandantoryUpdate = nullptr;
 
-    enum class Stage { Waiting, OptionalUpdate, MandatoryUpdate, Ready, Leaving };
+    enum class Stage {
+        Waiting,
+        OptionalUpdate,
+        MandatoryUpdate,
+        Ready,
+        Leaving
+    };
     Stage stage = Stage::Waiting;
     bool tapUsable = false;
 

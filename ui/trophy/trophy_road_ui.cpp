@@ -12,6 +12,7 @@
 #include "profile/crates/crates_system.h"
 #include "profile/trophy/trophy_system.h"
 #include "profile/user/user_manager.h"
+#include "rules/modes/game_mode_manager.h"
 #include "ui/dialogs/escape_key.h"
 #include "ui/kit/character_info.h"
 #include "ui/kit/glyphs.h"
@@ -21,7 +22,6 @@
 #include "ui/kit/screen_hooks.h"
 #include "ui/kit/widgets.h"
 #include "ui/result/reward_ui.h"
-#include "rules/modes/game_mode_manager.h"
 
 #include <algorithm>
 
@@ -149,10 +149,15 @@ void TrophyRoadUI::Build(Widget& root) {
     pin.borderColor = style::kText;
     pin.raycastTarget = false;
     Kit::Label(pin, "you", std::string(Glyphs::kUser) + " You", RectTransform::Stretch(), style::kLabel, true, HAlign::Center);
-    screen.SetArrange([title = &title, total = &total, this](bool portrait) {
+    auto& hint = Kit::Label(screen, "hint", Pictures::Inline(Pictures::Trophy()) + "  Win matches to earn trophies; every reward on the road is yours to claim once.",
+                            {}, style::kLabel, false, HAlign::Center);
+    hint.style.color = style::kTextSecondary;
+    hint.style.wrap = true;
+    screen.SetArrange([title = &title, total = &total, hint = &hint, this](bool portrait) {
         title->rect = portrait ? Kit::Span({0, 0}, {1, 0}, {32, 96, 32, -150}) : Kit::Span({0, 0}, {1, 0}, {220, 20, 220, -80});
         total->rect = portrait ? RectTransform{{1, 0}, {1, 0}, {1, 0}, {-32, 20}, {180, 60}} : RectTransform{{1, 0}, {1, 0}, {1, 0}, {-32, 20}, {180, 60}};
-        trophyScrollRect->rect = portrait ? Kit::Span({0, 0}, {1, 0}, {0, 240, 0, -740}) : Kit::Span({0, 0}, {1, 0}, {0, 110, 0, -600});
+        trophyScrollRect->rect = portrait ? Kit::Span({0, 0}, {1, 0}, {0, 330, 0, -830}) : Kit::Span({0, 0}, {1, 0}, {0, 110, 0, -600});
+        hint->rect = portrait ? Kit::Span({0, 0}, {1, 0}, {48, 880, 48, -1000}) : Kit::Span({0, 1}, {1, 1}, {48, -60, 48, 16});
     });
 }
 
@@ -173,7 +178,8 @@ void TrophyRoadUI::Refresh() {
         if (auto* ui = trophyScrollRect->ui()) {
             auto* view = trophyScrollRect;
             ui->tweens().Kill(view);
-            ui->tweens().Float(view, 0.0f, scrollTarget, 1.0f, [view](float x) { view->SetNormalizedPosition({x, 0}); }, UiTween());
+            ui->tweens().Float(
+                view, 0.0f, scrollTarget, 1.0f, [view](float x) { view->SetNormalizedPosition({x, 0}); }, UiTween());
         }
     }
 }
@@ -196,7 +202,7 @@ void TrophyRoadItemUI::Build(Widget& strip, float x) {
     column.rect = {{0, 0}, {0, 1}, {0.5f, 0}, {x, 0}, {TrophyRoadUI::kItemWidth, 0}};
     root = &column;
     Kit::Label(column, "required", Pictures::Inline(Pictures::Trophy()) + " " + std::to_string(roadItem->requiredTrophyCount),
-                            Kit::Span({0, 0}, {1, 0}, {0, 20, 0, -64}), style::kBody, true, HAlign::Center);
+               Kit::Span({0, 0}, {1, 0}, {0, 20, 0, -64}), style::kBody, true, HAlign::Center);
     trophyProgress = &Kit::Bar(column, "progress", {{0.5f, 0}, {0.5f, 0}, {0, 0.5f}, {0, 96}, {TrophyRoadUI::kItemWidth, 10}}, Rgb(0xF2994A));
     auto& dot = column.Add<Image>("dot");
     dot.rect = {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 101}, {26, 26}};

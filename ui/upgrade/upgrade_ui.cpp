@@ -192,13 +192,15 @@ void UpgradeUI::SetSelectedItem(CharacterListItem* item) {
     characterSummary.SetCharacterId(item->characterId);
     characterStats.SetCharacterId(item->characterId);
     const int p = SelectedIndex();
-    scrollTarget = p == 0 ? 0.0f : p >= 4 ? 1.0f : -1.0f;
+    scrollTarget = p == 0 ? 0.0f : p >= 4 ? 1.0f
+                                          : -1.0f;
     if (scrollTarget >= 0.0f && characterListScrollRect && characterListScrollRect->ui()) {
         auto* view = characterListScrollRect;
         auto& tweens = view->ui()->tweens();
         tweens.Kill(view);
-        tweens.Float(view, view->normalizedPosition().x, scrollTarget, kScrollSeconds, [view](float x) { view->SetNormalizedPosition({x, 0}); },
-                     UiTween());
+        tweens.Float(
+            view, view->normalizedPosition().x, scrollTarget, kScrollSeconds, [view](float x) { view->SetNormalizedPosition({x, 0}); },
+            UiTween());
     }
     if (item->button && item->button->ui()) item->button->ui()->SetFocus(item->button, item->button->ui()->focusVisible());
 }
