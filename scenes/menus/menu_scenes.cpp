@@ -13,9 +13,15 @@ namespace Velkor {
 namespace {
 constexpr int kScreenLayer = 10;
 
-CharacterStage* MakeStage() {
-    auto* object = engine::GameObject::Create("CharacterStage");
-    return object->AddComponent<CharacterStage>();
+// A screen with the ship's stage drawn behind it.
+template <typename Screen>
+void AddStagedScreen(const char* name) {
+    auto* stage = engine::GameObject::Create("CharacterStage")->AddComponent<CharacterStage>();
+    auto* object = engine::GameObject::Create(name);
+    object->SetActive(false);
+    object->AddComponent<engine::ui::UiLayer>()->order = kScreenLayer;
+    object->AddComponent<Screen>()->stage = stage;
+    object->SetActive(true);
 }
 }  // namespace
 
@@ -26,12 +32,7 @@ void BuildTitleScene() {
 
 void BuildMainMenuScene() {
     CreateBootstrapObject();
-    auto* stage = MakeStage();
-    auto* object = engine::GameObject::Create("NewMainMenuUI");
-    object->SetActive(false);
-    object->AddComponent<engine::ui::UiLayer>()->order = kScreenLayer;
-    object->AddComponent<NewMainMenuUI>()->stage = stage;
-    object->SetActive(true);
+    AddStagedScreen<NewMainMenuUI>("NewMainMenuUI");
 }
 
 void BuildTrophyRoadScene() {
@@ -41,12 +42,7 @@ void BuildTrophyRoadScene() {
 
 void BuildUpgradeScene() {
     CreateBootstrapObject();
-    auto* stage = MakeStage();
-    auto* object = engine::GameObject::Create("UpgradeUI");
-    object->SetActive(false);
-    object->AddComponent<engine::ui::UiLayer>()->order = kScreenLayer;
-    object->AddComponent<UpgradeUI>()->stage = stage;
-    object->SetActive(true);
+    AddStagedScreen<UpgradeUI>("UpgradeUI");
 }
 
 void RegisterMenuScenes(engine::SceneManager& scenes) {

@@ -19,6 +19,12 @@ void EscapeKeyHandler::HandleEscapeKey(EscapeKeyEvent& event) {
     }
 }
 
+void AddBackKeyAction(engine::GameObject& screen, std::function<void()> action) {
+    screen.AddComponent<EscapeKeyHandler>()->OnEscapeKeyDown.push_back([action = std::move(action)](EscapeKeyEvent& e) {
+        if (e.Take()) action();
+    });
+}
+
 void EscapeKeyManager::Awake() {
     if (auto* slot = manager.Find()) *slot = engine::Ref<EscapeKeyManager>(this);
     defaultEscapeKeyHandler = [] { AskApplicationQuit(); };

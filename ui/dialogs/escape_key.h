@@ -2,6 +2,7 @@
 
 #include "engine/input/input_event.h"
 #include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
 
 #include <functional>
 #include <vector>
@@ -11,6 +12,12 @@ namespace Velkor {
 // One press of the back key, handed from the front of the screen to the back until one takes it.
 struct EscapeKeyEvent {
     bool consumed = false;
+    // Takes the key unless something in front already did; true when this caller has it.
+    bool Take() {
+        if (consumed) return false;
+        consumed = true;
+        return true;
+    }
 };
 
 // Something on screen that may answer the back key; the base ignores it.
@@ -31,6 +38,9 @@ public:
     std::vector<std::function<void(EscapeKeyEvent&)>> OnEscapeKeyDown;
     void HandleEscapeKey(EscapeKeyEvent& event) override;
 };
+
+// Gives a screen the back key (when nothing in front takes it) for `action`.
+void AddBackKeyAction(engine::GameObject& screen, std::function<void()> action);
 
 // Routes the back key: the start-up object's tree first, then the scene's, the most deeply
 // nested and last-made active object first; when nothing takes it, the default (the quit question).

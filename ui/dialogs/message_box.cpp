@@ -57,9 +57,7 @@ void MessageBox::OnClickCancel() {
 }
 
 void MessageBox::OnEscapeKeyPressed(EscapeKeyEvent& event) {
-    if (event.consumed) return;
-    event.consumed = true;
-    OnClickCancel();
+    if (event.Take()) OnClickCancel();
 }
 
 }  // namespace Velkor

@@ -74,9 +74,7 @@ void NameInputDialog::OnClickCancel() {
 }
 
 void NameInputDialog::OnEscapeKeyPressed(EscapeKeyEvent& event) {
-    if (event.consumed) return;
-    event.consumed = true;
-    OnClickCancel();
+    if (event.Take()) OnClickCancel();
 }
 
 }  // namespace Velkor

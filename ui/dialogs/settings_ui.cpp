@@ -137,9 +137,7 @@ void SettingsUI::OnClickOK() {
 }
 
 void SettingsUI::OnEscapeKeyPressed(EscapeKeyEvent& event) {
-    if (event.consumed) return;
-    event.consumed = true;
-    OnClickOK();
+    if (event.Take()) OnClickOK();
 }
 
 void SettingsUI::OnGraphicQualitySwitchChanged(int level) {

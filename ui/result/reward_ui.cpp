@@ -148,8 +148,7 @@ void RewardUI::OnClickOK() {
 }
 
 void RewardUI::OnEscapeKeyPressed(EscapeKeyEvent& event) {
-    if (event.consumed) return;
-    event.consumed = true;
+    if (!event.Take()) return;
     if (!rewardPages.empty())
         OnClickPageOK();
     else

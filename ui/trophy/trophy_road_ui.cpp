@@ -92,12 +92,7 @@ float TrophyRoadUI::ScrollPosition(float marker, int itemCount) {
 
 void TrophyRoadUI::OnBootstrapInitialized() {
     Analytics::SetCurrentScreen("screen_trophy_road");
-    auto* keys = gameObject().AddComponent<EscapeKeyHandler>();
-    keys->OnEscapeKeyDown.push_back([this](EscapeKeyEvent& e) {
-        if (e.consumed) return;
-        e.consumed = true;
-        OnClickBack();
-    });
+    AddBackKeyAction(gameObject(), [this] { OnClickBack(); });
     auto* layer = gameObject().GetComponent<UiLayer>();
     if (layer && layer->widget()) Build(*layer->widget());
     const auto& road = Road();

@@ -101,12 +101,7 @@ CharacterId UpgradeUI::Preselected(const std::string& extraInfo) {
 
 void UpgradeUI::OnBootstrapInitialized() {
     Analytics::SetCurrentScreen("screen_upgrade");
-    auto* keys = gameObject().AddComponent<EscapeKeyHandler>();
-    keys->OnEscapeKeyDown.push_back([this](EscapeKeyEvent& e) {
-        if (e.consumed) return;
-        e.consumed = true;
-        OnClickBack();
-    });
+    AddBackKeyAction(gameObject(), [this] { OnClickBack(); });
     characterSummary.stage = stage;
     characterStats.owner = &gameObject();
     auto* layer = gameObject().GetComponent<UiLayer>();
