@@ -1,5 +1,6 @@
 // The screens between matches driven by device events inside the game's real start-up: what the
 // player does reaches the stored profile, and a restart shows the same profile.
+#include "core/update/update_manager.h"
 #include "profile/characters/character_manager.h"
 #include "profile/crates/crates_system.h"
 #include "profile/trophy/trophy_system.h"
@@ -7,6 +8,7 @@
 #include "tests/screens/screens_fixture.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/settings_ui.h"
+#include "ui/kit/widgets.h"
 #include "ui/menu/main_menu_ui.h"
 #include "ui/result/reward_ui.h"
 #include "ui/title/intro_ui.h"
@@ -155,6 +157,53 @@ TEST_F(Flow, TheKeyboardAloneMovesTheFocusAndPressesAButton) {
     ASSERT_EQ(ui->focused(), menu->topRight.settingsButton);
     Press(engine::Key::Enter);
     EXPECT_TRUE(SettingsUI::Instance()->showing());
+}
+
+}  // namespace
+}  // namespace Velkor
+
+namespace Velkor {
+namespace {
+
+class Title : public velkor::testing::ScreensTest {};
+
+TEST_F(Title, TheVersionChecksOutcomeDecidesWhetherTheTapWaitsBehindAnUpdatePanel) {
+    ASSERT_TRUE(StartUp());
+    ASSERT_TRUE(WaitForCover());
+    auto* updates = UpdateManager::Instance();
+    auto* intro = Screen<IntroUI>("TitleUI");
+    struct Case {
+        const char* name;
+        std::optional<std::string> current, minimum;
+        IntroUI::Stage stage;
+    };
+    const Case cases[] = {
+        {"no newer version", std::nullopt, std::nullopt, IntroUI::Stage::Ready},
+        {"a newer version", "99.0.0", std::nullopt, IntroUI::Stage::OptionalUpdate},
+        {"this version too old", "99.0.0", "98.0.0", IntroUI::Stage::MandatoryUpdate},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        updates->RemoteCurrentVersion = c.current ? Version::Parse(*c.current) : std::nullopt;
+        updates->RemoteMinimumVersion = c.minimum ? Version::Parse(*c.minimum) : std::nullopt;
+        Kit::SetShown(intro->optionalUpdate, false);
+        Kit::SetShown(intro->mandantoryUpdate, false);
+        intro->stage = IntroUI::Stage::Waiting;
+        intro->CheckUpdate();
+        Run(1);
+        EXPECT_EQ(intro->stage, c.stage);
+        EXPECT_EQ(intro->optionalUpdate->active, c.stage == IntroUI::Stage::OptionalUpdate);
+        EXPECT_EQ(intro->mandantoryUpdate->active, c.stage == IntroUI::Stage::MandatoryUpdate);
+    }
+    // Later on the optional panel lets the player in.
+    updates->RemoteMinimumVersion.reset();
+    Kit::SetShown(intro->mandantoryUpdate, false);
+    intro->CheckUpdate();
+    Click(intro->optionalUpdate->Find("later"));
+    EXPECT_EQ(intro->stage, IntroUI::Stage::Ready);
+    EXPECT_FALSE(intro->optionalUpdate->active);
+    EXPECT_TRUE(intro->tapUsable);
+    EXPECT_EQ(IntroUI::GetUpdateURL(), std::string(IntroUI::kUpdateHost) + "/update_android");
 }
 
 }  // namespace
