@@ -30,7 +30,7 @@ void IntroUI::Build(Widget& root) {
     Kit::Backdrop(root);
     // Behind everything, the whole screen is the tap area.
     tapButtonArea = &root.Add<Button>("tap area", "");
-    tapButtonArea->rect = RectTransform::Stretch({-400, -400, -400, -400});
+    tapButtonArea->rect = RectTransform::Stretch();
     const glm::vec4 clear{0, 0, 0, 0};
     tapButtonArea->fill = {clear, clear, clear, clear};
     tapButtonArea->onClick.Subscribe([this] { OnClickBG(); });
