@@ -36,6 +36,7 @@ void NewMainMenuUI::OnBootstrapInitialized() {
         crates.back()->owner = &gameObject();
     }
     selectedCharacter.stage = stage;
+    topRight.owner = &gameObject();
     auto* layer = gameObject().GetComponent<UiLayer>();
     if (layer && layer->widget()) Build(*layer->widget());
     for (auto& b : modeButtons) b->Refresh();

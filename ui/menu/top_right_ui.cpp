@@ -6,6 +6,7 @@
 #include "ui/dialogs/settings_ui.h"
 #include "ui/kit/glyphs.h"
 #include "ui/kit/guide.h"
+#include "ui/kit/owned_task.h"
 #include "ui/kit/pictures.h"
 #include "ui/kit/screen_hooks.h"
 #include "ui/kit/widgets.h"
@@ -21,7 +22,7 @@ void TopRightUI::Build(Widget& bar) {
     coinCountText = &Kit::Label(chip, "count", "", RectTransform::Stretch({18, 0, 64, 0}), style::kBody, true);
     chargeCoinButton = &Kit::PrimaryButton(chip, "free coins", Glyphs::kPlus, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-6, 0}, {50, 50}});
     chargeCoinButton->cornerRadius = 25;
-    chargeCoinButton->onClick.Subscribe([this] { (void)OnClickAddCoin(); });
+    chargeCoinButton->onClick.Subscribe([this] { StartOwned(owner, [this] { return OnClickAddCoin(); }); });
     settingsButton = &Kit::SecondaryButton(bar, "settings", Glyphs::kCog, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {60, 60}});
     settingsButton->label().fontSize = 28;
     settingsButton->onClick.Subscribe([this] { OnClickSettings(); });

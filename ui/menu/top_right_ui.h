@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/object/object.h"
 #include "engine/task/task.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -11,6 +12,7 @@ class TopRightUI {
 public:
     static constexpr int kCoinsPerAdvert = 500;
 
+    engine::Object* owner = nullptr;  // the screen, which bounds the charge's waits
     engine::ui::Text* coinCountText = nullptr;
     engine::ui::Button* chargeCoinButton = nullptr;
     engine::ui::Button* settingsButton = nullptr;
