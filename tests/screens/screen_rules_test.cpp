@@ -204,7 +204,7 @@ protected:
         (void)AdsManager::Instance()->IsReady(AdsUnitId::DoubleRewardsVictory, true);
         (void)AdsManager::Instance()->IsReady(AdsUnitId::DoubleRewardsDefeated, true);
         RunSeconds(1.5f);
-        screens = MakeResultScreens(nullptr, nullptr);
+        screens = MakeResultScreens(nullptr, nullptr, [] { return CharacterId::Jumper; });
     }
     void CoolTheStarCrate() {
         auto product = CratesSystem::Instance()->GetShopProduct(CrateType::Star);
@@ -239,7 +239,13 @@ TEST_F(ResultRules, TheMultiplyOfferStandsOnlyForSomethingEarnedAndNotWhileAStar
         EXPECT_EQ(shown.starRefreshShown, c.starRefresh);
         EXPECT_EQ(shown.starRed, c.red);
         EXPECT_EQ(shown.starShown, c.type == GameResultType::Win);
+        EXPECT_EQ(shown.shownAlly, CharacterId::None) << "no ally outside team modes";
     }
+    auto team = Result(GameResultType::Win);
+    team.gameMode = GameMode::TeamSoccer;
+    screens->Show(team, Reward(team, 1, 1, 0), *users().CurrentCharacter());
+    EXPECT_EQ(screens->shown->shownAlly, CharacterId::Jumper);
+    EXPECT_EQ(screens->shown->title, "VICTORY!");
 }
 
 TEST_F(ResultRules, MultiplyingAddsTheEarnedStarsAndBoltsOnceMoreForEachStepAndOnlyOnce) {

@@ -129,7 +129,7 @@ protected:
         host->SetActive(false);
         host->AddComponent<engine::ui::UiLayer>()->order = 50;
         host->SetActive(true);
-        auto screens = MakeResultScreens(host->GetComponent<engine::ui::UiLayer>()->widget(), host);
+        auto screens = MakeResultScreens(host->GetComponent<engine::ui::UiLayer>()->widget(), host, [] { return CharacterId::Cruiser; });
         UserCharacterData before = *users().CurrentCharacter();
         before.trophy = 52;
         before.rank = 2;

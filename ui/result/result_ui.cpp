@@ -76,6 +76,8 @@ void ResultUI::Build(Widget& parent) {
     titleText->style.color = victory ? style::kWarning : style::kDanger;
     pilotProfile = &panel.Add<Widget>("pilot");
     pilotProfile->rect = Kit::TopLeft(40, 104, 120, 120);
+    allyPilotProfile = &panel.Add<Widget>("ally");
+    allyPilotProfile->rect = Kit::TopLeft(16, 170, 64, 64);  // at the portrait's lower left, clear of the bar
     characterRankText = &Kit::Label(panel, "rank", "", Kit::TopLeft(180, 110, 420, 40), style::kBody, true);
     characterTrophySlider = &Kit::Bar(panel, "trophy bar", Kit::TopLeft(180, 158, 420, 22), Rgb(0xF2994A));
     characterTrophy = &Kit::Label(panel, "trophies", "", Kit::TopLeft(180, 184, 420, 32), style::kLabel);
@@ -122,6 +124,12 @@ void ResultUI::Show(const GameResult& result, const GameRewardResult& rewardIn, 
         Pictures::Portrait(*pilotProfile, "portrait", now.id, CharacterInfo::RarityColor(now.id), RectTransform::Stretch());
     }
     const bool team = mode && mode->teamMode;
+    shownAlly = team && firstAllyCharacter ? firstAllyCharacter() : CharacterId::None;
+    if (allyPilotProfile) {
+        allyPilotProfile->DestroyChildren();
+        if (shownAlly != CharacterId::None)
+            Pictures::Portrait(*allyPilotProfile, "portrait", shownAlly, CharacterInfo::RarityColor(shownAlly), RectTransform::Stretch());
+    }
     title = victory ? "VICTORY!" : "DEFEAT";
     if (!team) title = fmt::format("Rank: {0}", result.rank + 1);
     else if (result.draw()) title = "Draw";
@@ -284,10 +292,12 @@ void ResultScreens::Show(const GameResult& result, const GameRewardResult& rewar
     shown->Show(result, reward, oldCharacter);
 }
 
-std::shared_ptr<ResultScreens> MakeResultScreens(Widget* layer, engine::Object* owner) {
+std::shared_ptr<ResultScreens> MakeResultScreens(Widget* layer, engine::Object* owner, std::function<CharacterId()> firstAlly) {
     auto screens = std::make_shared<ResultScreens>();
-    screens->victory.owner = owner;
-    screens->defeat.owner = owner;
+    for (ResultUI* screen : {&screens->victory, &screens->defeat}) {
+        screen->owner = owner;
+        screen->firstAllyCharacter = firstAlly;
+    }
     if (layer) {
         screens->victory.Build(*layer);
         screens->defeat.Build(*layer);

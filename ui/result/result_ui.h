@@ -9,6 +9,7 @@
 #include "rules/results/game_result.h"
 #include "rules/results/result_reward_offers.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,10 @@ public:
     engine::ui::Text* characterTrophy = nullptr;
     engine::ui::Slider* characterTrophySlider = nullptr;
     engine::ui::Widget* pilotProfile = nullptr;
+    engine::ui::Widget* allyPilotProfile = nullptr;
+    // The first ally's character in team modes, from the match view; none: no ally shown.
+    std::function<CharacterId()> firstAllyCharacter;
+    CharacterId shownAlly = CharacterId::None;
     engine::ui::Widget* rewardStarObject = nullptr;
     engine::ui::Text* rewardStar = nullptr;
     engine::ui::Text* rewardBolt = nullptr;
@@ -88,6 +93,8 @@ public:
 
 // `layer`: the match scene's interface widget (null in a headless run); `owner`: the scene object
 // whose lifetime bounds the screens' advert waits.
-std::shared_ptr<ResultScreens> MakeResultScreens(engine::ui::Widget* layer, engine::Object* owner);
+// `firstAlly` names the first ally's character (the match view's GetAllies), for team modes.
+std::shared_ptr<ResultScreens> MakeResultScreens(engine::ui::Widget* layer, engine::Object* owner,
+                                                 std::function<CharacterId()> firstAlly = {});
 
 }  // namespace Velkor
