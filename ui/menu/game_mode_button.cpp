@@ -44,7 +44,7 @@ void GameModeButton::Build(Widget& card) {
             play->rect = Kit::Span({0, 1}, {1, 1}, {8, -40, 8, 10});
         } else {
             badge->rect = {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {84, 84}};
-            name->rect = Kit::Span({0, 0}, {1, 0.5f}, {116, 10, 48, 0});
+            name->rect = Kit::Span({0, 0}, {1, 0.5f}, {116, 10, 12, 0});  // below the info button
             kind->rect = Kit::Span({0, 0.5f}, {1, 0.72f}, {116, 2, 12, 0});
             play->rect = Kit::Span({0, 0.72f}, {1, 1}, {116, 0, 12, 8});
         }
@@ -52,7 +52,7 @@ void GameModeButton::Build(Widget& card) {
     face.rect = RectTransform::Stretch();
     auto& badge = Pictures::GlyphBadge(face, "mode picture", glyph, {}, Rgb(0x23344A));
     static_cast<Text*>(badge.Find("glyph"))->fontSize = 44;
-    auto& name = Kit::Label(face, "name", s ? s->displayName : engine::EnumToString(gameMode), {}, style::kBody, true);
+    auto& name = Kit::Label(face, "name", s ? s->displayName : engine::EnumToString(gameMode), {}, 22, true);
     name.style.vAlign = VAlign::Bottom;
     auto& kind = Kit::Label(face, "type", s ? s->typeDescription : "", {}, style::kLabel);
     kind.style.color = glyph.color;
