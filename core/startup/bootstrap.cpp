@@ -12,7 +12,7 @@
 namespace Velkor {
 namespace {
 
-constexpr float kSceneFadeSeconds = 0.2f;
+constexpr float kSceneFadeSeconds = 0.25f;
 constexpr float kStartUpFadeOutSeconds = 0.5f;
 
 std::vector<ManagerEntry>& Table() {

@@ -8,7 +8,11 @@
 #include "engine/io/resources.h"
 #include "engine/log/log.h"
 #include "scenes/arena/arena_builder.h"
+<<<<<<< HEAD
 #include "scenes/presentation/presentation.h"
+=======
+#include "scenes/menus/menu_scenes.h"
+>>>>>>> h_screens
 #include "scenes/runtime/next_match_context.h"
 #include "scenes/startup/bootstrap_object.h"
 #include "scenes/startup/manager_table.h"
@@ -43,15 +47,20 @@ std::unique_ptr<engine::DirectoryLock> LockDataDirectory(const fs::path& dir) {
 
 void RegisterScenes(engine::SceneManager& scenes) {
     // The first scene: the title screen (its start-up object runs the managers).
-    scenes.RegisterScene("Title", [] { CreateBootstrapObject(); });
+    scenes.RegisterScene("Title", [] { BuildTitleScene(); });
     RegisterMatchTemplates();
     InstallComputerPlayers();
     for (GameMode mode : {GameMode::LastManStanding, GameMode::TeamSoccer, GameMode::Tutorial, GameMode::DodgeBall,
                           GameMode::TestLab})
+<<<<<<< HEAD
         scenes.RegisterScene(engine::EnumToString(mode), [mode] {
             BuildMatchScene(mode, TakeNextMatchContext());
             if (auto* shown = CurrentPresentation()) BuildMatchView(mode, *shown);
         });
+=======
+        scenes.RegisterScene(engine::EnumToString(mode), [mode] { BuildMatchScene(mode, TakeNextMatchContext()); });
+    RegisterMenuScenes(scenes);
+>>>>>>> h_screens
 }
 
 GameRuntime::GameRuntime(const RuntimeOptions& options)

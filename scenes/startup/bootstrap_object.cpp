@@ -3,6 +3,7 @@
 #include "core/settings/settings_loader.h"
 #include "core/startup/bootstrap.h"
 #include "engine/scene/game_object.h"
+#include "ui/startup_screens.h"
 
 namespace Velkor {
 
@@ -13,7 +14,8 @@ engine::GameObject* CreateBootstrapObject() {
     // Each scene's copy reads the asset; only the first copy survives and uses it.
     std::shared_ptr<const GameSettings> settings;
     if (!Bootstrap::InstanceExists()) settings = ResourceSettingsLoader<GameSettings>().LoadOrDefault();
-    object->AddComponent<Bootstrap>(loadingUI, settings);
+    auto* bootstrap = object->AddComponent<Bootstrap>(loadingUI, settings);
+    if (Bootstrap::Instance() == bootstrap) AttachStartUpScreens(*object, loadingUI);
     return object;
 }
 

@@ -1,0 +1,224 @@
+// The dialogs and the back key: results, cancelled showings, the settings kept across a restart,
+// and the back key taken by the front window first and by the quit question last.
+#include "core/startup/device_settings.h"
+#include "engine/audio/sound_player.h"
+#include "engine/io/preferences.h"
+#include "engine/ui/state_switch.h"
+#include "engine/ui/toggle.h"
+#include "tests/screens/screens_fixture.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/dialogs/name_input_dialog.h"
+#include "ui/dialogs/settings_ui.h"
+#include "ui/kit/screen_hooks.h"
+#include "ui/menu/main_menu_ui.h"
+
+#include <map>
+
+namespace Velkor {
+namespace {
+
+using velkor::testing::ScreensTest;
+
+// Records the mutes the game sets.
+class MuteRecorder final : public engine::SoundPlayer {
+public:
+    void AddClip(const std::string&, std::vector<float>) override {}
+    void AddMusic(const std::string&, std::vector<float>) override {}
+    bool HasClip(const std::string&) const override { return false; }
+    std::vector<std::string> played;
+
+protected:
+    bool PlayClip(const std::string& name, float) override {
+        played.push_back(name);
+        return true;
+    }
+    bool StartMusic(const std::string&) override { return true; }
+    void HaltMusic() override {}
+    void ApplyMusicVolume(bool) override {}
+};
+
+class Dialogs : public ScreensTest {};
+
+TEST_F(Dialogs, AMessageBoxTakesItsButtonTextsFromItsArgumentsAndRefusesOtherUses) {
+    ASSERT_TRUE(StartUp());
+    struct Case {
+        std::vector<std::string> args;
+        bool shown;
+        const char* ok;
+        const char* cancel;
+    };
+    const Case cases[] = {
+        {{"Hello"}, true, "OK", "Cancel"},
+        {{"Hello", "Sure"}, true, "Sure", "Cancel"},
+        {{"Hello", "Sure", "Never"}, true, "Sure", "Never"},
+        {{}, false, "", ""},
+        {{"a", "b", "c", "d"}, false, "", ""},
+    };
+    auto* box = MessageBox::Instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        engine::LogCapture log;
+        auto answer = box->Show(c.args);
+        Run(1);
+        EXPECT_EQ(box->MainView().activeSelf(), c.shown);
+        if (!c.shown) {
+            ASSERT_FALSE(log.Lines().empty());
+            EXPECT_NE(log.Lines().back().text.find("Message Box Usage"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(box->okButton->label().text(), c.ok);
+        EXPECT_EQ(box->cancelButton->label().text(), c.cancel);
+        Back();  // the back key is Cancel
+        ASSERT_TRUE(answer.IsCompleted());
+        EXPECT_FALSE(answer.Result());
+        EXPECT_FALSE(box->MainView().activeSelf());
+    }
+}
+
+TEST_F(Dialogs, ShowingAgainCancelsTheFirstCallersWaitAndTheSecondGetsTheAnswer) {
+    ASSERT_TRUE(StartUp());
+    ASSERT_TRUE(WaitForCover());
+    auto* box = MessageBox::Instance();
+    auto first = box->Show({"One?"});
+    auto second = box->Show({"Two?"});
+    Run(1);
+    ASSERT_TRUE(first.IsCompleted());
+    EXPECT_THROW(first.Result(), engine::TaskCancelled);
+    EXPECT_EQ(box->message, "Two?");
+    Click(box->okButton);
+    ASSERT_TRUE(second.IsCompleted());
+    EXPECT_TRUE(second.Result());
+}
+
+TEST_F(Dialogs, ANameOfOnlySpacesCannotBeSubmitted) {
+    ASSERT_TRUE(StartUp());
+    ASSERT_TRUE(WaitForCover());
+    struct Case {
+        const char* typed;
+        bool usable;
+    };
+    auto* names = NameInputDialog::Instance();
+    for (const Case c : {Case{"", false}, Case{"   ", false}, Case{" Ace ", true}}) {
+        SCOPED_TRACE(c.typed);
+        auto answer = names->Show();
+        Run(1);
+        names->inputName->SetText(c.typed);
+        names->OnEditInputName(c.typed);
+        EXPECT_EQ(names->okUsable, c.usable);
+        EXPECT_EQ(names->okButton->interactable, c.usable);
+        Click(names->okButton);
+        Run(3);
+        EXPECT_EQ(answer.IsCompleted(), c.usable);
+        if (!c.usable) names->OnClickCancel();
+    }
+    EXPECT_EQ(users().CurrentUser()->displayName.value_or(""), " Ace ");
+}
+
+TEST_F(Dialogs, TheSettingsChoicesAreStoredAndAppliedAgainAfterARestart) {
+    MuteRecorder sound;
+    ASSERT_TRUE(StartIn("NewMainMenu"));
+    BindScreenHooks({&sound, nullptr, nullptr, nullptr, nullptr});
+    auto* menu = Screen<NewMainMenuUI>("NewMainMenuUI");
+    Click(menu->topRight.settingsButton);
+    auto* settings = SettingsUI::Instance();
+    ASSERT_TRUE(settings->showing());
+    EXPECT_TRUE(settings->music);
+    Click(settings->musicToggle);
+    Click(settings->vibrationToggle);
+    // The left third of the switch is "Low".
+    ui->Layout();
+    const auto r = settings->graphicQualitySwitch->computedRect();
+    const glm::vec2 low{r.min.x + r.size().x / 6, r.center().y};
+    ui->HandleEvent(velkor::testing::PointerAt(engine::InputEvent::Type::MouseDown, low));
+    ui->HandleEvent(velkor::testing::PointerAt(engine::InputEvent::Type::MouseUp, low));
+    Run(1);
+    EXPECT_EQ(settings->quality, 0);
+    EXPECT_TRUE(sound.musicMuted());
+    Click(settings->okButton);
+    EXPECT_FALSE(settings->showing());
+
+    MuteRecorder fresh;
+    ASSERT_TRUE(Restart());
+    BindScreenHooks({&fresh, nullptr, nullptr, nullptr, nullptr});
+    EXPECT_TRUE(fresh.musicMuted()) << "the stored mute is applied at start-up";
+    EXPECT_FALSE(fresh.sfxMuted());
+    EXPECT_TRUE(DeviceSettings::Current().muteMusic);
+    EXPECT_FALSE(DeviceSettings::Current().vibrationEnabled);
+    EXPECT_EQ(DeviceSettings::Current().graphicQuality, GraphicQuality::Low);
+    (void)SettingsUI::Instance()->Show();
+    Run(1);
+    EXPECT_FALSE(SettingsUI::Instance()->musicToggle->isOn());
+    EXPECT_FALSE(SettingsUI::Instance()->vibrationToggle->isOn());
+    EXPECT_TRUE(SettingsUI::Instance()->sfxToggle->isOn());
+    EXPECT_EQ(SettingsUI::Instance()->graphicQualitySwitch->index(), 0);
+}
+
+TEST_F(Dialogs, AStoredQualityPastTheSwitchKeepsTheSwitchWhereItWasButStartUpStillAppliesIt) {
+    engine::Preferences::Shared().SetInt(SettingsUI::GraphicQualityKey, 3);
+    int applied = -1;
+    ASSERT_TRUE(StartUp());
+    BindScreenHooks({nullptr, nullptr, [&](int level) { applied = level; }, nullptr, nullptr});
+    EXPECT_EQ(applied, 3);
+    auto* settings = SettingsUI::Instance();
+    settings->graphicQualitySwitch->SetIndex(1, false);
+    settings->quality = 1;
+    (void)settings->Show();
+    Run(1);
+    EXPECT_EQ(settings->graphicQualitySwitch->index(), 1);
+}
+
+TEST_F(Dialogs, TheBackKeyClosesTheFrontWindowFirstAndAsksTheQuitQuestionLast) {
+    int quits = 0;
+    ASSERT_TRUE(StartIn("NewMainMenu"));
+    BindScreenHooks({nullptr, nullptr, nullptr, nullptr, [&] { ++quits; }});
+    auto* settings = SettingsUI::Instance();
+    auto* names = NameInputDialog::Instance();
+    auto* box = MessageBox::Instance();
+    Click(Screen<NewMainMenuUI>("NewMainMenuUI")->topRight.settingsButton);
+    ASSERT_TRUE(settings->changeNameUsable) << "a new player has no name yet";
+    Click(settings->changeUserNameButton);
+    ASSERT_TRUE(names->showing());
+    Back();
+    EXPECT_FALSE(names->showing()) << "the name input was in front";
+    EXPECT_TRUE(settings->showing());
+    Back();
+    EXPECT_FALSE(settings->showing()) << "the back key in settings confirms like OK";
+    EXPECT_FALSE(box->showing());
+    Back();
+    ASSERT_TRUE(box->showing()) << "with no window open, the scene asks whether to quit";
+    EXPECT_EQ(box->message, "Are you sure to want to quit?");
+    EXPECT_EQ(box->okText, "Yes");
+    Back();
+    EXPECT_FALSE(box->showing());
+    EXPECT_EQ(quits, 0) << "the back key on the question is No";
+    Back();
+    ASSERT_TRUE(box->showing());
+    Press(engine::Key::Enter);  // Yes has the focus
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(Dialogs, TheControllersEastButtonIsTheBackKey) {
+    ASSERT_TRUE(StartIn("NewMainMenu"));
+    (void)SettingsUI::Instance()->Show();
+    Run(1);
+    const auto e = velkor::testing::PadDown(engine::PadButton::East);
+    EXPECT_TRUE(IsBackKey(e));
+    if (!ui->HandleEvent(e)) HandleBackKeyEvent(e);
+    Run(1);
+    EXPECT_FALSE(SettingsUI::Instance()->showing());
+}
+
+TEST_F(Dialogs, TheTrophyRoadAndCharacterScreensGoBackToTheMainMenu) {
+    for (const char* scene : {"TrophyRoad", "New_Upgrade"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(Restart());
+        Bootstrap::Instance()->LoadScene(scene);
+        ASSERT_TRUE(WaitForScene(scene));
+        Back();
+        EXPECT_TRUE(WaitForScene("NewMainMenu"));
+        EXPECT_FALSE(MessageBox::Instance()->showing());
+    }
+}
+
+}  // namespace
+}  // namespace Velkor

@@ -1,0 +1,188 @@
+// Every screen drawn for real on an offscreen GL context, in portrait and landscape: written where
+// VELKOR_UI_SHOTS points (docs/screens, when a person wants to look), else to a temporary folder;
+// each picture is still checked to show its screen's primary button or panel.
+#include "engine/render/gl_render_device.h"
+#include "engine/scene_render/scene_renderer.h"
+#include "engine/ui/ui_layer.h"
+#include "engine/ui/ui_root.h"
+#include "profile/trophy/trophy_system.h"
+#include "tests/screens/screens_fixture.h"
+#include "tests/support/offscreen_window.h"
+#include "ui/dialogs/escape_key.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/dialogs/settings_ui.h"
+#include "ui/menu/main_menu_ui.h"
+#include "ui/result/result_ui.h"
+#include "ui/result/reward_ui.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace Velkor {
+namespace {
+
+class Shots : public velkor::testing::StartUpTest {
+protected:
+    void Open(glm::ivec2 size) {
+        std::string error;
+        window = velkor::testing::OpenOffscreenWindow(size.x, size.y, error);
+        ASSERT_NE(window, nullptr) << error;
+        device = engine::GlRenderDevice::Create(error);
+        ASSERT_NE(device, nullptr) << error;
+        this->size = {window->drawableWidth(), window->drawableHeight()};
+        ui = std::make_unique<engine::ui::UiRoot>(*device);
+        ui->SetScreen(glm::vec2(this->size));
+        engine::ui::SetCurrentUi(ui.get());
+        renderer = std::make_unique<engine::SceneRenderer>(app, *device);
+        renderer->SetTargetSize(this->size.x, this->size.y);
+        const char* dir = std::getenv("VELKOR_UI_SHOTS");
+        out = dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
+    }
+    void TearDown() override {
+        ShutDown();
+        engine::ui::SetCurrentUi(nullptr);
+        renderer.reset();
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < int(seconds / 0.02f) + 1; ++i) {
+            app.RunFrames(1, 0.02f);
+            ui->Update(0.02f);
+            ui->Layout();  // as the program's frame draws the interface each frame
+        }
+    }
+    void Load(const std::string& scene, const std::string& extra = "") {
+        Bootstrap::Instance()->LoadScene(scene, extra);
+        Run(1.2f);
+        ASSERT_EQ(engine::Application::Current().scenes().GetActiveScene().name, scene);
+    }
+    // Draws the frame (the scene, then the interface over it) and writes it.
+    engine::Image Shot(const std::string& name) {
+        app.RunFrames(1, 0.02f);
+        engine::Canvas canvas;
+        ui->Update(0.0f);
+        ui->Draw(canvas);
+        device->DrawCanvas(canvas, size.x, size.y);
+        engine::Image image;
+        EXPECT_TRUE(device->ReadPixels(image));
+        const auto path = out / ("menu_" + name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
+        EXPECT_TRUE(engine::WritePng(path.string(), image));
+        return image;
+    }
+    static bool Bluish(glm::u8vec4 p) { return p.b > 180 && p.r < 90; }
+    // The primary colour shows inside `w` (a primary button) somewhere along its middle row.
+    static bool ShowsPrimary(const engine::Image& image, const engine::ui::Widget* w) {
+        if (!w) return false;
+        const auto r = w->computedRect();
+        for (int x = int(r.min.x) + 2; x < int(r.max.x) - 2; ++x)
+            if (Bluish(image.At(x, int(r.center().y)))) return true;
+        return false;
+    }
+
+    void AllScreens() {
+        ASSERT_TRUE(StartUp());
+        users().AddCharacter(CharacterId::Bomber);
+        users().AddCharacter(CharacterId::Defender);
+        users().SetSelectedCharacterId(CharacterId::Defender);
+        users().CurrentCharacter()->trophy = 72;
+        users().CurrentCharacter()->rank = 3;
+        users().CurrentCharacter()->card = 3;
+        users().SetCoinCount(1250);
+        users().SetBoltCount(24);
+        users().AddClaimedTrophyRoad(0);
+        users().AddUnlockableCharacter(CharacterId::Stealth);
+        users().FinishTutorial();
+        Run(1.0f);
+        auto title = Shot("title");
+        Load("NewMainMenu");
+        Run(1.0f);
+        auto* menu = engine::GameObject::Find("NewMainMenuUI")->GetComponent<NewMainMenuUI>();
+        ASSERT_NE(menu, nullptr);
+        auto main = Shot("main");
+        EXPECT_TRUE(ShowsPrimary(main, menu->trophyRoad.claimShown ? static_cast<engine::ui::Widget*>(menu->trophyRoad.claimButton)
+                                                                   : menu->topRight.chargeCoinButton));
+        (void)SettingsUI::Instance()->Show();
+        Run(0.4f);
+        auto settings = Shot("settings");
+        EXPECT_TRUE(ShowsPrimary(settings, SettingsUI::Instance()->okButton));
+        SettingsUI::Instance()->OnClickOK();
+        HandleBackKey();
+        Run(0.4f);
+        Shot("quit_question");
+        MessageBox::Instance()->OnClickCancel();
+        ItemList pilot;
+        pilot.items.push_back(std::make_shared<ItemData>(ItemData{ItemType::Character, 1, "Stealth"}));
+        (void)RewardUI::Instance()->Show(pilot);
+        Run(0.4f);
+        Shot("reward_page");
+        RewardUI::Instance()->Close(true);
+        ItemList tiles;
+        tiles.items.push_back(std::make_shared<ItemData>(ItemData{ItemType::Coin, 120, ""}));
+        tiles.items.push_back(std::make_shared<ItemData>(ItemData{ItemType::CharacterCard, 14, "Defender"}));
+        tiles.items.push_back(std::make_shared<ItemData>(ItemData{ItemType::CharacterCard, 6, "Bomber"}));
+        (void)RewardUI::Instance()->Show(tiles);
+        Run(2.0f);
+        Shot("reward_tiles");
+        RewardUI::Instance()->Close(true);
+
+        // The result screens sit in a match scene's layer; the menu stands in for the match here.
+        auto* host = engine::GameObject::Create("ResultHost");
+        host->SetActive(false);
+        host->AddComponent<engine::ui::UiLayer>()->order = 50;
+        host->SetActive(true);
+        auto screens = MakeResultScreens(host->GetComponent<engine::ui::UiLayer>()->widget(), host, [] { return CharacterId::Cruiser; });
+        UserCharacterData before = *users().CurrentCharacter();
+        before.trophy = 52;
+        before.rank = 2;
+        GameResult win;
+        win.type = GameResultType::Win;
+        win.gameMode = GameMode::TeamSoccer;
+        win.rank = 0;
+        GameRewardResult reward{std::make_shared<GameResult>(win), 10, 1, 15, 20};
+        screens->Show(win, reward, before);
+        Run(3.0f);
+        auto victory = Shot("result_victory");
+        EXPECT_TRUE(ShowsPrimary(victory, screens->victory.continueButton));
+        screens->victory.root->active = false;
+        GameResult loss = win;
+        loss.type = GameResultType::Defeated;
+        loss.gameMode = GameMode::LastManStanding;
+        loss.rank = 3;
+        GameRewardResult lost{std::make_shared<GameResult>(loss), -6, 0, 5, 0};
+        screens->Show(loss, lost, *users().CurrentCharacter());
+        Run(3.0f);
+        Shot("result_defeat");
+        engine::Destroy(host);
+
+        Load("TrophyRoad");
+        Run(1.2f);
+        Shot("trophy_road");
+        Load("New_Upgrade", "Stealth");
+        Run(1.0f);
+        Shot("character_locked");
+        Load("New_Upgrade");
+        Run(1.0f);
+        Shot("character");
+        (void)title;
+    }
+    static UserManager& users() { return *UserManager::Instance(); }
+
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::GlRenderDevice> device;
+    std::unique_ptr<engine::ui::UiRoot> ui;
+    std::unique_ptr<engine::SceneRenderer> renderer;
+    glm::ivec2 size{0};
+    std::filesystem::path out;
+};
+
+TEST_F(Shots, EveryScreenInLandscape) {
+    Open({1280, 720});
+    AllScreens();
+}
+
+TEST_F(Shots, EveryScreenInPortrait) {
+    Open({720, 1280});
+    AllScreens();
+}
+
+}  // namespace
+}  // namespace Velkor

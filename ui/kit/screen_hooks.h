@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/audio/sound_player.h"
+
+#include <functional>
+#include <string>
+
+namespace Velkor {
+
+// What the screens need of the program around them: its sound, vibration, graphics quality, a
+// browser and a clean way to quit. The program binds them once; a headless run leaves them empty.
+struct ScreenHooks {
+    engine::SoundPlayer* sound = nullptr;
+    std::function<void(bool enabled)> vibration;
+    std::function<void(int level)> graphicQuality;
+    std::function<void(const std::string& url)> openUrl;
+    std::function<void()> quit;  // saves and ends the program
+};
+
+// The current application's hooks.
+ScreenHooks& Hooks();
+void BindScreenHooks(ScreenHooks hooks);
+// Applies the stored device settings (mutes, vibration, quality) to the bound hooks.
+void ApplyDeviceSettings();
+// Plays an interface clip through the bound sound player, if any.
+void PlaySfx(const std::string& clip);
+
+}  // namespace Velkor

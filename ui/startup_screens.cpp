@@ -1,0 +1,25 @@
+#include "ui/startup_screens.h"
+
+#include "ui/dialogs/escape_key.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/dialogs/name_input_dialog.h"
+#include "ui/dialogs/settings_ui.h"
+#include "ui/kit/layered_object.h"
+#include "ui/result/reward_ui.h"
+#include "ui/title/loading_cover_view.h"
+
+namespace Velkor {
+
+void AttachStartUpScreens(engine::GameObject& bootstrapObject, LoadingUI* loadingUI) {
+    SettingsUI::InitSettings();
+    AddLayeredObject<LoadingCoverView>(&bootstrapObject, "LoadingCover", kCoverLayerOrder, false, loadingUI);
+    auto* dialogs = engine::GameObject::Create("Dialogs", &bootstrapObject);
+    dialogs->AddComponent<EscapeKeyManager>();
+    // Later ones cover earlier ones: a question can come over any window.
+    AddLayeredObject<SettingsUI>(dialogs, "SettingsUI", kDialogLayerOrder, true);
+    AddLayeredObject<RewardUI>(dialogs, "RewardUI", kDialogLayerOrder + 1, true);
+    AddLayeredObject<NameInputDialog>(dialogs, "NameInputDialog", kDialogLayerOrder + 2, true);
+    AddLayeredObject<MessageBox>(dialogs, "MessageBox", kDialogLayerOrder + 3, true);
+}
+
+}  // namespace Velkor
