@@ -8,11 +8,8 @@
 #include "engine/io/resources.h"
 #include "engine/log/log.h"
 #include "scenes/arena/arena_builder.h"
-<<<<<<< HEAD
-#include "scenes/presentation/presentation.h"
-=======
 #include "scenes/menus/menu_scenes.h"
->>>>>>> h_screens
+#include "scenes/presentation/presentation.h"
 #include "scenes/runtime/next_match_context.h"
 #include "scenes/startup/bootstrap_object.h"
 #include "scenes/startup/manager_table.h"
@@ -52,15 +49,11 @@ void RegisterScenes(engine::SceneManager& scenes) {
     InstallComputerPlayers();
     for (GameMode mode : {GameMode::LastManStanding, GameMode::TeamSoccer, GameMode::Tutorial, GameMode::DodgeBall,
                           GameMode::TestLab})
-<<<<<<< HEAD
         scenes.RegisterScene(engine::EnumToString(mode), [mode] {
             BuildMatchScene(mode, TakeNextMatchContext());
             if (auto* shown = CurrentPresentation()) BuildMatchView(mode, *shown);
         });
-=======
-        scenes.RegisterScene(engine::EnumToString(mode), [mode] { BuildMatchScene(mode, TakeNextMatchContext()); });
     RegisterMenuScenes(scenes);
->>>>>>> h_screens
 }
 
 GameRuntime::GameRuntime(const RuntimeOptions& options)
