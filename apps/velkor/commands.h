@@ -40,7 +40,7 @@ struct ServerCommandOptions {
 };
 
 struct PlayOptions {
-    std::string mode = "TeamSoccer";
+    std::string mode;  // empty: the whole game from the title screen
     std::string character;
     std::string seed;
     bool autopilot = false;         // the person's seat flown by the mode's computer player

@@ -13,10 +13,14 @@
 #include "engine/platform/window.h"
 #include "engine/render/gl_render_device.h"
 #include "engine/util/enum_names.h"
+#include "profile/user/user_manager.h"
 #include "scenes/presentation/play_session.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/sim/match_simulator.h"
+#include "services/device/review.h"
 #include "services/device/vibrator.h"
+#include "ui/dialogs/escape_key.h"
+#include "ui/kit/screen_hooks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -93,9 +97,13 @@ PlaySetup ReadSetup(PlayOptions options) {
                                           : "--size must be WIDTHxHEIGHT, each 64 to 8192");
         setup.size = {int(width), int(height)};
     }
-    auto mode = engine::TryParseEnum<GameMode>(options.mode);
-    if (!mode || *mode == GameMode::None || *mode == GameMode::Max) throw UsageError("unknown mode \"" + options.mode + "\"");
-    setup.sim.mode = *mode;
+    if (options.mode.empty()) {
+        setup.sim.mode = GameMode::None;  // the whole game, from the title screen
+    } else {
+        auto mode = engine::TryParseEnum<GameMode>(options.mode);
+        if (!mode || *mode == GameMode::None || *mode == GameMode::Max) throw UsageError("unknown mode \"" + options.mode + "\"");
+        setup.sim.mode = *mode;
+    }
     if (!options.character.empty()) {
         auto c = engine::TryParseEnum<CharacterId>(options.character);
         if (!c || *c == CharacterId::None) throw UsageError("unknown character \"" + options.character + "\"");
@@ -128,15 +136,16 @@ int RunPlay(const PlayOptions& options) {
         return 2;
     }
     const GameMode mode = setup.sim.mode;
-    const bool counted = options.frames > 0 || setup.replay;  // frames of a fixed length
+    const bool whole = mode == GameMode::None;                            // title, menus and every match, not one match
+    const bool counted = options.frames > 0 || setup.replay.has_value();  // frames of a fixed length
 
     std::string error;
     auto window = engine::Window::Open({"Velkor", setup.size.x, setup.size.y, true, false, !options.stats && !counted}, error);
     // SDL falls back to its offscreen driver when nothing else opens; only take that when asked.
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (!window || (window->VideoDriver() == "offscreen" && !(asked && std::string(asked) == "offscreen"))) {
-        std::fprintf(stderr, "velkor play: no display to open a window on (%s)\n",
-                     window ? "set SDL_VIDEODRIVER=offscreen to draw without one" : error.c_str());
+        std::fprintf(stderr, "velkor play: no display to open a window on (%s); `velkor sim` plays matches headless\n",
+                     window ? "SDL_VIDEODRIVER=offscreen draws without one" : error.c_str());
         return 1;
     }
     auto device = engine::GlRenderDevice::Create(error);
@@ -177,11 +186,10 @@ int RunPlay(const PlayOptions& options) {
         if (counted) runtimeOptions.newAccountId = "pilot";
         runtimeOptions.serverUrl = options.serverUrl;
         GameRuntime runtime(runtimeOptions);
-        if (!runtime.RunStartUp()) throw std::runtime_error(runtime.FailureReason());
 
         std::unique_ptr<engine::InputRecorder> recorder;
         if (!options.recordInput.empty()) {
-            std::map<std::string, std::string> meta{{"mode", engine::EnumToString(mode)},
+            std::map<std::string, std::string> meta{{"mode", whole ? "" : engine::EnumToString(mode)},
                                                     {"character", setup.sim.character ? engine::EnumToString(*setup.sim.character) : ""},
                                                     {"seed", std::to_string(setup.sim.seed)},
                                                     {"input", engine::EnumToString(setup.inputType)},
@@ -199,25 +207,54 @@ int RunPlay(const PlayOptions& options) {
         std::string soundError;
         auto sound = engine::MixerSoundPlayer::Open(soundError);
         if (sound && !engine::LoadSoundContent(*sound, soundError)) sound.reset();
-        if (sound) sound->PlayMusic("Music_Match");
+        // Menus and matches each have their loop.
+        const auto music = [&sound](const std::string& scene) {
+            if (!sound) return;
+            const bool match = engine::TryParseEnum<GameMode>(scene).has_value();
+            sound->PlayMusic(match ? "Music_Match" : "Music_Menu");
+        };
+        music(whole ? "Title" : engine::EnumToString(mode));
 
         PlaySession session(app, *device, {window->drawableWidth(), window->drawableHeight()});
         bool playAgain = false;
+        bool vibrationOn = true;
         Presentation& shown = session.screen().presentation();
         shown.sound = sound.get();
-        shown.vibrate = [&vibrator](float seconds, float intensity) { vibrator.VibrateSeconds(seconds, intensity); };
+        shown.vibrate = [&vibrator, &vibrationOn](float seconds, float intensity) {
+            if (vibrationOn) vibrator.VibrateSeconds(seconds, intensity);
+        };
         shown.postProcessing = [&device](int level) { device->SetPostProcessing(level); };
         shown.inputType = setup.inputType;
-        shown.onPlayAgain = [&] { playAgain = true; };
-        shown.onQuit = [&] { session.RequestQuit(); };
+        const auto quit = [&session] {
+            if (auto* users = UserManager::Instance()) users->SaveUserDataAsync();
+            session.RequestQuit();
+        };
+        if (!whole) {
+            shown.onPlayAgain = [&] { playAgain = true; };
+            shown.onQuit = quit;
+        }
+        BindScreenHooks({sound.get(), [&vibrationOn](bool on) { vibrationOn = on; },
+                         [&device](int level) { device->SetPostProcessing(level); },
+                         [](const std::string& url) { Zorv::Review::OpenUrl(url); }, quit});
+        ApplyDeviceSettings();
+        // The back key goes through the screens front to back; the quit question is the last.
+        session.onBackKey = [&session] {
+            if (!HandleBackKey()) session.RequestQuit();
+        };
+        const auto sceneToken = app.scenes().activeSceneChanged.Subscribe([&](engine::Scene, engine::Scene next) { music(next.name); });
+        // The title screen shows while the game starts up.
+        if (!runtime.RunStartUp()) throw std::runtime_error(runtime.FailureReason());
 
-        MatchSimulator match(runtime, setup.sim);
+        std::optional<MatchSimulator> match;
         int index = 1;
-        match.Begin(index);
+        if (!whole) {
+            match.emplace(runtime, setup.sim);
+            match->Begin(index);
+        }
         bool over = false;
         const auto step = [&](float dt) {
-            if (!over)
-                over = !match.Step(dt);
+            if (match && !over)
+                over = !match->Step(dt);
             else
                 app.Tick(dt);
         };
@@ -252,10 +289,10 @@ int RunPlay(const PlayOptions& options) {
             });
             if (recorder) recorder->AddFrame(dt, events);
             session.Frame(dt, events, step);
-            if (playAgain) {
+            if (playAgain && match) {
                 playAgain = false;
-                match.End();
-                match.Begin(++index);
+                match->End();
+                match->Begin(++index);
                 over = false;
             }
             const double tick = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -281,6 +318,9 @@ int RunPlay(const PlayOptions& options) {
             drawCalls.push_back(f.drawCalls());
             if (session.quitRequested()) break;
         }
+        app.scenes().activeSceneChanged.Unsubscribe(sceneToken);
+        // The profile's last save goes out before the program does.
+        runtime.RunUntil([] { return false; }, MatchSimulator::kFrameTime, 3);
         if (recorder && !recorder->Flush()) throw std::runtime_error("can't write " + options.recordInput);
         if (!options.roomRecord.empty()) {
             auto* arbiter = GameArbiter::Instance();

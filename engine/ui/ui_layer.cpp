@@ -5,11 +5,18 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace engine::ui {
 namespace {
 
 AppLocal<UiRoot*> current;
+// Every layer holding a widget, whichever application it is in, so an interface that goes first
+// can take them all back.
+std::vector<UiLayer*>& Live() {
+    static std::vector<UiLayer*> layers;
+    return layers;
+}
 
 // The layer widget remembers its order, so later layers slot in among the earlier ones.
 class LayerWidget : public Widget {
@@ -44,6 +51,7 @@ void UiLayer::Awake() {
     for (Widget* w : higher) above.push_back(w->Detach());
     parent.AddChild(std::move(layer));
     for (auto& w : above) parent.AddChild(std::move(w));
+    Live().push_back(this);
 }
 
 void UiLayer::OnDestroy() { Release(); }
@@ -52,6 +60,14 @@ void UiLayer::Release() {
     if (widget_) widget_->Detach();  // the returned owner ends here, and the subtree with it
     widget_ = nullptr;
     ui_ = nullptr;
+    std::erase(Live(), this);
+}
+
+void UiLayer::ReleaseAll(const UiRoot* ui) {
+    std::vector<UiLayer*> mine;
+    for (UiLayer* l : Live())
+        if (l->ui_ == ui) mine.push_back(l);
+    for (UiLayer* l : mine) l->Release();
 }
 
 void UiLayer::OnEnable() {

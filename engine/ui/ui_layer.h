@@ -28,6 +28,8 @@ public:
 
     // Drops the widget now: the interface it lives in is going away before the scene.
     void Release();
+    // Releases every layer living in `ui`, active or not: called before that interface goes.
+    static void ReleaseAll(const UiRoot* ui);
 
     // Null when there is no interface.
     Widget* widget() const { return widget_; }

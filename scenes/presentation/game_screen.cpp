@@ -27,7 +27,7 @@ GameScreen::GameScreen(engine::Application& app, engine::RenderDevice& device, g
 GameScreen::~GameScreen() {
     engine::Application::Scope scope(*app_);
     // The scenes' interface layers hold widgets of this root: they let go of them first.
-    for (auto* layer : app_->world().FindObjectsOfType<engine::ui::UiLayer>()) layer->Release();
+    engine::ui::UiLayer::ReleaseAll(&ui_);
     engine::ui::SetCurrentUi(nullptr);
     SetCurrentPresentation(nullptr);
 }

@@ -6,10 +6,12 @@
 #include "engine/ui/ui_layer.h"
 #include "input/match_controls.h"
 #include "scenes/arena/arena_builder.h"
+#include "ui/result/result_ui.h"
 #include "view/hud/bolt_view.h"
 #include "view/hud/game_ui.h"
 #include "view/hud/make_game_ui.h"
 #include "view/match/game_manager_view.h"
+#include "view/player/player_view.h"
 
 namespace Velkor {
 namespace {
@@ -61,6 +63,17 @@ GameManagerView* BuildMatchView(GameMode mode, const Presentation& p, const std:
     GameUI* hud = MakeGameUI(*layer, *view, mode, p.inputType, controls.controllers);
     hud->onPlayAgain = p.onPlayAgain;
     hud->onQuit = p.onQuit;
+    // A match from the main menu ends on the result screens, whose continue goes back to it; one
+    // started on its own keeps the HUD's summary with its play-again and quit.
+    if (!p.onPlayAgain) {
+        auto screens = MakeResultScreens(layer->widget(), hudObject, [view] {
+            const auto allies = view->GetAllies(view->userPlayerView);
+            return allies.empty() ? CharacterId::None : allies.front()->characterId;
+        });
+        hud->showResult = [screens](const GameResult& result, const GameRewardResult& reward, const UserCharacterData& before) {
+            screens->Show(result, reward, before);
+        };
+    }
     if (hud->boltSpawner) view->spawnBolts = [bolts = engine::Ref<BoltViewSpawner>(hud->boltSpawner)](glm::vec3 at) {
         if (bolts) bolts->Spawn(at);
     };

@@ -4,6 +4,7 @@
 #include "engine/io/resources.h"
 #include "engine/loop/application.h"
 #include "engine/render/render_device.h"
+#include "engine/ui/widget.h"
 #include "scenes/presentation/play_session.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/sim/match_simulator.h"
@@ -20,10 +21,13 @@ namespace velkor::testing {
 // `dataDir`, the match scene with its views, interface and controls, fed device events by frame.
 class PlayFixture {
 public:
+    // `mode` None: the whole game from the title screen, as `velkor play` with no mode runs it.
     PlayFixture(Velkor::GameMode mode, std::uint64_t seed, bool autopilot, const std::filesystem::path& dataDir)
         : runtime_(Options(dataDir)) {
-        started_ = runtime_.RunStartUp();
+        // The screen first, as the program does, so the first scene builds its interface.
         session_ = std::make_unique<Velkor::PlaySession>(runtime_.app(), device_, glm::ivec2(1280, 720));
+        started_ = runtime_.RunStartUp();
+        if (mode == Velkor::GameMode::None) return;
         Velkor::SimulationOptions sim;
         sim.mode = mode;
         sim.seed = seed;
@@ -35,6 +39,7 @@ public:
     }
     ~PlayFixture() {
         engine::Application::Scope scope(runtime_.app());
+        match_.reset();
         session_.reset();
     }
 
@@ -46,7 +51,7 @@ public:
     // One frame of the match's fixed length with these device events.
     void Frame(const std::vector<engine::InputEvent>& events = {}) {
         session_->Frame(Velkor::MatchSimulator::kFrameTime, events, [this](float dt) {
-            if (!over_)
+            if (match_ && !over_)
                 over_ = !match_->Step(dt);
             else
                 runtime_.app().Tick(dt);
@@ -62,6 +67,17 @@ public:
             Frame();
         }
         return false;
+    }
+    // A real click (button down and up) in the middle of `widget` as laid out now.
+    void Click(const engine::ui::Widget* widget) {
+        if (!widget) return;
+        engine::InputEvent down;
+        down.type = engine::InputEvent::Type::MouseDown;
+        down.position = widget->computedRect().center();
+        engine::InputEvent up = down;
+        up.type = engine::InputEvent::Type::MouseUp;
+        Frame({down});
+        Frame({up});
     }
     Velkor::GameManagerView* view() {
         auto scope = Scope();
