@@ -13,6 +13,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/gl_render_device.h"
 #include "engine/util/enum_names.h"
+#include "engine/util/random.h"
 #include "profile/user/user_manager.h"
 #include "scenes/presentation/play_session.h"
 #include "scenes/runtime/game_runtime.h"
@@ -202,6 +203,9 @@ int RunPlay(const PlayOptions& options) {
 
         engine::Application& app = runtime.app();
         engine::Application::Scope scope(app);
+        // Matches started from the menu draw from the application's stream: seeded, a replay
+        // meets the same matches.
+        engine::Random::Seed(setup.sim.seed);
         // Sound is a nicety: with no device the mixer falls back to its dummy driver, and content
         // that fails to load leaves the match silent rather than unplayable.
         std::string soundError;

@@ -1,4 +1,5 @@
 // velkor play as a person starts it: a window or one clear line.
+#include "engine/input/input_recording.h"
 #include "tests/support/test_app.h"
 #include "tests/support/velkor_program.h"
 
@@ -96,6 +97,46 @@ TEST(PlayCommand, AReplayedRecordingPlaysTheSameMatchAndEarnsTheSameRewards) {
     const auto ra = rewards("a");
     EXPECT_EQ(ra[0]["playCount"], 1);
     EXPECT_EQ(rewards("b"), ra);
+}
+
+// A session from the title screen on, fed back twice, plays the same way both times: the title's
+// tap, the scene it leads to, the match there and the person's keys in it.
+TEST(PlayCommand, ASessionFromTheTitleScreenReplaysTheSameWay) {
+    if (!std::filesystem::exists(VelkorProgram())) GTEST_SKIP() << "the velkor program is not built";
+    velkor::testing::TempDir dir;
+    const auto p = [&](const std::string& name) { return (dir.path() / name).string(); };
+    {
+        std::string error;
+        auto recorder = engine::InputRecorder::Create(
+            p("session.jsonl"), {{"mode", ""}, {"seed", "9"}, {"input", "Mouse"}, {"autopilot", "0"}, {"width", "640"}, {"height", "360"}},
+            error);
+        ASSERT_TRUE(recorder) << error;
+        const auto at = [](engine::InputEvent::Type type, engine::Key key = engine::Key::Other) {
+            engine::InputEvent e;
+            e.type = type;
+            e.key = key;
+            e.position = {320, 262};  // the title's start button
+            return e;
+        };
+        for (int i = 0; i < 1500; ++i) {
+            std::vector<engine::InputEvent> events;
+            if (i == 250) events.push_back(at(engine::InputEvent::Type::MouseDown));
+            if (i == 252) events.push_back(at(engine::InputEvent::Type::MouseUp));
+            if (i > 400 && i % 50 == 0) events.push_back(at(engine::InputEvent::Type::KeyDown, engine::Key::D));
+            if (i > 400 && i % 50 == 25) events.push_back(at(engine::InputEvent::Type::KeyUp, engine::Key::D));
+            recorder->AddFrame(0.02f, events);
+        }
+        ASSERT_TRUE(recorder->Flush());
+    }
+    const std::string env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
+    for (const char* run : {"a", "b"}) {
+        auto [code, out] = RunVelkor("play --replay-input " + p("session.jsonl") + " --data-dir " + p(run) + " --room-record " + p(std::string(run) + ".json"),
+                                     env);
+        ASSERT_EQ(code, 0) << out;
+    }
+    const auto a = ReadText(p("a.json"));
+    EXPECT_NE(a.find("\"players\""), std::string::npos);  // the tap led into a match
+    EXPECT_EQ(a, ReadText(p("b.json")));
 }
 
 }  // namespace
