@@ -56,8 +56,10 @@ void UiLayer::Awake() {
 
 void UiLayer::OnDestroy() { Release(); }
 
+UiLayer::~UiLayer() = default;
+
 void UiLayer::Release() {
-    if (widget_) widget_->Detach();  // the returned owner ends here, and the subtree with it
+    if (widget_) detached_ = widget_->Detach();
     widget_ = nullptr;
     ui_ = nullptr;
     std::erase(Live(), this);

@@ -4,6 +4,7 @@
 #include "engine/ui/ui_root.h"
 #include "engine/ui/widget.h"
 
+#include <memory>
 #include <string>
 
 namespace engine::ui {
@@ -21,6 +22,7 @@ public:
     int order = 0;
     bool safe = true;  // inside the device's safe area; false reaches every edge (covers)
 
+    ~UiLayer() override;
     void Awake() override;
     void OnDestroy() override;
     void OnEnable() override;
@@ -38,6 +40,9 @@ public:
 private:
     UiRoot* ui_ = nullptr;
     Widget* widget_ = nullptr;
+    // Taken out of the interface when the layer is destroyed, but kept until the component itself
+    // goes: the destroy hooks of the components beside it may still touch their widgets.
+    std::unique_ptr<Widget> detached_;
 };
 
 }  // namespace engine::ui

@@ -26,7 +26,9 @@ GameScreen::GameScreen(engine::Application& app, engine::RenderDevice& device, g
 
 GameScreen::~GameScreen() {
     engine::Application::Scope scope(*app_);
-    // The scenes' interface layers hold widgets of this root: they let go of them first.
+    // The scenes' components hold widgets of this root and views of this screen: they go first,
+    // with the application's world, as the program ends.
+    app_->world().DestroyAll();
     engine::ui::UiLayer::ReleaseAll(&ui_);
     engine::ui::SetCurrentUi(nullptr);
     SetCurrentPresentation(nullptr);
