@@ -140,10 +140,21 @@ int RunPlay(const PlayOptions& options) {
     const bool whole = mode == GameMode::None;                            // title, menus and every match, not one match
     const bool counted = options.frames > 0 || setup.replay.has_value();  // frames of a fixed length
 
+    // Without a display named anywhere, say so before the video drivers each complain in their own words.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const auto named = [](const char* variable) {
+        const char* v = std::getenv(variable);
+        return v && *v;
+    };
+    if (!named("SDL_VIDEODRIVER") && !named("DISPLAY") && !named("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr,
+                     "velkor play: no display to open a window on (SDL_VIDEODRIVER=offscreen draws without one); "
+                     "`velkor sim` plays matches headless\n");
+        return 1;
+    }
     std::string error;
     auto window = engine::Window::Open({"Velkor", setup.size.x, setup.size.y, true, false, !options.stats && !counted}, error);
     // SDL falls back to its offscreen driver when nothing else opens; only take that when asked.
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (!window || (window->VideoDriver() == "offscreen" && !(asked && std::string(asked) == "offscreen"))) {
         std::fprintf(stderr, "velkor play: no display to open a window on (%s); `velkor sim` plays matches headless\n",
                      window ? "SDL_VIDEODRIVER=offscreen draws without one" : error.c_str());

@@ -28,6 +28,7 @@ TEST(PlayCommand, WithNoDisplayItSaysSoInOneLineAndFails) {
     auto [code, out] = RunVelkor("play --frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=/nonexistent");
     EXPECT_EQ(code, 1);
     EXPECT_NE(out.find("velkor play: no display"), std::string::npos) << out;
+    EXPECT_NE(out.find("velkor sim"), std::string::npos) << out;            // and where to go without one
     EXPECT_EQ(out.rfind("velkor play:"), out.find("velkor play:")) << out;  // one line of ours
 }
 
