@@ -18,6 +18,18 @@ namespace {
 
 engine::AppLocal<Presentation*> current;
 
+// While a match shows, the arrows fly the ship instead of moving the interface's focus.
+class ArrowsFlyTheShip : public engine::Component {
+public:
+    engine::ui::UiRoot* ui = nullptr;
+    void OnEnable() override {
+        if (ui) ui->keyboardNavigation = false;
+    }
+    void OnDisable() override {
+        if (ui) ui->keyboardNavigation = true;
+    }
+};
+
 ArenaLayout LayoutOf(GameMode mode) {
     return ArenaLayout{ArenaGeometry::HalfLength, ArenaGeometry::HalfWidth, ArenaGeometry::WallThickness,
                        ArenaGeometry::GoalHalfWidth, ArenaGeometry::GoalDepth, mode == GameMode::TeamSoccer || mode == GameMode::Tutorial};
@@ -58,7 +70,12 @@ GameManagerView* BuildMatchView(GameMode mode, const Presentation& p, const std:
     hudObject->SetActive(false);
     auto* layer = hudObject->AddComponent<engine::ui::UiLayer>();
     hudObject->SetActive(true);
-    if (layer->ui()) layer->ui()->keyboardNavigation = false;  // the arrows fly the ship
+    if (layer->ui()) {
+        auto* arrows = engine::GameObject::Create("ArrowsFlyTheShip", hudObject);
+        arrows->SetActive(false);
+        arrows->AddComponent<ArrowsFlyTheShip>()->ui = layer->ui();
+        arrows->SetActive(true);
+    }
     const MatchControls controls = MakeMatchControls(*view, p.inputType, layer->widget());
     GameUI* hud = MakeGameUI(*layer, *view, mode, p.inputType, controls.controllers);
     hud->onPlayAgain = p.onPlayAgain;

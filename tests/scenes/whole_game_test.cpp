@@ -76,6 +76,10 @@ TEST_F(WholeGame, TitleMainMenuAMatchItsResultAndBackToTheMenu) {
     }
     ASSERT_TRUE(until([] { return ActiveScene() == "TeamSoccer" && GameManagerView::Instance(); }, 600));
 
+    {
+        auto scope = play.Scope();
+        EXPECT_FALSE(engine::ui::CurrentUi()->keyboardNavigation);  // in the match the arrows fly the ship
+    }
     // The person at the mouse plays the match to its end.
     velkor::testing::ScriptedPerson person(play, velkor::testing::ScriptedPerson::Aim::Goal);
     bool ended = false;
@@ -107,6 +111,8 @@ TEST_F(WholeGame, TitleMainMenuAMatchItsResultAndBackToTheMenu) {
         play.Click(Showing(engine::ui::CurrentUi()->root(), "continue"));
     }
     EXPECT_TRUE(until([] { return ActiveScene() == "NewMainMenu" && !Covered(); }, 600));
+    auto scope = play.Scope();
+    EXPECT_TRUE(engine::ui::CurrentUi()->keyboardNavigation);  // and in the menu they move the focus again
 }
 
 }  // namespace
