@@ -20,10 +20,13 @@ namespace velkor::testing {
 // `dataDir`, the match scene with its views, interface and controls, fed device events by frame.
 class PlayFixture {
 public:
-    PlayFixture(Velkor::GameMode mode, std::uint64_t seed, bool autopilot, const std::filesystem::path& dataDir)
+    // `inputType` is how the person steers on this device: the mouse of a desktop, or the sticks.
+    PlayFixture(Velkor::GameMode mode, std::uint64_t seed, bool autopilot, const std::filesystem::path& dataDir,
+                Velkor::InputType inputType = Velkor::InputType::Mouse)
         : runtime_(Options(dataDir)) {
         started_ = runtime_.RunStartUp();
         session_ = std::make_unique<Velkor::PlaySession>(runtime_.app(), device_, glm::ivec2(1280, 720));
+        session_->screen().presentation().inputType = inputType;
         Velkor::SimulationOptions sim;
         sim.mode = mode;
         sim.seed = seed;

@@ -1,0 +1,148 @@
+#include "scenes/tutorial/tutorial_scene.h"
+
+#include "engine/physics/sphere_collider.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene_render/line_renderer.h"
+#include "engine/scene_render/mesh_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_layer.h"
+#include "input/input_manager.h"
+#include "match/arena/game_layers.h"
+#include "match/game_manager.h"
+#include "scenes/presentation/presentation.h"
+#include "tutorial/tutorial_guide_line.h"
+#include "tutorial/tutorial_manager.h"
+#include "tutorial/tutorial_target.h"
+#include "view/hud/game_ui.h"
+#include "view/look/palette.h"
+#include "view/look/ship_models.h"
+#include "view/look/view_assets.h"
+#include "view/match/game_manager_view.h"
+
+#include <memory>
+
+namespace Velkor {
+namespace {
+
+namespace ui = engine::ui;
+
+// Where things lie on the arena: the person starts at x = -30 facing the ball in the middle; the
+// practice ship waits off to one side, clear of the opponent's start at x = 30.
+constexpr glm::vec3 kBallStart{0.0f, 0.0f, 0.0f};
+constexpr glm::vec3 kPracticeShip{22.0f, 0.0f, -12.0f};
+constexpr float kBallTargetRadius = 4.0f;
+constexpr float kShipTargetRadius = 3.0f;
+
+TutorialTarget* MakeTarget(engine::GameObject* parent, const char* name, glm::vec3 at, float radius, const char* tag) {
+    auto* object = engine::GameObject::Create(name, parent);
+    object->transform().SetLocalPosition(at);
+    auto* trigger = object->AddComponent<engine::SphereCollider>();
+    trigger->SetRadius(radius);
+    trigger->SetIsTrigger(true);
+    auto* target = object->AddComponent<TutorialTarget>();
+    target->targetTag = tag;
+    return target;
+}
+
+// A ring on the floor: where the ball waits.
+engine::GameObject* MakeMarker(engine::GameObject* parent, const char* name, glm::vec3 at, float radius, glm::vec4 colour) {
+    auto* object = engine::GameObject::Create(name, parent);
+    object->transform().SetLocalPosition(at);
+    auto& assets = ViewAssets::Get();
+    auto* ring = engine::GameObject::Create("Ring", object);
+    ring->transform().SetLocalPosition({0.0f, 0.05f, 0.0f});
+    ring->transform().SetLocalScale(glm::vec3(radius));
+    ring->AddComponent<engine::MeshRenderer>(assets.ring, assets.glow)->tint = colour;
+    return object;
+}
+
+// `hull` is what goes when the ball hits it.
+engine::GameObject* MakePracticeShip(engine::GameObject* parent, GameManagerView& view, engine::GameObject*& hullOut) {
+    auto* ship = engine::GameObject::Create("PracticeShip", parent);
+    ship->transform().SetLocalPosition(kPracticeShip);
+    auto& assets = ViewAssets::Get();
+    auto* hull = engine::GameObject::Create("Hull", ship);
+    hull->transform().SetLocalPosition({0.0f, 0.4f, 0.0f});
+    hull->transform().SetLocalEulerAngles({0.0f, 270.0f, 0.0f});
+    hull->transform().SetLocalScale(glm::vec3(1.7f));
+    auto mesh = std::make_shared<engine::MeshData>(MakeShip(CharacterId::Fighter, Palette::CharacterColor(CharacterId::Fighter), Palette::Red));
+    hull->AddComponent<engine::MeshRenderer>(mesh, assets.lit);
+    auto* ring = engine::GameObject::Create("Marker", ship);
+    ring->transform().SetLocalPosition({0.0f, 0.05f, 0.0f});
+    ring->transform().SetLocalScale(glm::vec3(kShipTargetRadius));
+    ring->AddComponent<engine::MeshRenderer>(assets.ring, assets.glow)->tint = Palette::Red;
+    ship->AddComponent<TutorialShip>()->gameManagerView = &view;
+    hullOut = hull;
+    return ship;
+}
+
+}  // namespace
+
+TutorialManager* BuildTutorialScene(GameManagerView& view, const Presentation& p) {
+    auto* match = GameManager::Instance();
+    if (match) match->scriptedStart = true;
+    GameUI* hud = view.gameUI ? view.gameUI.get() : nullptr;
+    ui::UiLayer* layer = view.gameObject().GetComponentInChildren<ui::UiLayer>(true);
+    ui::Widget* uiParent = layer ? layer->widget() : nullptr;
+
+    auto* root = engine::GameObject::Create("Tutorial");
+    root->SetActive(false);
+    auto* tutorial = root->AddComponent<TutorialManager>();
+    tutorial->gameManager = match;
+    tutorial->gameManagerView = &view;
+    tutorial->gameUI = hud;
+    tutorial->inputManager = view.gameObject().GetComponentInChildren<InputManager>(true);
+    tutorial->sound = p.sound;
+    const InputType inputType = tutorial->inputManager ? tutorial->inputManager->CurrentInputType() : p.inputType;
+
+    ui::Widget* panels = nullptr;
+    if (uiParent) {
+        panels = &uiParent->Add<ui::Widget>("tutorial");
+        panels->rect = ui::RectTransform::Stretch();
+    }
+    engine::Ref<TutorialManager> self(tutorial);
+    tutorial->stepMap = MakeTutorialPanels(panels, inputType, [self](TutorialStep step) {
+        if (!self) return;
+        if (step == TutorialStep::Welcome) self->Welcome2();
+        else if (step == TutorialStep::Ready) self->CountDown();
+    });
+    if (panels) {
+        auto& skip = panels->Add<ui::Button>("skip", "Skip tutorial");
+        skip.AsSecondary();
+        skip.rect = ui::RectTransform::At({1.0f, 1.0f}, {-32.0f, -32.0f}, {220, 56});
+        skip.rect.pivot = {1.0f, 1.0f};
+        skip.onClick.Subscribe([self, button = &skip] {
+            if (!self || self->currentStep() == TutorialStep::End) return;
+            button->active = false;
+            self->OnClickSkip();
+        });
+    }
+
+    // The ball's start, with the target the ship flies to and the marker it sees.
+    tutorial->ballIndicator = MakeMarker(root, "BallIndicator", kBallStart, kBallTargetRadius, Palette::White);
+    tutorial->ballTarget = MakeTarget(root, "BallTarget", kBallStart, kBallTargetRadius, GameTags::Player);
+    auto* ballDecoration = tutorial->ballIndicator->AddComponent<TutorialBall>();
+    ballDecoration->sound = p.sound;
+    tutorial->ballTarget->onReached.push_back([self, ballDecoration = engine::Ref<TutorialBall>(ballDecoration)] {
+        if (ballDecoration) ballDecoration->OnReached();
+        if (self) self->ShootCapture1();
+    });
+
+    engine::GameObject* hull = nullptr;
+    tutorial->enemyObject = MakePracticeShip(root, view, hull);
+    tutorial->enemyTarget = MakeTarget(tutorial->enemyObject, "ShipTarget", glm::vec3(0.0f), kShipTargetRadius, GameTags::Ball);
+    tutorial->enemyTarget->indicator = hull;
+    tutorial->enemyTarget->onReached.push_back([self, ship = engine::Ref<TutorialShip>(tutorial->enemyObject->GetComponent<TutorialShip>())] {
+        if (ship) ship->onReach();
+        if (self) self->IncDestroyedShip();
+    });
+
+    auto* guide = engine::GameObject::Create("GuideLine", root);
+    auto* line = guide->AddComponent<engine::LineRenderer>(ViewAssets::Get().glow);
+    line->startWidth = line->endWidth = 0.6f;
+    tutorial->tutorialTargetGuide = guide->AddComponent<TutorialTargetGuideLine>();
+    root->SetActive(true);
+    return tutorial;
+}
+
+}  // namespace Velkor
