@@ -5,15 +5,14 @@
 #include "profile/user/user_manager.h"
 #include "tests/support/play_fixture.h"
 #include "tests/support/test_app.h"
+#include "tests/tutorial/analytics_log.h"
 #include "tests/tutorial/tutorial_person.h"
 #include "tutorial/tutorial_manager.h"
 #include "view/hud/game_ui.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -25,19 +24,6 @@ using namespace Velkor;
 using velkor::testing::PlayFixture;
 using velkor::testing::TutorialPerson;
 using S = TutorialStep;
-
-std::vector<std::string> FunnelEvents(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    std::ifstream in(dir / "analytics.jsonl");
-    for (std::string line; std::getline(in, line);) {
-        auto j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_object() && j.value("kind", "") == "event") {
-            const std::string name = j.value("name", "");
-            if (name.rfind("funnel_tutorial_", 0) == 0 || name == "event_tutorial_skip") names.push_back(name);
-        }
-    }
-    return names;
-}
 
 // What each step showed of the person's controls, on its last frame.
 struct Seen {
@@ -123,7 +109,7 @@ TEST_P(TutorialFlow, APersonPlaysItThroughToTheEnd) {
                                         "funnel_tutorial_shootcapture1", "funnel_tutorial_shootcapture2", "funnel_tutorial_shootrelease",
                                         "funnel_tutorial_shootreleasetryagain", "funnel_tutorial_ready", "funnel_tutorial_countdown",
                                         "funnel_tutorial_playmove"};
-    const auto funnel = FunnelEvents(dir.path());
+    const auto funnel = velkor::testing::TutorialEvents(dir.path());
     ASSERT_GE(funnel.size(), want.size());
     EXPECT_EQ(std::vector<std::string>(funnel.begin(), funnel.begin() + static_cast<std::ptrdiff_t>(want.size())), want);
     EXPECT_EQ(std::set<std::string>(funnel.begin(), funnel.end()).size(), funnel.size());
