@@ -22,6 +22,7 @@
 #include "tutorial/tutorial_target.h"
 #include "view/ball/ball_view.h"
 #include "view/hud/game_ui.h"
+#include "view/hud/intro_vs_ui.h"
 #include "view/match/game_manager_view.h"
 #include "view/player/player_view.h"
 
@@ -137,7 +138,11 @@ void TutorialManager::OnEntry(TutorialStep step) {
             }
             ShowSticks(true, true, true);
             break;
-        case S::End: Finish(); break;
+        case S::Completed: skipButton.SetActive(false); break;
+        case S::End:
+            skipButton.SetActive(false);
+            Finish();
+            break;
         default: break;
     }
 }
@@ -240,7 +245,11 @@ void TutorialManager::OnMatchState(GameState state) {
     switch (state) {
         case GameState::Ready:
             if (currentStep_ != S::Intro) return;
-            if (gameUI) gameUI->start.SetActive(false);
+            if (gameUI) {
+                gameUI->start.SetActive(false);
+                // The ships come one by one as the steps go; no line-up of them first.
+                if (gameUI->introVS) gameUI->introVS->SetActive(false);
+            }
             ShowSticks(false, false, false);
             if (gameManager && gameManager->ball) gameManager->ball->gameObject().SetActive(false);
             if (gameManagerView && gameManagerView->ballView) gameManagerView->ballView->gameObject().SetActive(false);

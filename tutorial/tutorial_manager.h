@@ -50,6 +50,7 @@ public:
     engine::GameObject* enemyObject2 = nullptr;  // more practice ships
     TutorialTargetGuideLine* tutorialTargetGuide = nullptr;
     HudPart moveGuide, captureGuide, shootGuide;
+    HudPart skipButton;                    // gone once the match is won
     engine::SoundPlayer* sound = nullptr;  // none: silent
 
     int totalCollectedScraps = 0;

@@ -46,7 +46,7 @@ void StepPanel::FadeTo(float to, float seconds) {
 StepText TutorialStepText(TutorialStep step, InputType t) {
     using S = TutorialStep;
     switch (step) {
-        case S::Welcome: return {"Welcome, pilot!", "Catch the ball, aim it and shoot your rivals down.", "Next"};
+        case S::Welcome: return {"Welcome, pilot!", "Catch the ball and shoot it at your rivals.", "Next"};
         case S::Welcome2: return {"This is your ship", "The white ring under it is how you find it.", ""};
         case S::CollectScraps1: return {"Scraps ahead", "Scraps are lying about the arena.", ""};
         case S::CollectScraps2:

@@ -67,9 +67,10 @@ engine::GameObject* MakePracticeShip(engine::GameObject* parent, GameManagerView
     hull->transform().SetLocalScale(glm::vec3(1.7f));
     auto mesh = std::make_shared<engine::MeshData>(MakeShip(CharacterId::Fighter, Palette::CharacterColor(CharacterId::Fighter), Palette::Red));
     hull->AddComponent<engine::MeshRenderer>(mesh, assets.lit);
-    auto* ring = engine::GameObject::Create("Marker", ship);
-    ring->transform().SetLocalPosition({0.0f, 0.05f, 0.0f});
-    ring->transform().SetLocalScale(glm::vec3(kShipTargetRadius));
+    // The marker goes with the hull when the ship is hit.
+    auto* ring = engine::GameObject::Create("Marker", hull);
+    ring->transform().SetLocalPosition({0.0f, -0.2f, 0.0f});
+    ring->transform().SetLocalScale(glm::vec3(kShipTargetRadius / 1.7f));
     ring->AddComponent<engine::MeshRenderer>(assets.ring, assets.glow)->tint = Palette::Red;
     ship->AddComponent<TutorialShip>()->gameManagerView = &view;
     hullOut = hull;
@@ -111,9 +112,9 @@ TutorialManager* BuildTutorialScene(GameManagerView& view, const Presentation& p
         skip.AsSecondary();
         skip.rect = ui::RectTransform::At({1.0f, 1.0f}, {-32.0f, -32.0f}, {220, 56});
         skip.rect.pivot = {1.0f, 1.0f};
-        skip.onClick.Subscribe([self, button = &skip] {
+        tutorial->skipButton = {&skip, true};
+        skip.onClick.Subscribe([self] {
             if (!self || self->currentStep() == TutorialStep::End) return;
-            button->active = false;
             self->OnClickSkip();
         });
     }
@@ -121,6 +122,7 @@ TutorialManager* BuildTutorialScene(GameManagerView& view, const Presentation& p
     // The ball's start, with the target the ship flies to and the marker it sees.
     tutorial->ballIndicator = MakeMarker(root, "BallIndicator", kBallStart, kBallTargetRadius, Palette::White);
     tutorial->ballTarget = MakeTarget(root, "BallTarget", kBallStart, kBallTargetRadius, GameTags::Player);
+    tutorial->ballTarget->indicator = tutorial->ballIndicator;
     auto* ballDecoration = tutorial->ballIndicator->AddComponent<TutorialBall>();
     ballDecoration->sound = p.sound;
     tutorial->ballTarget->onReached.push_back([self, ballDecoration = engine::Ref<TutorialBall>(ballDecoration)] {

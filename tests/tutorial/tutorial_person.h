@@ -46,7 +46,9 @@ public:
         if (!t || !gm) return out;
         const S step = t->currentStep();
         if (auto it = t->stepMap.find(step); it != t->stepMap.end() && it->second.button) {
-            if (it->second.interactable && !clicked_[static_cast<int>(step)]) {
+            // A moment to read it first.
+            if (it->second.interactable && ++reading_ > 15 && !clicked_[static_cast<int>(step)]) {
+                reading_ = 0;
                 clicked_[static_cast<int>(step)] = true;
                 Hold(out, false);
                 Click(out, it->second.button->computedRect().center());
@@ -160,6 +162,7 @@ private:
     Hands hands_;
     bool down_ = false;
     int aiming_ = 0;
+    int reading_ = 0;
     bool clicked_[32] = {};
     glm::vec2 cursor_{640.0f, 360.0f};
 };

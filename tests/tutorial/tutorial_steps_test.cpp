@@ -214,6 +214,8 @@ TEST_F(TutorialSteps, SkippingReportsTheWholeFunnelThenEnds) {
         auto scope = play->Scope();
         EXPECT_EQ(tutorial().currentStep(), S::End);
         EXPECT_FALSE(UserManager::Instance()->NeedTutorial());
+        EXPECT_FALSE(tutorial().skipButton.shown);
+        EXPECT_FALSE(tutorial().skipButton.widget->active);
     }
     play.reset();
     const auto events = velkor::testing::TutorialEvents(dir.path());
