@@ -371,7 +371,8 @@ TutorialTarget* TutorialManager::GetClosestScrap() const {
     TutorialTarget* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     const glm::vec3 ship = UserShip();
-    for (TutorialTarget* t : scrapTargets) {
+    for (const auto& ref : scrapTargets) {
+        TutorialTarget* t = ref.get();
         if (!t || t->reached()) continue;
         const float d = glm::distance(t->transform().position(), ship);
         if (d < bestDistance) bestDistance = d, best = t;

@@ -6,6 +6,7 @@
 #include "profile/items/item_data.h"
 #include "tutorial/tutorial_panels.h"
 #include "tutorial/tutorial_step.h"
+#include "tutorial/tutorial_target.h"
 #include "view/hud/hud_part.h"
 
 #include <glm/glm.hpp>
@@ -27,7 +28,6 @@ class GameManager;
 class GameManagerView;
 class GameUI;
 class InputManager;
-class TutorialTarget;
 class TutorialTargetGuideLine;
 
 // The first run's scripted match: walks the person through its steps, each with its own panel, the
@@ -41,7 +41,7 @@ public:
     StepMap stepMap;
 
     engine::GameObject* scrapObject = nullptr;
-    std::vector<TutorialTarget*> scrapTargets;
+    std::vector<engine::Ref<TutorialTarget>> scrapTargets;  // a collected one goes after a moment
     engine::GameObject* ballIndicator = nullptr;
     glm::vec3 ballInitialPos{0.0f};
     TutorialTarget* ballTarget = nullptr;

@@ -32,6 +32,10 @@ constexpr glm::vec3 kBallStart{0.0f, 0.0f, 0.0f};
 constexpr glm::vec3 kPracticeShip{22.0f, 0.0f, -12.0f};
 constexpr float kBallTargetRadius = 4.0f;
 constexpr float kShipTargetRadius = 3.0f;
+// The side lessons a scene binding may open: scraps near the person's start, three more ships.
+constexpr glm::vec3 kScraps[] = {{-20.0f, 0.0f, 10.0f}, {-12.0f, 0.0f, -8.0f}, {-24.0f, 0.0f, -16.0f}};
+constexpr glm::vec3 kMoreShips[] = {{18.0f, 0.0f, 14.0f}, {30.0f, 0.0f, -2.0f}, {14.0f, 0.0f, -18.0f}};
+constexpr float kScrapRadius = 2.5f;
 
 TutorialTarget* MakeTarget(engine::GameObject* parent, const char* name, glm::vec3 at, float radius, const char* tag) {
     auto* object = engine::GameObject::Create(name, parent);
@@ -57,9 +61,9 @@ engine::GameObject* MakeMarker(engine::GameObject* parent, const char* name, glm
 }
 
 // `hull` is what goes when the ball hits it.
-engine::GameObject* MakePracticeShip(engine::GameObject* parent, GameManagerView& view, engine::GameObject*& hullOut) {
+engine::GameObject* MakePracticeShip(engine::GameObject* parent, glm::vec3 at, GameManagerView& view, engine::GameObject*& hullOut) {
     auto* ship = engine::GameObject::Create("PracticeShip", parent);
-    ship->transform().SetLocalPosition(kPracticeShip);
+    ship->transform().SetLocalPosition(at);
     auto& assets = ViewAssets::Get();
     auto* hull = engine::GameObject::Create("Hull", ship);
     hull->transform().SetLocalPosition({0.0f, 0.4f, 0.0f});
@@ -130,14 +134,43 @@ TutorialManager* BuildTutorialScene(GameManagerView& view, const Presentation& p
         if (self) self->ShootCapture1();
     });
 
-    engine::GameObject* hull = nullptr;
-    tutorial->enemyObject = MakePracticeShip(root, view, hull);
-    tutorial->enemyTarget = MakeTarget(tutorial->enemyObject, "ShipTarget", glm::vec3(0.0f), kShipTargetRadius, GameTags::Ball);
-    tutorial->enemyTarget->indicator = hull;
-    tutorial->enemyTarget->onReached.push_back([self, ship = engine::Ref<TutorialShip>(tutorial->enemyObject->GetComponent<TutorialShip>())] {
-        if (ship) ship->onReach();
-        if (self) self->IncDestroyedShip();
-    });
+    // A practice ship blows up when the ball hits it, and counts.
+    auto practiceShip = [&](engine::GameObject* parent, glm::vec3 at) {
+        engine::GameObject* hull = nullptr;
+        auto* ship = MakePracticeShip(parent, at, view, hull);
+        auto* target = MakeTarget(ship, "ShipTarget", glm::vec3(0.0f), kShipTargetRadius, GameTags::Ball);
+        target->indicator = hull;
+        target->onReached.push_back([self, look = engine::Ref<TutorialShip>(ship->GetComponent<TutorialShip>())] {
+            if (look) look->onReach();
+            if (self) self->IncDestroyedShip();
+        });
+        return target;
+    };
+    tutorial->enemyTarget = practiceShip(root, kPracticeShip);
+    tutorial->enemyObject = &tutorial->enemyTarget->transform().parent()->gameObject();
+    tutorial->enemyObject2 = engine::GameObject::Create("MorePracticeShips", root);
+    for (glm::vec3 at : kMoreShips) practiceShip(tutorial->enemyObject2, at);
+
+    tutorial->scrapObject = engine::GameObject::Create("Scraps", root);
+    for (glm::vec3 at : kScraps) {
+        auto* target = MakeTarget(tutorial->scrapObject, "Scrap", at, kScrapRadius, GameTags::Player);
+        auto* bolts = engine::GameObject::Create("Bolts", &target->gameObject());
+        bolts->transform().SetLocalPosition({0.0f, 0.8f, 0.0f});
+        bolts->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+        auto* bolt = engine::GameObject::Create("Bolt", bolts);
+        bolt->transform().SetLocalScale(glm::vec3(0.9f, 0.3f, 0.9f));
+        bolt->AddComponent<engine::MeshRenderer>(ViewAssets::Get().cube, ViewAssets::Get().lit)->tint = Palette::Bolt;
+        target->indicator = bolts;
+        target->destorySelfAfter = 1.0f;
+        auto* scrap = target->gameObject().AddComponent<TutorialScraps>();
+        scrap->boltParent = bolts;
+        scrap->sound = p.sound;
+        target->onReached.push_back([self, scrap = engine::Ref<TutorialScraps>(scrap)] {
+            if (scrap) scrap->OnReached();
+            if (self) self->IncCollectedScraps();
+        });
+        tutorial->scrapTargets.emplace_back(target);
+    }
 
     auto* guide = engine::GameObject::Create("GuideLine", root);
     auto* line = guide->AddComponent<engine::LineRenderer>(ViewAssets::Get().glow);

@@ -7,12 +7,15 @@
 #include "tests/support/test_app.h"
 #include "tests/tutorial/analytics_log.h"
 #include "tests/tutorial/tutorial_person.h"
+#include "tutorial/tutorial_guide_line.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_step.h"
+#include "tutorial/tutorial_target.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -249,6 +252,111 @@ TEST_F(TutorialSteps, ATutorialCutShortStartsAgainAndHasNotPaid) {
     auto scope = again.Scope();
     EXPECT_TRUE(UserManager::Instance()->NeedTutorial());
     EXPECT_EQ(UserManager::Instance()->UnlockableGameMode().size(), unlockable);
+}
+
+}  // namespace
+
+namespace {
+
+// The scraps lesson, which a scene binding may open: the scraps come out, the match plays, the
+// line leads to the nearest scrap left; three collected and it is back to the ball.
+TEST_F(TutorialSteps, TheScrapsLessonLeadsToEachScrapThenBackToTheBall) {
+    ASSERT_TRUE(PlayTo(S::Welcome));
+    {
+        auto scope = play->Scope();
+        tutorial().SetStepWithString("CollectScraps1");
+        EXPECT_EQ(tutorial().currentStep(), S::CollectScraps1);
+    }
+    ASSERT_TRUE(PlayTo(S::CollectScraps2, 50 * 5));
+    auto scope = play->Scope();
+    EXPECT_TRUE(tutorial().scrapObject->activeInHierarchy());
+    EXPECT_EQ(GameManager::Instance()->gameState(), GameState::Playing);
+    EXPECT_TRUE(tutorial().moveGuide.shown);
+    ASSERT_EQ(tutorial().scrapTargets.size(), 3u);
+    const glm::vec3 ship = GameManager::Instance()->userPlayer->bodyTransform().position();
+    // Nearest first; a reached one is never offered again; none once all are reached.
+    std::vector<TutorialTarget*> byDistance;
+    for (auto& t : tutorial().scrapTargets) byDistance.push_back(t.get());
+    std::sort(byDistance.begin(), byDistance.end(), [&](auto* a, auto* b) {
+        return glm::distance(a->transform().position(), ship) < glm::distance(b->transform().position(), ship);
+    });
+    EXPECT_TRUE(tutorial().tutorialTargetGuide->shown());
+    EXPECT_NEAR(glm::distance(tutorial().tutorialTargetGuide->points().back(), byDistance[0]->transform().position()), 0.1f, 1e-3f);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(tutorial().GetClosestScrap(), byDistance[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(tutorial().currentStep(), S::CollectScraps2);
+        byDistance[static_cast<std::size_t>(i)]->Reach();
+        byDistance[static_cast<std::size_t>(i)]->Reach();  // once only
+        EXPECT_EQ(tutorial().totalCollectedScraps, i + 1);
+    }
+    EXPECT_EQ(tutorial().GetClosestScrap(), nullptr);
+    EXPECT_EQ(tutorial().currentStep(), S::ScrapCollected);
+    EXPECT_TRUE(tutorial().TimerPending(S::ShootMove) || !tutorial().stepMap.at(S::ScrapCollected).interactable);
+}
+
+// A scrap only counts in its own step.
+TEST_F(TutorialSteps, AScrapOrAShipOutsideItsStepCountsNothing) {
+    ASSERT_TRUE(PlayTo(S::Welcome2));
+    auto scope = play->Scope();
+    tutorial().IncCollectedScraps();
+    tutorial().IncDestroyedShip();
+    EXPECT_EQ(tutorial().totalCollectedScraps, 0);
+    EXPECT_EQ(tutorial().totalDestroyedShips, 0);
+    EXPECT_EQ(tutorial().currentStep(), S::Welcome2);
+}
+
+// Three more ships after the first: the shooting rules are the match's again, and the third
+// ship destroyed in all is the end of the lesson.
+TEST_F(TutorialSteps, MorePracticeShipsCountToThreeInAll) {
+    ASSERT_TRUE(PlayTo(S::ShootRelease));
+    {
+        auto scope = play->Scope();
+        tutorial().IncDestroyedShip();  // the first ship, from the release step
+        ASSERT_EQ(tutorial().currentStep(), S::Ready);
+        tutorial().SetStepWithString("ShootEnemy2");
+        ASSERT_EQ(tutorial().currentStep(), S::ShootEnemy2);
+    }
+    Frames(40);  // its panel up
+    auto scope = play->Scope();
+    Player* me = GameManager::Instance()->userPlayer;
+    EXPECT_TRUE(tutorial().enemyObject2->activeInHierarchy());
+    EXPECT_FALSE(me->customShootingTime.has_value());
+    EXPECT_TRUE(me->CanRelease());
+    std::vector<TutorialTarget*> targets;
+    for (engine::Transform* ship : tutorial().enemyObject2->transform().children())
+        targets.push_back(ship->gameObject().GetComponentInChildren<TutorialTarget>(true));
+    ASSERT_EQ(targets.size(), 3u);
+    targets[0]->Reach();
+    EXPECT_EQ(tutorial().totalDestroyedShips, 2);
+    EXPECT_EQ(tutorial().currentStep(), S::ShootEnemy2);
+    targets[1]->Reach();
+    EXPECT_EQ(tutorial().totalDestroyedShips, 3);
+    EXPECT_EQ(tutorial().currentStep(), S::Ready);
+}
+
+// The name step hands over to the name dialog and goes on when it closes; every timer stops first.
+TEST_F(TutorialSteps, TheNameStepWaitsForTheDialog) {
+    ASSERT_TRUE(PlayTo(S::Welcome2));
+    std::function<void()> close;
+    {
+        auto scope = play->Scope();
+        tutorial().askName = [&](std::function<void()> closed) { close = std::move(closed); };
+        ASSERT_TRUE(tutorial().TimerPending(S::ShootMove));
+        tutorial().SetStep(S::AskName);
+        EXPECT_FALSE(tutorial().TimerPending(S::ShootMove));
+    }
+    ASSERT_TRUE(PlayTo(S::AskName));
+    ASSERT_TRUE(close);
+    {
+        auto scope = play->Scope();
+        for (Player* p : GameManager::Instance()->GetEnemies(GameManager::Instance()->userPlayer)) EXPECT_FALSE(p->gameObject().activeSelf());
+        EXPECT_EQ(tutorial().currentStep(), S::AskName);
+        close();
+        EXPECT_EQ(tutorial().currentStep(), S::Completed);
+    }
+    ASSERT_TRUE(PlayTo(S::Completed));
+    EXPECT_TRUE(PlayTo(S::End, 50 * 6));  // five seconds later
 }
 
 }  // namespace
