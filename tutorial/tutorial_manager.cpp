@@ -118,7 +118,8 @@ void TutorialManager::OnEntry(TutorialStep step) {
                 // Set before the panel is up: a mouse or a controller can take the ball at once,
                 // and a ball taken under the match's own rules would fly off by itself.
                 user->customShootingTime = 9999.0f;  // held until the person lets go
-                user->canReleaseFunc = [this] { return CanReleaseShot(); };
+                // The pilot may outlive the tutorial as the scene goes.
+                user->canReleaseFunc = [self = engine::Ref<TutorialManager>(this)] { return !self || self->CanReleaseShot(); };
             }
             ShowSticks(true, true, false);
             if (tutorialTargetGuide) tutorialTargetGuide->Hide();
@@ -129,7 +130,7 @@ void TutorialManager::OnEntry(TutorialStep step) {
         case S::AskName: CancelTimers(); break;
         case S::CountDown:
             if (gameManager) gameManager->SetGameState(GameState::Reset);
-            ShowPilots(false, true);
+            SetPilotsShown(false, true, true);
             if (gameManagerView && gameManagerView->userPlayerView) gameManagerView->userPlayerView->Reset();
             if (gameUI) gameUI->start.SetActive(true);
             if (user) {
@@ -149,11 +150,11 @@ void TutorialManager::OnEntry(TutorialStep step) {
 
 void TutorialManager::OnShown(TutorialStep step) {
     Player* user = gameManager ? gameManager->userPlayer : nullptr;
-    auto userShip = [this] { return UserShip(); };
+    auto userShip = [self = engine::Ref<TutorialManager>(this)] { return self ? self->UserShip() : glm::vec3(0.0f); };
     switch (step) {
         case S::Welcome2:
             After(S::ShootMove, 5.0f);
-            ShowPilots(true, false);
+            SetPilotsShown(true, false, true);
             break;
         case S::CollectScraps1:
             SetActive(scrapObject, true);
@@ -228,7 +229,7 @@ void TutorialManager::OnShown(TutorialStep step) {
             break;
         case S::PlayEnemyCapture: After(S::Play, 5.0f); break;
         case S::AskName: {
-            HidePilots(false, true);
+            SetPilotsShown(false, true, false);
             auto closed = [self = engine::Ref<TutorialManager>(this)] {
                 if (self) self->SetStep(S::Completed);
             };
@@ -253,7 +254,7 @@ void TutorialManager::OnMatchState(GameState state) {
             ShowSticks(false, false, false);
             if (gameManager && gameManager->ball) gameManager->ball->gameObject().SetActive(false);
             if (gameManagerView && gameManagerView->ballView) gameManagerView->ballView->gameObject().SetActive(false);
-            HidePilots(true, true);
+            SetPilotsShown(true, true, false);
             SetStep(S::Welcome);
             break;
         case GameState::Playing:
@@ -441,28 +442,18 @@ bool TutorialManager::TimerPending(TutorialStep step) const {
     return it != timers_.end() && it->second.IsRunning();
 }
 
-void TutorialManager::ShowPilots(bool user, bool enemies) {
+// Shows or hides the person's pilot and the others, both in the match and on screen; a pilot
+// coming back dissolves in.
+void TutorialManager::SetPilotsShown(bool user, bool enemies, bool on) {
     if (!gameManager) return;
     for (Player* p : gameManager->players) {
         const bool mine = p == gameManager->userPlayer;
         if (mine ? !user : !enemies) continue;
-        p->gameObject().SetActive(true);
-        if (!gameManagerView) continue;
-        if (PlayerView* v = gameManagerView->GetPlayerView(p->uid)) {
-            v->gameObject().SetActive(true);
-            v->Show();
-        }
-    }
-}
-
-void TutorialManager::HidePilots(bool user, bool enemies) {
-    if (!gameManager) return;
-    for (Player* p : gameManager->players) {
-        const bool mine = p == gameManager->userPlayer;
-        if (mine ? !user : !enemies) continue;
-        p->gameObject().SetActive(false);
-        if (gameManagerView)
-            if (PlayerView* v = gameManagerView->GetPlayerView(p->uid)) v->gameObject().SetActive(false);
+        p->gameObject().SetActive(on);
+        PlayerView* v = gameManagerView ? gameManagerView->GetPlayerView(p->uid) : nullptr;
+        if (!v) continue;
+        v->gameObject().SetActive(on);
+        if (on) v->Show();
     }
 }
 

@@ -109,8 +109,7 @@ private:
     void After(TutorialStep step, float seconds);
     void CancelTimer(TutorialStep step);
     void CancelTimers();
-    void ShowPilots(bool user, bool enemies);
-    void HidePilots(bool user, bool enemies);
+    void SetPilotsShown(bool user, bool enemies, bool on);
     void ShowSticks(bool move, bool shoot, bool skill);
     void ApplySticks();
     void ResetBallAt(glm::vec3 position);

@@ -1,5 +1,6 @@
 // The whole tutorial played by a person through device events, as `velkor play` feeds them: each
 // step in its turn, what it reports, and what it leaves in the profile.
+#include "engine/io/preferences.h"
 #include "input/input_manager.h"
 #include "input/joystick.h"
 #include "profile/user/user_manager.h"
@@ -102,6 +103,8 @@ TEST_P(TutorialFlow, APersonPlaysItThroughToTheEnd) {
         auto scope = play.Scope();
         auto* users = UserManager::Instance();
         EXPECT_FALSE(users->NeedTutorial());
+        // Frames of 20 ms all through: 50 a second, the middle quality level.
+        EXPECT_EQ(engine::Preferences::Shared().GetInt("GraphicQuality", -1), 1);
         EXPECT_FALSE(users->IsLockedGameMode(GameMode::TeamSoccer) && !users->IsUnlockableGameMode(GameMode::TeamSoccer));
     }
     // Each step entered once in the funnel, in order; a repeat of a step is not sent again.
