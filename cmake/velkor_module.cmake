@@ -25,7 +25,8 @@ set(VELKOR_LAYER_view engine core arbiter services profile rules view)
 set(VELKOR_LAYER_input engine core arbiter services profile rules view input)
 # The screens between matches.
 set(VELKOR_LAYER_ui engine core arbiter services profile rules view input ui)
-set(VELKOR_LAYER_tutorial engine core arbiter services profile rules view input ui tutorial)
+# The first run's scripted match, on the device that runs it: it steers the simulation and its view.
+set(VELKOR_LAYER_tutorial engine core arbiter services profile rules match pilot ai view input ui tutorial)
 
 # Headers are included from the project root ("engine/scene/game_object.h"), but a layer's library
 # is compiled against a root of its own that holds links to only the folders its layer may see, so

@@ -64,6 +64,8 @@ public:
     int teamRedScore = 0;
     float remainTime = -1.0f;  // seconds; negative: no clock, or it ran out
     bool suddenDeath = false;
+    // The tutorial's steps start play themselves: the seats' ready signals do not count down.
+    bool scriptedStart = false;
     engine::GameObject* playersParent = nullptr;
     engine::GameObject* entitiesParent = nullptr;
     std::vector<Entity*> entities;

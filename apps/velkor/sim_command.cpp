@@ -38,6 +38,8 @@ SimulationOptions Validate(const SimOptions& in) {
     SimulationOptions out;
     auto mode = engine::TryParseEnum<GameMode>(in.mode);
     if (!mode || *mode == GameMode::None || *mode == GameMode::Max) throw BadArgument("unknown mode \"" + in.mode + "\"");
+    // Its steps wait for a person's hands and panel buttons; a simulation would only run to its cap.
+    if (*mode == GameMode::Tutorial) throw BadArgument("the Tutorial mode needs a person at the controls; it can't be simulated");
     out.mode = *mode;
     if (in.matches < 1) throw BadArgument("--matches must be at least 1");
     out.matches = in.matches;

@@ -161,6 +161,7 @@ void ReadyBehaviour::OnEnter(GameState) {
 }
 
 void ReadyBehaviour::OnUpdate() {
+    if (game->scriptedStart) return;
     auto room = Room();
     if (!room || room->players.empty()) return;
     if (std::all_of(room->players.begin(), room->players.end(), [](auto& p) { return p->ready; }))

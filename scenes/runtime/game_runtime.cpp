@@ -13,11 +13,13 @@
 #include "scenes/runtime/next_match_context.h"
 #include "scenes/startup/bootstrap_object.h"
 #include "scenes/startup/manager_table.h"
+#include "scenes/tutorial/tutorial_scene.h"
 #include "services/analytics/jsonl_analytics.h"
 #include "services/local_cloud/local_cloud_backend.h"
 #include "services/notifications/notifications_manager.h"
 #include "services/remote_cloud/cloud_choice.h"
 #include "services/remote_cloud/remote_cloud_backend.h"
+#include "view/match/game_manager_view.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -51,7 +53,15 @@ void RegisterScenes(engine::SceneManager& scenes) {
                           GameMode::TestLab})
         scenes.RegisterScene(engine::EnumToString(mode), [mode] {
             BuildMatchScene(mode, TakeNextMatchContext());
-            if (auto* shown = CurrentPresentation()) BuildMatchView(mode, *shown);
+            auto* shown = CurrentPresentation();
+            if (!shown) return;
+            if (mode != GameMode::Tutorial) {
+                BuildMatchView(mode, *shown);
+                return;
+            }
+            // The tutorial shows its own ships as its steps come; no fly-past first.
+            GameManagerView* view = BuildMatchView(mode, *shown, [](GameManagerView& v) { v.playIntro = false; });
+            if (view) BuildTutorialScene(*view, *shown);
         });
     RegisterMenuScenes(scenes);
 }

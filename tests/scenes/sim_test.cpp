@@ -110,7 +110,7 @@ TEST(SimCommand, BadArgumentsAreOneLineAndExitTwo) {
                              "sim --seed -1", "sim --seed +7", "sim --seed ' 7'", "sim --seed '7 '", "sim --seed 0x10",
                              "sim --seed 18446744073709551616", "sim --seed 18446744073709551615 --matches 2",
                              "sim --max-seconds nan", "sim --max-seconds inf", "sim --max-seconds -5",
-                             "sim --max-seconds 0", "bogus", "profile bogus"}) {
+                             "sim --max-seconds 0", "sim --mode Tutorial", "bogus", "profile bogus"}) {
         SCOPED_TRACE(args);
         auto [code, out] = RunVelkor(args);
         EXPECT_EQ(code, 2);

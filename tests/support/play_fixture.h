@@ -22,10 +22,15 @@ namespace velkor::testing {
 class PlayFixture {
 public:
     // `mode` None: the whole game from the title screen, as `velkor play` with no mode runs it.
-    PlayFixture(Velkor::GameMode mode, std::uint64_t seed, bool autopilot, const std::filesystem::path& dataDir)
+    // `inputType` is how the person steers on this device: the mouse of a desktop, or the sticks.
+    // `device` draws the frames (none: nothing is drawn) on a screen of `size`.
+    PlayFixture(Velkor::GameMode mode, std::uint64_t seed, bool autopilot, const std::filesystem::path& dataDir,
+                Velkor::InputType inputType = Velkor::InputType::Mouse, engine::RenderDevice* device = nullptr,
+                glm::ivec2 size = {1280, 720})
         : runtime_(Options(dataDir)) {
         // The screen first, as the program does, so the first scene builds its interface.
-        session_ = std::make_unique<Velkor::PlaySession>(runtime_.app(), device_, glm::ivec2(1280, 720));
+        session_ = std::make_unique<Velkor::PlaySession>(runtime_.app(), device ? *device : device_, size);
+        session_->screen().presentation().inputType = inputType;
         started_ = runtime_.RunStartUp();
         if (mode == Velkor::GameMode::None) return;
         Velkor::SimulationOptions sim;

@@ -1,0 +1,131 @@
+// The whole tutorial played by a person through device events, as `velkor play` feeds them: each
+// step in its turn, what it reports, and what it leaves in the profile.
+#include "engine/io/preferences.h"
+#include "input/input_manager.h"
+#include "input/joystick.h"
+#include "profile/user/user_manager.h"
+#include "tests/support/play_fixture.h"
+#include "tests/support/test_app.h"
+#include "tests/tutorial/analytics_log.h"
+#include "tests/tutorial/tutorial_person.h"
+#include "tutorial/tutorial_manager.h"
+#include "view/hud/game_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Velkor;
+using velkor::testing::PlayFixture;
+using velkor::testing::TutorialPerson;
+using S = TutorialStep;
+
+// What each step showed of the person's controls, on its last frame.
+struct Seen {
+    bool moveStick = false, shootStick = false;
+};
+
+struct Played {
+    std::vector<S> steps;  // each step as it was entered
+    std::map<S, Seen> sticks;
+    bool ended = false;
+};
+
+Played PlayThrough(PlayFixture& play, TutorialPerson& person, int maxFrames, S stopAt = S::End) {
+    Played out;
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        play.Frame(person.Next());
+        auto scope = play.Scope();
+        auto* t = TutorialManager::Instance();
+        if (!t) continue;
+        const S step = t->currentStep();
+        if (out.steps.empty() || out.steps.back() != step) out.steps.push_back(step);
+        if (t->inputManager) {
+            auto* im = t->inputManager;
+            out.sticks[step] = {im->moveJoystickUI && im->moveJoystickUI->ActiveInHierarchy(), im->shootJoystickUI && im->shootJoystickUI->ActiveInHierarchy()};
+        }
+        if (step == stopAt) {
+            out.ended = true;
+            break;
+        }
+    }
+    return out;
+}
+
+class TutorialFlow : public ::testing::TestWithParam<TutorialPerson::Hands> {
+protected:
+    velkor::testing::TempDir dir;
+    InputType inputType() const { return GetParam() == TutorialPerson::Hands::Mouse ? InputType::Mouse : InputType::VirtualJoystick; }
+};
+
+// From the first panel to the reward: the main sequence, a miss and its try-again, the match won,
+// the funnel reported once per step, the profile marked and saved with the rewards in it.
+TEST_P(TutorialFlow, APersonPlaysItThroughToTheEnd) {
+    {
+        PlayFixture play(GameMode::Tutorial, 7, false, dir.path(), inputType());
+        ASSERT_TRUE(play.started());
+        {
+            auto scope = play.Scope();
+            ASSERT_TRUE(UserManager::Instance()->NeedTutorial());
+        }
+        TutorialPerson person(play, GetParam());
+        person.misses = 1;
+        const Played p = PlayThrough(play, person, 50 * 600);
+        ASSERT_TRUE(p.ended) << "stopped in " << engine::EnumToString(p.steps.empty() ? S::Intro : p.steps.back());
+
+        // The scripted part in its order; the match part goes back and forth as the ball does.
+        const std::vector<S> scripted{S::Intro, S::Welcome, S::Welcome2, S::ShootMove, S::ShootCapture1, S::ShootCapture2,
+                                      S::ShootRelease, S::ShootReleaseTryAgain};
+        ASSERT_GE(p.steps.size(), scripted.size());
+        EXPECT_EQ(std::vector<S>(p.steps.begin(), p.steps.begin() + static_cast<std::ptrdiff_t>(scripted.size())), scripted);
+        const auto ready = std::find(p.steps.begin(), p.steps.end(), S::Ready);
+        ASSERT_NE(ready, p.steps.end());
+        ASSERT_GE(p.steps.end() - ready, 4);
+        EXPECT_EQ(*(ready + 1), S::CountDown);
+        EXPECT_EQ(*(ready + 2), S::PlayMove);
+        EXPECT_EQ(p.steps.back(), S::End);
+        EXPECT_EQ(*(p.steps.end() - 2), S::Completed);
+        EXPECT_NE(std::find(p.steps.begin(), p.steps.end(), S::Play), p.steps.end());
+
+        // The sticks: none on a desktop; on a phone only what the step needs.
+        const bool sticks = inputType() == InputType::VirtualJoystick;
+        EXPECT_EQ(p.sticks.at(S::ShootMove).moveStick, sticks);
+        EXPECT_FALSE(p.sticks.at(S::ShootMove).shootStick);
+        EXPECT_EQ(p.sticks.at(S::ShootCapture1).shootStick, sticks);
+        EXPECT_FALSE(p.sticks.at(S::Welcome).moveStick);
+
+        auto scope = play.Scope();
+        auto* users = UserManager::Instance();
+        EXPECT_FALSE(users->NeedTutorial());
+        // Frames of 20 ms all through: 50 a second, the middle quality level.
+        EXPECT_EQ(engine::Preferences::Shared().GetInt("GraphicQuality", -1), 1);
+        EXPECT_FALSE(users->IsLockedGameMode(GameMode::TeamSoccer) && !users->IsUnlockableGameMode(GameMode::TeamSoccer));
+    }
+    // Each step entered once in the funnel, in order; a repeat of a step is not sent again.
+    const std::vector<std::string> want{"funnel_tutorial_welcome", "funnel_tutorial_welcome2", "funnel_tutorial_shootmove",
+                                        "funnel_tutorial_shootcapture1", "funnel_tutorial_shootcapture2", "funnel_tutorial_shootrelease",
+                                        "funnel_tutorial_shootreleasetryagain", "funnel_tutorial_ready", "funnel_tutorial_countdown",
+                                        "funnel_tutorial_playmove"};
+    const auto funnel = velkor::testing::TutorialEvents(dir.path());
+    ASSERT_GE(funnel.size(), want.size());
+    EXPECT_EQ(std::vector<std::string>(funnel.begin(), funnel.begin() + static_cast<std::ptrdiff_t>(want.size())), want);
+    EXPECT_EQ(std::set<std::string>(funnel.begin(), funnel.end()).size(), funnel.size());
+    EXPECT_EQ(funnel.back(), "funnel_tutorial_end");
+
+    // Saved: the next start-up goes to the main menu, not the tutorial.
+    PlayFixture again(GameMode::TeamSoccer, 7, false, dir.path());
+    ASSERT_TRUE(again.started());
+    auto scope = again.Scope();
+    EXPECT_FALSE(UserManager::Instance()->NeedTutorial());
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, TutorialFlow, ::testing::Values(TutorialPerson::Hands::Mouse, TutorialPerson::Hands::Controller),
+                         [](const auto& info) { return info.param == TutorialPerson::Hands::Mouse ? "Mouse" : "VirtualJoystick"; });
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/types/input_type.h"
+#include "tutorial/tutorial_step.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace engine::ui {
+class Button;
+class Widget;
+}  // namespace engine::ui
+
+namespace Velkor {
+
+// A step's instruction panel. Its fade and flags are kept here too, so the steps run the same with
+// no interface at all.
+struct StepPanel {
+    engine::ui::Widget* widget = nullptr;
+    engine::ui::Button* button = nullptr;  // the step's own button, where it has one
+    float alpha = 0.0f;
+    bool interactable = false;
+    bool blocksPointer = false;
+
+    void SetUsable(bool on);
+    // Fades to `to` over `seconds` of real time (at once for 0).
+    void FadeTo(float to, float seconds);
+};
+
+using StepMap = std::map<TutorialStep, StepPanel>;
+
+// What a step's panel says, naming the controls of the input type in use.
+struct StepText {
+    std::string title;
+    std::string body;
+    std::string button;  // empty: the step moves on by itself
+};
+StepText TutorialStepText(TutorialStep step, InputType inputType);
+
+// Every step's panel, hidden, under `parent` (none: entries without widgets, for a headless run).
+// A panel's button calls `onButton` with its step.
+StepMap MakeTutorialPanels(engine::ui::Widget* parent, InputType inputType, const std::function<void(TutorialStep)>& onButton);
+
+}  // namespace Velkor
