@@ -1,5 +1,6 @@
 #include "scenes/tutorial/tutorial_scene.h"
 
+#include "core/startup/bootstrap.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene_render/line_renderer.h"
@@ -13,6 +14,9 @@
 #include "tutorial/tutorial_guide_line.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_target.h"
+#include "ui/dialogs/name_input_dialog.h"
+#include "ui/kit/owned_task.h"
+#include "ui/result/reward_ui.h"
 #include "view/hud/game_ui.h"
 #include "view/look/palette.h"
 #include "view/look/ship_models.h"
@@ -81,6 +85,43 @@ engine::GameObject* MakePracticeShip(engine::GameObject* parent, glm::vec3 at, G
     return ship;
 }
 
+// Waits for a window the person closes, then goes on; a wait the scene's end cuts off goes no further.
+engine::Task<void> ShowRewardsThen(RewardUI* rewards, ItemList items, std::function<void()> closed) {
+    try {
+        co_await rewards->Show(std::move(items));
+    } catch (const engine::TaskCancelled&) {
+        co_return;
+    }
+    closed();
+}
+
+engine::Task<void> AskNameThen(NameInputDialog* dialog, std::function<void()> closed) {
+    try {
+        co_await dialog->Show();
+    } catch (const engine::TaskCancelled&) {
+        co_return;
+    }
+    closed();
+}
+
+// The tutorial's ends meet the screens between matches: the reward window, the name dialog and
+// the main menu after it.
+void BindTutorialScreens(TutorialManager& tutorial, engine::GameObject* owner) {
+    tutorial.showRewards = [owner](const ItemList& items, std::function<void()> closed) {
+        auto* rewards = RewardUI::Instance();
+        if (!rewards) return closed();
+        StartOwned(owner, [&] { return ShowRewardsThen(rewards, items, std::move(closed)); });
+    };
+    tutorial.askName = [owner](std::function<void()> closed) {
+        auto* dialog = NameInputDialog::Instance();
+        if (!dialog) return closed();
+        StartOwned(owner, [&] { return AskNameThen(dialog, std::move(closed)); });
+    };
+    tutorial.loadScene = [](const std::string& scene) {
+        if (auto* bootstrap = Bootstrap::Instance()) bootstrap->LoadScene(scene);
+    };
+}
+
 }  // namespace
 
 TutorialManager* BuildTutorialScene(GameManagerView& view, const Presentation& p) {
@@ -106,6 +147,7 @@ TutorialManager* BuildTutorialScene(GameManagerView& view, const Presentation& p
         panels->rect = ui::RectTransform::Stretch();
     }
     engine::Ref<TutorialManager> self(tutorial);
+    BindTutorialScreens(*tutorial, root);
     tutorial->stepMap = MakeTutorialPanels(panels, inputType, [self](TutorialStep step) {
         if (!self) return;
         if (step == TutorialStep::Welcome) self->Welcome2();

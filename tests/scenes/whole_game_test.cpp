@@ -9,6 +9,7 @@
 #include "tests/support/play_fixture.h"
 #include "tests/support/scripted_person.h"
 #include "tests/support/test_app.h"
+#include "tests/support/ui_find.h"
 #include "ui/menu/game_mode_button.h"
 #include "ui/menu/main_menu_ui.h"
 #include "ui/title/intro_ui.h"
@@ -21,6 +22,7 @@ namespace {
 
 using namespace Velkor;
 using velkor::testing::PlayFixture;
+using velkor::testing::Showing;
 
 std::string ActiveScene() { return engine::Application::Current().scenes().GetActiveScene().name; }
 
@@ -28,15 +30,6 @@ template <typename T>
 T* Screen(const char* object) {
     auto* o = engine::GameObject::Find(object);
     return o ? o->GetComponent<T>() : nullptr;
-}
-
-// The first widget of that name that shows now.
-const engine::ui::Widget* Showing(const engine::ui::Widget& w, const std::string& name) {
-    if (!w.ActiveInHierarchy() || w.EffectiveAlpha() <= 0.0f) return nullptr;
-    if (w.name() == name) return &w;
-    for (const auto& c : w.children())
-        if (auto* found = Showing(*c, name)) return found;
-    return nullptr;
 }
 
 bool Covered() {

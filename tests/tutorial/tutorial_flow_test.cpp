@@ -1,11 +1,14 @@
 // The whole tutorial played by a person through device events, as `velkor play` feeds them: each
 // step in its turn, what it reports, and what it leaves in the profile.
 #include "engine/io/preferences.h"
+#include "engine/ui/ui_layer.h"
+#include "engine/ui/ui_root.h"
 #include "input/input_manager.h"
 #include "input/joystick.h"
 #include "profile/user/user_manager.h"
 #include "tests/support/play_fixture.h"
 #include "tests/support/test_app.h"
+#include "tests/support/ui_find.h"
 #include "tests/tutorial/analytics_log.h"
 #include "tests/tutorial/tutorial_person.h"
 #include "tutorial/tutorial_manager.h"
@@ -106,6 +109,18 @@ TEST_P(TutorialFlow, APersonPlaysItThroughToTheEnd) {
         // Frames of 20 ms all through: 50 a second, the middle quality level.
         EXPECT_EQ(engine::Preferences::Shared().GetInt("GraphicQuality", -1), 1);
         EXPECT_FALSE(users->IsLockedGameMode(GameMode::TeamSoccer) && !users->IsUnlockableGameMode(GameMode::TeamSoccer));
+
+        // The reward window shows what was unlocked; through its pages the person leaves the tutorial.
+        bool left = false;
+        for (int frame = 0; frame < 50 * 60 && !left; ++frame) {
+            play.Frame();
+            const auto& root = engine::ui::CurrentUi()->root();
+            for (const char* button : {"page ok", "ok"})
+                if (auto* b = velkor::testing::Showing(root, button)) play.Click(b);
+            left = engine::Application::Current().scenes().GetActiveScene().name != "Tutorial";
+        }
+        EXPECT_TRUE(left);
+        EXPECT_EQ(engine::Application::Current().scenes().GetActiveScene().name, "NewMainMenu");
     }
     // Each step entered once in the funnel, in order; a repeat of a step is not sent again.
     const std::vector<std::string> want{"funnel_tutorial_welcome", "funnel_tutorial_welcome2", "funnel_tutorial_shootmove",
