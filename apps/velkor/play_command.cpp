@@ -33,6 +33,7 @@
 #include <optional>
 #include <random>
 #include <stdexcept>
+#include <thread>
 #include <unistd.h>
 
 namespace Velkor {
@@ -332,6 +333,12 @@ int RunPlay(const PlayOptions& options) {
             ownMs.push_back(tick - f.deviceMs);
             drawCalls.push_back(f.drawCalls());
             if (session.quitRequested()) break;
+            // A person's frames stop at 144 a second where the display does not pace them, so a
+            // menu does not spend every core drawing frames nobody can see.
+            if (!counted) {
+                constexpr auto kShortest = std::chrono::microseconds(1'000'000 / 144);
+                if (const auto spent = Clock::now() - start; spent < kShortest) std::this_thread::sleep_for(kShortest - spent);
+            }
         }
         app.scenes().activeSceneChanged.Unsubscribe(sceneToken);
         // The profile's last save goes out before the program does.
