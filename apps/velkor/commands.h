@@ -37,6 +37,7 @@ struct ServerCommandOptions {
     std::size_t maxMessageBytes = 64 * 1024;
     double maxMessagesPerSecond = 400;
     int maxConnectionsPerAddress = 32;
+    int roomStepsPerTick = 1;  // above 1: rooms play faster than real time (tests, load runs)
 };
 
 struct PlayOptions {

@@ -73,6 +73,11 @@ int main(int argc, char** argv) {
     serverCommand->add_option("--max-connections-per-address", server.maxConnectionsPerAddress, "Open at once")
         ->capture_default_str()
         ->check(CLI::Range(1, 1000000));
+    serverCommand
+        ->add_option("--room-steps-per-tick", server.roomStepsPerTick,
+                     "Match steps every room takes per 20 ms (above 1: faster than real time, for tests)")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 100));
 
     Velkor::PlayOptions play;
     auto* playCommand = app.add_subcommand("play", "Play a match in a window.");
