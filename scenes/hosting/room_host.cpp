@@ -264,6 +264,7 @@ void RoomHost::Returned(const std::string& userId) {
         auto it = room->standIns.find(userId);
         if (it == room->standIns.end()) continue;
         engine::Application::Scope scope(room->runtime->app());
+        it->second->SetEnabled(false);  // destroyed at the frame's end: no update of it before then
         engine::Destroy(it->second);
         room->standIns.erase(it);
         // The computer's last direction is not the person's.

@@ -2,8 +2,11 @@
 #include "tests/server/test_client.h"
 #include "tests/support/test_app.h"
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace Velkor {
 namespace {
@@ -202,6 +205,63 @@ TEST_F(RoomHostingTest, TheRoomPlaysOnAfterGarbageOrAFloodFromOneDevice) {
         }
     }
     EXPECT_GE(events, 3u);  // Ready, CountDown, Playing
+}
+
+// A device that drops out of a match under way has its seat flown by a computer player until it
+// signs in again, when the seat is the person's once more.
+TEST_F(RoomHostingTest, ADroppedSeatIsFlownByAComputerUntilItsPersonReturns) {
+    auto dropping = std::make_unique<TestClient>(server.url());
+    const json account = dropping->SignIn();
+    ASSERT_TRUE(account.value("ok", false));
+    const std::string uid = account["result"]["userId"].get<std::string>();
+    const std::string token = account["result"]["token"].get<std::string>();
+    auto staying = Device();
+    const std::string room = Find(*dropping)["path"].get<std::string>();
+    ASSERT_EQ(Find(*staying)["path"], room);
+
+    const auto waitFor = [&](const std::function<bool(const json&)>& holds) {
+        // Under the rate limit, which would close the polling connection.
+        for (int i = 0; i < 4000; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(5)))
+            if (const json now = Get(*staying, room); now.is_object() && holds(now)) return now;
+        return json();
+    };
+    const auto hasState = [](const json& room, int state) {
+        for (const auto& e : room.value("gameEvents", json::array()))
+            if (json::parse(e.value("json", "{}")).value("state", -1) == state) return true;
+        return false;
+    };
+    // Both people get ready once the seats are set.
+    const json ready = waitFor([&](const json& r) { return hasState(r, 3); });
+    ASSERT_TRUE(ready.is_object());
+    const json readyEvent = {{"type", 2}, {"json", "{\"type\":2}"}};
+    for (std::size_t s = 0; s < ready["players"].size(); ++s) {
+        const std::string seatUid = ready["players"][s].value("uid", "");
+        if (seatUid.rfind("_ai_", 0) == 0) continue;
+        TestClient& d = seatUid == uid ? *dropping : *staying;
+        ASSERT_EQ(ErrorCode(d.Request("set", {{"path", room + "/players/" + std::to_string(s) + "/inputEvents/0"},
+                                              {"value", readyEvent}})),
+                  "none");
+    }
+    ASSERT_TRUE(waitFor([&](const json& r) { return hasState(r, 5); }).is_object()) << "the match plays";
+    const int seat = SeatOf(ready, uid);
+    const std::string stream = room + "/players/" + std::to_string(seat) + "/inputStream/direction";
+    const auto steered = [&](const json& r) {
+        const json& d = r["players"][seat]["inputStream"]["direction"];
+        return d.value("x", 0.0) != 0.0 || d.value("y", 0.0) != 0.0;
+    };
+    EXPECT_FALSE(steered(Get(*staying, room))) << "the person has not steered";
+
+    dropping.reset();
+    EXPECT_TRUE(waitFor(steered).is_object()) << "a computer player flies the dropped seat";
+
+    TestClient back(server.url());
+    ASSERT_TRUE(back.SignIn(token).value("ok", false));
+    EXPECT_TRUE(waitFor([&](const json& r) { return !steered(r); }).is_object());
+    for (int i = 0; i < 50; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(5)))
+        EXPECT_EQ(Get(*staying, stream), json::parse(R"({"x":0.0,"y":0.0})")) << i;
+    EXPECT_EQ(ErrorCode(back.Request("set", {{"path", room + "/players/" + std::to_string(seat) + "/inputStream"},
+                                             {"value", {{"direction", {{"x", 1}, {"y", 0}}}}}})),
+              "none");
 }
 
 }  // namespace

@@ -1,0 +1,163 @@
+#include "arbiter/network/game_arbiter_network.h"
+#include "engine/io/resources.h"
+#include "match/context/online_match_context.h"
+#include "match/game_manager.h"
+#include "profile/user/user_manager.h"
+#include "rules/modes/game_mode_manager.h"
+#include "scenes/presentation/presentation.h"
+#include "scenes/runtime/game_runtime.h"
+#include "scenes/runtime/next_match_context.h"
+#include "services/firebase/firebase_manager.h"
+#include "tests/server/server_process.h"
+#include "tests/support/test_app.h"
+#include "view/match/game_manager_view.h"
+#include "view/player/player_view.h"
+
+#include <chrono>
+#include <thread>
+
+namespace Velkor {
+namespace {
+
+using nlohmann::json;
+using velkor::testing::ServerProcess;
+using velkor::testing::TempDir;
+
+bool IsResult(GameState s) { return s == GameState::Win || s == GameState::Defeat; }
+
+// One person's device: the game's start-up with its account and profile on the server, and the
+// match scene of an online room.
+class Device {
+public:
+    Device(const std::filesystem::path& dir, const std::string& url) : runtime_(Options(dir, url)) {
+        started_ = runtime_.RunStartUp(0.02f);
+    }
+    bool started() const { return started_; }
+    engine::Application::Scope Scope() { return engine::Application::Scope(runtime_.app()); }
+
+    void StartMatch(GameMode mode) {
+        auto scope = Scope();
+        GameModeManager::Instance()->SetCurrentMode(mode);
+        // Shown on no screen, but with the match view, its HUD and the controls of a real device.
+        presentation_.playIntro = false;
+        SetCurrentPresentation(&presentation_);
+        SetNextMatchContext(OnlineMatchContext());
+        ASSERT_TRUE(runtime_.app().scenes().LoadSceneNow(engine::EnumToString(mode)));
+        ASSERT_FALSE(GameManager::Instance()->IsAuthority());
+    }
+    void Frame() { runtime_.app().Tick(0.02f); }
+
+    GameManagerView* view() { return GameManagerView::Instance(); }
+    GameArbiterNetwork* arbiter() { return dynamic_cast<GameArbiterNetwork*>(GameArbiter::Instance()); }
+    std::string userId() { return UserManager::Instance()->CurrentUser()->userId; }
+    // The profile as the server holds it, read back through the device's own connection.
+    json StoredProfile() {
+        std::optional<json> value;
+        auto read = [&]() -> engine::Task<void> {
+            value = co_await FirebaseManager::Instance()->database->GetValueAsync(UserManager::Instance()->ProfilePath());
+        };
+        auto task = read();
+        for (int i = 0; i < 500 && !value; ++i) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return value.value_or(json());
+    }
+
+private:
+    static RuntimeOptions Options(const std::filesystem::path& dir, const std::string& url) {
+        engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+        RuntimeOptions o;
+        o.dataDir = dir;
+        o.serverUrl = url;
+        return o;
+    }
+    GameRuntime runtime_;
+    Presentation presentation_;
+    bool started_ = false;
+};
+
+std::int64_t PlayCount(const json& profile) {
+    // A new account has no stored profile until its first save.
+    if (!profile.is_object() || !profile.contains("stats")) return 0;
+    return profile["stats"]["teamSoccerStats"].value("playCount", std::int64_t{0});
+}
+
+// Two people and a server: they are seated in one room the server runs, follow it as deltas,
+// see the same events and final score, each judges the result for their own team, and the
+// rewards land in both profiles on the server.
+TEST(OnlineMatch, TwoDevicesPlayAWholeTeamSoccerMatchTheServerRuns) {
+    TempDir dir;
+    ServerProcess server(dir.path() / "server", {"--room-steps-per-tick", "50"});
+    Device a(dir.path() / "a", server.url());
+    Device b(dir.path() / "b", server.url());
+    ASSERT_TRUE(a.started());
+    ASSERT_TRUE(b.started());
+    std::int64_t playedBefore[2];
+    {
+        auto scope = a.Scope();
+        playedBefore[0] = PlayCount(a.StoredProfile());
+    }
+    {
+        auto scope = b.Scope();
+        playedBefore[1] = PlayCount(b.StoredProfile());
+    }
+    a.StartMatch(GameMode::TeamSoccer);
+    b.StartMatch(GameMode::TeamSoccer);
+
+    const auto over = [&](Device& d) {
+        auto scope = d.Scope();
+        return d.view() && IsResult(d.view()->gameState()) && d.view()->gameResult();
+    };
+    for (int frame = 0; frame < 60000 && !(over(a) && over(b)); ++frame) {
+        a.Frame();
+        b.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(over(a)) << server.Log();
+    ASSERT_TRUE(over(b)) << server.Log();
+
+    std::shared_ptr<GameRoomData> rooms[2];
+    GameState results[2];
+    Team teams[2];
+    int scores[2][2];
+    Device* devices[2] = {&a, &b};
+    for (int i = 0; i < 2; ++i) {
+        auto scope = devices[i]->Scope();
+        auto* arbiter = devices[i]->arbiter();
+        ASSERT_NE(arbiter, nullptr);
+        rooms[i] = arbiter->LastUpdatedGameRoomData();
+        ASSERT_NE(rooms[i], nullptr);
+        EXPECT_LT(arbiter->rebuilds(), 100000) << "the record is rebuilt at most once a frame";
+        auto* view = devices[i]->view();
+        ASSERT_NE(view->userPlayerView, nullptr);
+        results[i] = view->gameState();
+        teams[i] = view->userPlayerView->teamId;
+        scores[i][0] = view->teamBlueScore;
+        scores[i][1] = view->teamRedScore;
+        EXPECT_TRUE(GameManager::Instance()->players.empty()) << "a device runs no pilots";
+    }
+    EXPECT_EQ(rooms[0]->id, rooms[1]->id) << "both were seated in one room";
+    ASSERT_EQ(rooms[0]->gameEvents.size(), rooms[1]->gameEvents.size());
+    for (std::size_t i = 0; i < rooms[0]->gameEvents.size(); ++i) {
+        EXPECT_EQ(rooms[0]->gameEvents[i]->type, rooms[1]->gameEvents[i]->type) << i;
+        EXPECT_EQ(rooms[0]->gameEvents[i]->json, rooms[1]->gameEvents[i]->json) << i;
+    }
+    EXPECT_EQ(scores[0][0], scores[1][0]);
+    EXPECT_EQ(scores[0][1], scores[1][1]);
+    EXPECT_NE(scores[0][0], scores[0][1]) << "a soccer match ends when one team reaches the winning score";
+    for (int i = 0; i < 2; ++i) {
+        const Team winner = scores[i][0] > scores[i][1] ? Team::Blue : Team::Red;
+        EXPECT_EQ(results[i], teams[i] == winner ? GameState::Win : GameState::Defeat) << "device " << i;
+    }
+
+    // Each device's rewards were saved into its profile on the server.
+    for (int i = 0; i < 2; ++i) {
+        auto scope = devices[i]->Scope();
+        const json stored = devices[i]->StoredProfile();
+        EXPECT_EQ(PlayCount(stored), playedBefore[i] + 1) << "device " << i;
+    }
+}
+
+}  // namespace
+}  // namespace Velkor
