@@ -134,7 +134,8 @@ engine::Task<bool> GameArbiterNetwork::WriteBelow(const char* operation, std::st
     auto* cloud = FirebaseManager::Instance();
     try {
         if (!cloud || !cloud->database) throw std::runtime_error("Firebase is not ready");
-        co_await cloud->database->SetRawJsonValueAsync(trackingGameRoomRef_ + "/" + below, text);
+        const std::string path = trackingGameRoomRef_ + "/" + below;
+        co_await cloud->database->SetRawJsonValueAsync(path, text);
         co_return true;
     } catch (const std::exception& e) {
         engine::Log::Error("[GameArbiter:{0}] {1}", operation, e.what());
@@ -144,7 +145,9 @@ engine::Task<bool> GameArbiterNetwork::WriteBelow(const char* operation, std::st
 
 engine::Task<bool> GameArbiterNetwork::SetGameRoomPlayers(Players players) {
     if (trackingGameRoomRef_.empty()) co_return false;
-    co_return co_await WriteBelow("SetGameRoomPlayers", "players", ToJsonText(players));
+    // Built outside co_await: g++ 12 frees temporaries inside one twice.
+    std::string text = ToJsonText(players);
+    co_return co_await WriteBelow("SetGameRoomPlayers", "players", std::move(text));
 }
 
 engine::Task<bool> GameArbiterNetwork::SetBallData(std::shared_ptr<BallData> ballData) {
@@ -152,7 +155,8 @@ engine::Task<bool> GameArbiterNetwork::SetBallData(std::shared_ptr<BallData> bal
         engine::Log::Error("[GameArbiter:SetBallData] invalid trackingGameRoomRef:{0}", trackingGameRoomRef_);
         co_return false;
     }
-    co_return co_await WriteBelow("SetBallData", "ball", ballData ? ToJsonText(*ballData) : "null");
+    std::string text = ballData ? ToJsonText(*ballData) : std::string("null");
+    co_return co_await WriteBelow("SetBallData", "ball", std::move(text));
 }
 
 engine::Task<bool> GameArbiterNetwork::SetPlayerDynamicData(std::string playerUid,
@@ -163,8 +167,9 @@ engine::Task<bool> GameArbiterNetwork::SetPlayerDynamicData(std::string playerUi
                            trackingGameRoomRef_, index);
         co_return false;
     }
-    co_return co_await WriteBelow("SetPlayerDynamicData", "players/" + std::to_string(index) + "/dynamic",
-                                  dynamicData ? ToJsonText(*dynamicData) : "null");
+    std::string below = "players/" + std::to_string(index) + "/dynamic";
+    std::string text = dynamicData ? ToJsonText(*dynamicData) : std::string("null");
+    co_return co_await WriteBelow("SetPlayerDynamicData", std::move(below), std::move(text));
 }
 
 engine::Task<bool> GameArbiterNetwork::SetPlayerInputDirection(std::string playerUid, glm::vec2 direction) {
@@ -177,8 +182,9 @@ engine::Task<bool> GameArbiterNetwork::SetPlayerInputDirection(std::string playe
     auto& seat = lastUpdatedGameRoomData->players[static_cast<std::size_t>(index)];
     if (!seat->inputStream) seat->inputStream = std::make_shared<PlayeInputStreaming>();
     seat->inputStream->direction = direction;
-    co_return co_await WriteBelow("SetPlayerInputDirection", "players/" + std::to_string(index) + "/inputStream",
-                                  ToJsonText(*seat->inputStream));
+    std::string below = "players/" + std::to_string(index) + "/inputStream";
+    std::string text = ToJsonText(*seat->inputStream);
+    co_return co_await WriteBelow("SetPlayerInputDirection", std::move(below), std::move(text));
 }
 
 engine::Task<bool> GameArbiterNetwork::AddPlayerInputEventData(std::string playerUid, PlayerInputEventType type,
@@ -193,9 +199,9 @@ engine::Task<bool> GameArbiterNetwork::AddPlayerInputEventData(std::string playe
     envelope.type = type;
     envelope.json = std::move(json);
     const int k = nextPlayerInputIndex[playerUid]++;
-    co_return co_await WriteBelow("AddPlayerInputEvent",
-                                  "players/" + std::to_string(index) + "/inputEvents/" + std::to_string(k),
-                                  ToJsonText(envelope));
+    std::string below = "players/" + std::to_string(index) + "/inputEvents/" + std::to_string(k);
+    std::string text = ToJsonText(envelope);
+    co_return co_await WriteBelow("AddPlayerInputEvent", std::move(below), std::move(text));
 }
 
 engine::Task<bool> GameArbiterNetwork::AddGameEventData(GameEventType type, std::string json) {
@@ -207,7 +213,9 @@ engine::Task<bool> GameArbiterNetwork::AddGameEventData(GameEventType type, std:
     envelope.type = type;
     envelope.json = std::move(json);
     const int n = nextGameEventIndex++;
-    co_return co_await WriteBelow("AddGameEvent", "gameEvents/" + std::to_string(n), ToJsonText(envelope));
+    std::string below = "gameEvents/" + std::to_string(n);
+    std::string text = ToJsonText(envelope);
+    co_return co_await WriteBelow("AddGameEvent", std::move(below), std::move(text));
 }
 
 engine::Task<bool> GameArbiterNetwork::CancelWaiting() {

@@ -1,13 +1,5 @@
-#include "arbiter/network/game_arbiter_network.h"
-#include "engine/io/resources.h"
-#include "match/context/online_match_context.h"
 #include "match/game_manager.h"
-#include "profile/user/user_manager.h"
-#include "rules/modes/game_mode_manager.h"
-#include "scenes/presentation/presentation.h"
-#include "scenes/runtime/game_runtime.h"
-#include "scenes/runtime/next_match_context.h"
-#include "services/firebase/firebase_manager.h"
+#include "tests/server/online_device.h"
 #include "tests/server/server_process.h"
 #include "tests/support/test_app.h"
 #include "view/match/game_manager_view.h"
@@ -20,62 +12,11 @@ namespace Velkor {
 namespace {
 
 using nlohmann::json;
+using velkor::testing::OnlineDevice;
 using velkor::testing::ServerProcess;
 using velkor::testing::TempDir;
 
 bool IsResult(GameState s) { return s == GameState::Win || s == GameState::Defeat; }
-
-// One person's device: the game's start-up with its account and profile on the server, and the
-// match scene of an online room.
-class Device {
-public:
-    Device(const std::filesystem::path& dir, const std::string& url) : runtime_(Options(dir, url)) {
-        started_ = runtime_.RunStartUp(0.02f);
-    }
-    bool started() const { return started_; }
-    engine::Application::Scope Scope() { return engine::Application::Scope(runtime_.app()); }
-
-    void StartMatch(GameMode mode) {
-        auto scope = Scope();
-        GameModeManager::Instance()->SetCurrentMode(mode);
-        // Shown on no screen, but with the match view, its HUD and the controls of a real device.
-        presentation_.playIntro = false;
-        SetCurrentPresentation(&presentation_);
-        SetNextMatchContext(OnlineMatchContext());
-        ASSERT_TRUE(runtime_.app().scenes().LoadSceneNow(engine::EnumToString(mode)));
-        ASSERT_FALSE(GameManager::Instance()->IsAuthority());
-    }
-    void Frame() { runtime_.app().Tick(0.02f); }
-
-    GameManagerView* view() { return GameManagerView::Instance(); }
-    GameArbiterNetwork* arbiter() { return dynamic_cast<GameArbiterNetwork*>(GameArbiter::Instance()); }
-    std::string userId() { return UserManager::Instance()->CurrentUser()->userId; }
-    // The profile as the server holds it, read back through the device's own connection.
-    json StoredProfile() {
-        std::optional<json> value;
-        auto read = [&]() -> engine::Task<void> {
-            value = co_await FirebaseManager::Instance()->database->GetValueAsync(UserManager::Instance()->ProfilePath());
-        };
-        auto task = read();
-        for (int i = 0; i < 500 && !value; ++i) {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return value.value_or(json());
-    }
-
-private:
-    static RuntimeOptions Options(const std::filesystem::path& dir, const std::string& url) {
-        engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
-        RuntimeOptions o;
-        o.dataDir = dir;
-        o.serverUrl = url;
-        return o;
-    }
-    GameRuntime runtime_;
-    Presentation presentation_;
-    bool started_ = false;
-};
 
 std::int64_t PlayCount(const json& profile) {
     // A new account has no stored profile until its first save.
@@ -89,8 +30,8 @@ std::int64_t PlayCount(const json& profile) {
 TEST(OnlineMatch, TwoDevicesPlayAWholeTeamSoccerMatchTheServerRuns) {
     TempDir dir;
     ServerProcess server(dir.path() / "server", {"--room-steps-per-tick", "50"});
-    Device a(dir.path() / "a", server.url());
-    Device b(dir.path() / "b", server.url());
+    OnlineDevice a(dir.path() / "a", server.url());
+    OnlineDevice b(dir.path() / "b", server.url());
     ASSERT_TRUE(a.started());
     ASSERT_TRUE(b.started());
     std::int64_t playedBefore[2];
@@ -105,7 +46,7 @@ TEST(OnlineMatch, TwoDevicesPlayAWholeTeamSoccerMatchTheServerRuns) {
     a.StartMatch(GameMode::TeamSoccer);
     b.StartMatch(GameMode::TeamSoccer);
 
-    const auto over = [&](Device& d) {
+    const auto over = [&](OnlineDevice& d) {
         auto scope = d.Scope();
         return d.view() && IsResult(d.view()->gameState()) && d.view()->gameResult();
     };
@@ -121,7 +62,7 @@ TEST(OnlineMatch, TwoDevicesPlayAWholeTeamSoccerMatchTheServerRuns) {
     GameState results[2];
     Team teams[2];
     int scores[2][2];
-    Device* devices[2] = {&a, &b};
+    OnlineDevice* devices[2] = {&a, &b};
     for (int i = 0; i < 2; ++i) {
         auto scope = devices[i]->Scope();
         auto* arbiter = devices[i]->arbiter();
