@@ -72,6 +72,7 @@ engine::Task<std::shared_ptr<GameRoomData>> GameArbiterNetwork::FindWaitingGameR
 void GameArbiterNetwork::Track(const std::string& path, const json& room) {
     UntrackGameRoom();
     trackingGameRoomRef_ = path;
+    roomLost_.clear();
     roomJson_ = room;
     Rebuild();
     nextGameEventIndex = 0;
@@ -96,8 +97,19 @@ void GameArbiterNetwork::UntrackGameRoom() {
 void GameArbiterNetwork::OnRoomChanged(const std::vector<IRealtimeDatabase::Change>& changes) {
     for (const auto& change : changes) {
         if (change.path.empty()) {
-            // A deleted room leaves its last record as it was.
-            if (change.value.is_null()) continue;
+            // A deleted room leaves its last record as it was; before its match ended, the server
+            // that ran it is gone.
+            if (change.value.is_null()) {
+                const auto& room = lastUpdatedGameRoomData;
+                const bool ended = room && (room->state == GameState::Win || room->state == GameState::Defeat ||
+                                            room->state == GameState::Draw);
+                if (room && !ended && roomLost_.empty()) {
+                    roomLost_ = kRoomLostMessage;
+                    engine::Log::Warning("[GameArbiter:RoomChanged] the room {0} is gone before its match ended",
+                                         trackingGameRoomRef_);
+                }
+                continue;
+            }
             roomJson_ = change.value;
         } else {
             try {

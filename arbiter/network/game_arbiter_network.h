@@ -40,6 +40,8 @@ public:
     // The room record is rebuilt from the changes that came in, at most once a frame.
     void Update() override;
     void OnDestroy() override;
+    std::string RoomLostReason() const override { return roomLost_; }
+    static constexpr const char* kRoomLostMessage = "The server ended the match. Your profile is safe.";
     // How many times the room record was rebuilt from the server's copy.
     int rebuilds() const { return rebuilds_; }
 
@@ -59,7 +61,7 @@ private:
     IRealtimeDatabase::SubscriptionId subscription_ = 0;
     nlohmann::json roomJson_;  // the server's copy, as the deltas leave it
     bool changed_ = false;
-    bool removed_ = false;
+    std::string roomLost_;
     int rebuilds_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // answers that come after the end go nowhere
 };

@@ -110,5 +110,36 @@ TEST_F(NetworkArbiterTest, CancelWaitingUnderWayReturnsFalseAndKeepsTheRoom) {
     EXPECT_LE(arbiter->rebuilds(), frames + 1);  // the first record comes with the seat
 }
 
+// The server restarting mid-match takes the room with it: the device goes back to the main menu
+// with one message, still signed in to its account.
+TEST_F(NetworkArbiterTest, TheServerRestartingMidMatchSendsTheDeviceToTheMenuWithOneMessage) {
+    ASSERT_TRUE(RunUntil([&] {
+        auto room = device.arbiter()->LastUpdatedGameRoomData();
+        return room && room->state == GameState::Playing;
+    }));
+    std::string userId;
+    {
+        auto scope = device.Scope();
+        userId = device.userId();
+    }
+    engine::LogCapture log;
+    const auto port = server.port();
+    ASSERT_EQ(server.Terminate(), 0);
+    ServerProcess restarted(dir.path() / "server", {"--room-steps-per-tick", "10"}, port);
+    // The menu scene itself is not part of this build: the load asked for is what counts.
+    const auto inMenu = [&] { return log.Contains("[Bootstrap:LoadScene] trying to load NewMainMenu"); };
+    ASSERT_TRUE(RunUntil(inMenu, 10000)) << [&] {
+        std::string all;
+        for (const auto& l : log.Lines()) all += l.text + "\n";
+        return all;
+    }();
+    auto scope = device.Scope();
+    EXPECT_TRUE(log.Contains(std::string("trying to load NewMainMenu, ") + GameArbiterNetwork::kRoomLostMessage));
+    EXPECT_EQ(log.Count(std::string("[GameManager:Update] ") + GameArbiterNetwork::kRoomLostMessage), 1u);
+    for (int i = 0; i < 20; ++i) device.Frame();
+    EXPECT_EQ(log.Count("trying to load NewMainMenu"), 1u);
+    EXPECT_EQ(device.userId(), userId);
+}
+
 }  // namespace
 }  // namespace Velkor

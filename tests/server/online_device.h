@@ -44,6 +44,7 @@ public:
         ASSERT_FALSE(Velkor::GameManager::Instance()->IsAuthority());
     }
     void Frame() { runtime_.app().Tick(0.02f); }
+    engine::Application& app() { return runtime_.app(); }
 
     Velkor::GameManagerView* view() { return Velkor::GameManagerView::Instance(); }
     Velkor::GameArbiterNetwork* arbiter() { return dynamic_cast<Velkor::GameArbiterNetwork*>(Velkor::GameArbiter::Instance()); }
