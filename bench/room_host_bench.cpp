@@ -63,4 +63,25 @@ void BM_RoomHostStep(benchmark::State& state) {
 // 500 steps: ten seconds of play, short of any match's end.
 BENCHMARK(BM_RoomHostStep)->Arg(1)->Arg(8)->Arg(32)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
+// Opening a room: its application's start-up and the match scene, on the server's thread.
+void BM_RoomOpen(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Off);
+    const auto dir = std::filesystem::temp_directory_path() / ("velkor-room-open-bench-" + std::to_string(::getpid()));
+    {
+        RoomHost::Options options;
+        options.workDir = dir;
+        options.maxRooms = 100000;
+        RoomHost host(options);
+        int n = 0;
+        for (auto _ : state) {
+            // Each person lands in a room of their own: the one before is full of them already.
+            for (int s = 0; s < 6; ++s)
+                host.JoinOrMake("person-" + std::to_string(n++), static_cast<int>(GameMode::TeamSoccer), json::object());
+        }
+        state.counters["rooms"] = static_cast<double>(host.roomCount());
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_RoomOpen)->Iterations(20)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/util/random.h"
+#include "engine/util/utf8.h"
 #include "match/game_manager.h"
 #include "pilot/player/player.h"
 #include "rules/modes/game_mode_manager.h"
@@ -53,8 +54,17 @@ std::int64_t NowMillis() {
 std::shared_ptr<PlayerData> SeatOf(const std::string& userId, const json& asked) {
     auto seat = std::make_shared<PlayerData>();
     seat->uid = userId;
-    if (auto it = asked.find("displayName"); it != asked.end() && it->is_string())
-        seat->displayName = it->get<std::string>().substr(0, kMaxDisplayNameBytes);
+    if (auto it = asked.find("displayName"); it != asked.end() && it->is_string()) {
+        // Cut between characters, never inside one.
+        const std::string& name = it->get_ref<const std::string&>();
+        std::size_t end = 0;
+        while (end < name.size()) {
+            const std::size_t next = end + std::max<std::size_t>(1, engine::Utf8SequenceLength(name, end));
+            if (next > kMaxDisplayNameBytes) break;
+            end = next;
+        }
+        seat->displayName = name.substr(0, end);
+    }
     if (auto it = asked.find("characterId"); it != asked.end() && it->is_number_integer()) {
         const int id = it->get<int>();
         if (id >= static_cast<int>(CharacterId::Bomber) && id <= static_cast<int>(CharacterId::Jumper))

@@ -50,7 +50,8 @@ TEST(OnlineMatch, TwoDevicesPlayAWholeTeamSoccerMatchTheServerRuns) {
         auto scope = d.Scope();
         return d.view() && IsResult(d.view()->gameState()) && d.view()->gameResult();
     };
-    for (int frame = 0; frame < 60000 && !(over(a) && over(b)); ++frame) {
+    int frames = 0;
+    for (; frames < 60000 && !(over(a) && over(b)); ++frames) {
         a.Frame();
         b.Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -69,7 +70,8 @@ TEST(OnlineMatch, TwoDevicesPlayAWholeTeamSoccerMatchTheServerRuns) {
         ASSERT_NE(arbiter, nullptr);
         rooms[i] = arbiter->LastUpdatedGameRoomData();
         ASSERT_NE(rooms[i], nullptr);
-        EXPECT_LT(arbiter->rebuilds(), 100000) << "the record is rebuilt at most once a frame";
+        EXPECT_GT(arbiter->rebuilds(), 10);
+        EXPECT_LE(arbiter->rebuilds(), frames + 1) << "the record is rebuilt at most once a frame";
         auto* view = devices[i]->view();
         ASSERT_NE(view->userPlayerView, nullptr);
         results[i] = view->gameState();

@@ -93,6 +93,28 @@ TEST_F(RoomHostingTest, ConcurrentJoinsNeverOverFillARoomOrLoseASeat) {
     EXPECT_GE(seatedIn.size(), 3u);  // 14 people need three rooms of six
 }
 
+// A device chooses only its seat's name and ship, within bounds; the seat's uid is its account's.
+TEST_F(RoomHostingTest, ASeatTakesOnlyTheNameAndShipTheDeviceAsksForWithinBounds) {
+    TestClient device(server.url());
+    const json signedIn = device.SignIn();
+    ASSERT_TRUE(signedIn.value("ok", false));
+    std::string name;
+    for (int i = 0; i < 40; ++i) name += "\xC3\xA9";  // 80 bytes of two-byte letters
+    const json asked = {{"uid", "someone-else"}, {"displayName", name}, {"characterId", 99}, {"characterRank", 1000}, {"ready", true}, {"team", 1}};
+    auto answer = device.Request("call", {{"name", "findWaitingGameRoom"}, {"param", {{"mode", kTeamSoccer}, {"seat", asked}}}});
+    ASSERT_TRUE(answer && answer->value("ok", false));
+    const json seat = (*answer)["result"]["data"]["room"]["players"][0];
+    EXPECT_EQ(seat["uid"], signedIn["result"]["userId"]);
+    EXPECT_EQ(seat["displayName"], name.substr(0, 64));  // cut between letters
+    EXPECT_EQ(seat["characterId"], 0);
+    EXPECT_EQ(seat["characterRank"], 100);
+    EXPECT_EQ(seat["ready"], false);
+    EXPECT_EQ(seat["team"], -1);
+
+    auto refused = device.Request("call", {{"name", "findWaitingGameRoom"}, {"param", {{"mode", 2}}}});
+    EXPECT_EQ(ErrorCode(refused), "failed") << "no online rooms of the tutorial";
+}
+
 // A device writes nothing into a room but its own seat's input: every other write is refused and
 // the room does not take it.
 TEST_F(RoomHostingTest, EveryWriteButTheOwnSeatsInputIsDeniedAndChangesNothing) {
