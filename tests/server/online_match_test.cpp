@@ -102,5 +102,36 @@ TEST(OnlineMatch, TwoDevicesPlayAWholeTeamSoccerMatchTheServerRuns) {
     }
 }
 
+// In an online free-for-all, the person whose ship goes down sees their Defeat at once and goes on
+// watching the others play the room to its end.
+TEST(OnlineMatch, ADeadPersonInLastManStandingSeesDefeatAndWatchesTheRest) {
+    TempDir dir;
+    ServerProcess server(dir.path() / "server", {"--room-steps-per-tick", "5"});
+    OnlineDevice d(dir.path() / "d", server.url());
+    ASSERT_TRUE(d.started());
+    d.StartMatch(GameMode::LastManStanding);
+    const auto state = [&] {
+        auto scope = d.Scope();
+        return d.view() ? d.view()->gameState() : GameState::None;
+    };
+    const auto room = [&] {
+        auto scope = d.Scope();
+        return d.arbiter() ? d.arbiter()->LastUpdatedGameRoomData() : nullptr;
+    };
+    for (int i = 0; i < 60000 && !IsResult(state()); ++i, std::this_thread::sleep_for(std::chrono::milliseconds(2)))
+        d.Frame();
+    ASSERT_EQ(state(), GameState::Defeat) << "an idle ship is shot down before the last rival";
+    const auto atDefeat = room();
+    ASSERT_NE(atDefeat, nullptr);
+    EXPECT_EQ(atDefeat->state, GameState::Playing) << "the others still play";
+
+    for (int i = 0; i < 60000 && room()->state == GameState::Playing; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(2)))
+        d.Frame();
+    const auto atEnd = room();
+    EXPECT_EQ(atEnd->state, GameState::Win) << "the room played on to its last pilot";
+    EXPECT_GT(atEnd->gameEvents.size(), atDefeat->gameEvents.size()) << "the watcher kept receiving the match";
+    EXPECT_EQ(state(), GameState::Defeat);
+}
+
 }  // namespace
 }  // namespace Velkor
