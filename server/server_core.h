@@ -104,6 +104,7 @@ private:
     std::unordered_map<ConnectionId, Connection> connections_;
     std::vector<Held> held_;
     RoomAuthority* authority_ = nullptr;
+    std::chrono::steady_clock::time_point nextRoomStep_;
     std::unordered_map<std::string, int> openPerAccount_;  // connections signed in to each account
     bool stopping_ = false;
     bool tickScheduled_ = false;

@@ -73,6 +73,7 @@ void GameArbiterNetwork::Track(const std::string& path, const json& room) {
     UntrackGameRoom();
     trackingGameRoomRef_ = path;
     roomLost_.clear();
+    roomClosed_ = false;
     roomJson_ = room;
     Rebuild();
     nextGameEventIndex = 0;
@@ -100,6 +101,7 @@ void GameArbiterNetwork::OnRoomChanged(const std::vector<IRealtimeDatabase::Chan
             // A deleted room leaves its last record as it was; before its match ended, the server
             // that ran it is gone.
             if (change.value.is_null()) {
+                roomClosed_ = true;
                 const auto& room = lastUpdatedGameRoomData;
                 const bool ended = room && (room->state == GameState::Win || room->state == GameState::Defeat ||
                                             room->state == GameState::Draw);

@@ -41,6 +41,8 @@ public:
     void Update() override;
     void OnDestroy() override;
     std::string RoomLostReason() const override { return roomLost_; }
+    // The server let the room go: the record is final.
+    bool roomClosed() const { return roomClosed_; }
     static constexpr const char* kRoomLostMessage = "The server ended the match. Your profile is safe.";
     // How many times the room record was rebuilt from the server's copy.
     int rebuilds() const { return rebuilds_; }
@@ -62,6 +64,7 @@ private:
     nlohmann::json roomJson_;  // the server's copy, as the deltas leave it
     bool changed_ = false;
     std::string roomLost_;
+    bool roomClosed_ = false;
     int rebuilds_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // answers that come after the end go nowhere
 };

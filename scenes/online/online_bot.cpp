@@ -1,6 +1,7 @@
 #include "scenes/online/online_bot.h"
 
 #include "arbiter/game_arbiter.h"
+#include "arbiter/network/game_arbiter_network.h"
 #include "arbiter/records/player_input_events.h"
 #include "engine/util/random.h"
 #include "match/context/online_match_context.h"
@@ -88,7 +89,10 @@ int OnlineBot::Run(std::ostream& out) {
                     arbiter->SetPlayerInputDirection(uid, {std::sin(a), std::cos(a)});
                 }
             }
-            const bool over = lost || (room && IsResult(room->state)) || c.frames >= maxFrames || !c.inMatch;
+            // A finished match's line waits for the room's last record: the server let the room go.
+            auto* network = dynamic_cast<GameArbiterNetwork*>(arbiter);
+            const bool closed = network && network->roomClosed();
+            const bool over = lost || (room && IsResult(room->state) && closed) || c.frames >= maxFrames || !c.inMatch;
             if (over) {
                 const bool ok = room && IsResult(room->state) && !lost;
                 (ok ? finished : unfinished)++;

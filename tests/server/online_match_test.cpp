@@ -48,7 +48,9 @@ TEST(OnlineMatch, TwoDevicesPlayAWholeTeamSoccerMatchTheServerRuns) {
 
     const auto over = [&](OnlineDevice& d) {
         auto scope = d.Scope();
-        return d.view() && IsResult(d.view()->gameState()) && d.view()->gameResult();
+        // The result shown, and the room's last record in: the server let the room go.
+        return d.view() && IsResult(d.view()->gameState()) && d.view()->gameResult() && d.arbiter() &&
+               d.arbiter()->roomClosed();
     };
     int frames = 0;
     for (; frames < 60000 && !(over(a) && over(b)); ++frames) {
