@@ -58,6 +58,10 @@ public:
     virtual engine::Task<bool> AddPlayerInputEventData(std::string playerUid, PlayerInputEventType type, std::string json) = 0;
     virtual engine::Task<bool> AddGameEventData(GameEventType type, std::string json) = 0;
 
+    // Why the room this side follows went away before its match ended (the server that ran it
+    // stopped or restarted); empty while it is there.
+    virtual std::string RoomLostReason() const { return {}; }
+
     std::shared_ptr<BallData> GetBallData() const;
     // The first seat with this uid (exact match); null when there is none or no room.
     std::shared_ptr<PlayerData> GetPlayerData(const std::string& playerUid) const;

@@ -19,6 +19,10 @@ set(VELKOR_LAYER_match engine core arbiter services profile rules match pilot)
 set(VELKOR_LAYER_ai engine core arbiter services profile rules match pilot ai)
 set(VELKOR_LAYER_scenes engine core arbiter services profile rules match pilot ai view input ui tutorial scenes)
 set(VELKOR_LAYER_server engine core services server)
+# The online rooms' authority: the matches (scenes) behind the server's room interface.
+set(VELKOR_LAYER_hosting engine core arbiter services profile rules match pilot ai view input ui tutorial scenes server)
+# The network arbiter reaches the cloud interface.
+set(VELKOR_LAYER_arbiter_network engine core arbiter services)
 # The match on screen: it reads the room record and never the simulation that writes it.
 set(VELKOR_LAYER_view engine core arbiter services profile rules view)
 # The person's controls steer their seat through the arbiter and read back the match view.

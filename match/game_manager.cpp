@@ -2,6 +2,8 @@
 
 #include "arbiter/game_arbiter.h"
 #include "arbiter/records/game_events.h"
+#include "core/startup/bootstrap.h"
+#include "engine/log/log.h"
 #include "engine/loop/application.h"
 #include "engine/physics/collision.h"
 #include "engine/scene/game_object.h"
@@ -100,7 +102,17 @@ void GameManager::SetGameState(GameState state) {
 
 void GameManager::Update() {
     if (following_) {
-        if (auto* arbiter = GameArbiter::Instance(); arbiter && arbiter->LastUpdatedGameRoomData()) {
+        auto* arbiter = GameArbiter::Instance();
+        if (arbiter && !leftForMenu_) {
+            // The room went with the server that ran it: back to the menu, saying so once.
+            if (const std::string why = arbiter->RoomLostReason(); !why.empty()) {
+                leftForMenu_ = true;
+                engine::Log::Warning("[GameManager:Update] {0}", why);
+                if (auto* bootstrap = Bootstrap::Instance()) bootstrap->LoadScene("NewMainMenu", why);
+                return;
+            }
+        }
+        if (arbiter && arbiter->LastUpdatedGameRoomData()) {
             follower_.Follow(*arbiter->LastUpdatedGameRoomData());
             gameState_ = follower_.gameState() == GameState::None ? GameState::Waiting : follower_.gameState();
         }

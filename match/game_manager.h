@@ -158,6 +158,7 @@ private:
     bool decided_ = false;
     RoomFollower follower_;
     bool following_ = false;
+    bool leftForMenu_ = false;
     bool installedRandom_ = false;
     GameState gameState_ = GameState::None;
     float pauseTime_ = 0.0f;

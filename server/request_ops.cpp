@@ -47,17 +47,23 @@ json ServerCore::SignIn(ConnectionId id, Connection& c, const json& request) {
     if (!token.is_null() && !token.is_string()) throw RequestError{"bad_request", "\"token\" is a text"};
     // Signing in again (after a sign-out) ends what the old account subscribed to.
     subscriptions_.RemoveConnection(id);
+    if (!c.userId.empty() && --openPerAccount_[c.userId] == 0) {
+        openPerAccount_.erase(c.userId);
+        if (authority_) authority_->Dropped(c.userId);
+    }
     c.userId.clear();
     if (token.is_null()) {
         // A new account is on disk before its token is given out (the answer waits for the tick).
         store_.BeginGroup();
         auto made = accounts_.Create();
         c.userId = made.account.userId;
+        ++openPerAccount_[c.userId];
         return {{"userId", c.userId}, {"displayName", ""}, {"token", made.token}};
     }
     auto account = accounts_.SignIn(token.get<std::string>());
     if (!account) throw RequestError{"unauthorized", "the token is not valid"};
     c.userId = account->userId;
+    if (++openPerAccount_[c.userId] == 1 && authority_) authority_->Returned(c.userId);
     return {{"userId", account->userId}, {"displayName", account->displayName}};
 }
 
@@ -98,7 +104,7 @@ json ServerCore::Get(Connection& c, const json& request) { return {{"value", Rea
 
 json ServerCore::Set(Connection& c, const json& request) {
     const DatabasePath path = PathOf(c, request, Access::Write);
-    Write(path, Member(request, "value"));
+    WriteFrom(c, path, Member(request, "value"));
     return json::object();
 }
 
@@ -116,7 +122,7 @@ json ServerCore::Update(Connection& c, const json& request) {
         JsonTreeStore::CheckValue(it.value());
         writes.emplace_back(std::move(child), &it.value());
     }
-    for (const auto& [child, value] : writes) Write(child, *value);
+    for (const auto& [child, value] : writes) WriteFrom(c, child, *value);
     return json::object();
 }
 
@@ -145,7 +151,8 @@ json ServerCore::Subscribe(ConnectionId id, Connection& c, const json& request) 
     if (!sub.is_number_integer()) throw RequestError{"bad_request", "\"sub\" is the subscription's number"};
     if (subscriptions_.CountOf(id) >= kMaxSubscriptionsPerConnection)
         throw RequestError{"bad_request", "too many subscriptions on one connection"};
-    if (!subscriptions_.Add(id, sub.get<std::int64_t>(), path))
+    const json& deltas = Member(request, "deltas");
+    if (!subscriptions_.Add(id, sub.get<std::int64_t>(), path, deltas.is_boolean() && deltas.get<bool>()))
         throw RequestError{"bad_request", "subscription " + sub.dump() + " exists already"};
     ScheduleTick();  // the first value goes out with the next tick
     return json::object();
@@ -165,7 +172,13 @@ json ServerCore::Call(Connection& c, const json& request) {
     if (!function) throw RequestError{"not_found", "no function is called \"" + name.get<std::string>() + "\""};
     std::optional<json> param;
     if (request.contains("param")) param = request["param"];
-    return {{"data", (*function)(c.userId, param)}};
+    try {
+        return {{"data", (*function)(c.userId, param)}};
+    } catch (const CloudError&) {
+        throw;
+    } catch (const std::runtime_error& e) {
+        throw RequestError{"failed", e.what()};
+    }
 }
 
 }  // namespace Velkor::server

@@ -25,6 +25,8 @@ Server::~Server() {
     core_.reset();  // the store closes before the directory is let go
 }
 
+void Server::HostRooms(RoomAuthority& authority) { core_->HostRooms(authority); }
+
 void Server::Run() {
     net_->Run();
     core_->Tick();  // writes that came in while the connections closed

@@ -12,6 +12,7 @@ class DirectoryLock;
 namespace Velkor::server {
 
 class NetServer;
+class RoomAuthority;
 class ServerCore;
 
 // One server process: the back end on its listening socket, served on the thread that calls Run.
@@ -23,6 +24,8 @@ public:
 
     std::uint16_t port() const { return port_; }
     ServerCore& core() { return *core_; }
+    // Before Run: the online rooms' matches are `authority`'s from then on.
+    void HostRooms(RoomAuthority& authority);
     // Serves until SIGTERM or SIGINT (when handled) or Stop; every acknowledged write is on disk then.
     void Run();
     // Thread-safe: drains and ends Run.

@@ -73,6 +73,10 @@ void ServerCore::OnClosed(ConnectionId id, const std::string& reason) {
     engine::Log::Info("[Server:Connection] {0} from {1} account {2}: {3} messages, {4} errors, closed: {5}", id,
                       c.address, c.userId.empty() ? "-" : c.userId, c.messages, c.errors, reason);
     subscriptions_.RemoveConnection(id);
+    if (!c.userId.empty() && --openPerAccount_[c.userId] == 0) {
+        openPerAccount_.erase(c.userId);
+        if (authority_) authority_->Dropped(c.userId);
+    }
     connections_.erase(it);
 }
 
@@ -184,6 +188,7 @@ HttpAnswer ServerCore::OnHttpGet(const std::string& target) {
 
 void ServerCore::OnStopRequested() {
     engine::Log::Info("[Server:Stop] stopping: {0} connections open", connections_.size());
+    stopping_ = true;
     Tick();
     net_->Stop();
 }

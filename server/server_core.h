@@ -4,6 +4,7 @@
 #include "server/net/net_server.h"
 #include "server/realtime/memory_tree.h"
 #include "server/realtime/subscription_hub.h"
+#include "server/rooms/room_authority.h"
 #include "server/rules/access_rules.h"
 #include "server/server_functions.h"
 #include "server/server_options.h"
@@ -23,7 +24,7 @@ namespace Velkor::server {
 // The back end behind the sockets: connections and their limits, accounts, the database (profiles
 // durable, rooms in memory), subscriptions, functions and the HTTP answers. Runs on the server's
 // one thread; the network layer is NetServer.
-class ServerCore : public NetHandler {
+class ServerCore : public NetHandler, public RoomWriter {
 public:
     // Throws CloudError when the store can't be opened, std::runtime_error for a bad version list.
     explicit ServerCore(const ServerOptions& options);
@@ -40,6 +41,11 @@ public:
     void Tick();
 
     ServerFunctions& functions() { return functions_; }
+
+    // Hands every online room to `authority` from now on: matchmaking, the seats' input and the
+    // fixed step go to it, and only it writes the rooms. It outlives the core.
+    void HostRooms(RoomAuthority& authority);
+    void WriteRoom(const DatabasePath& path, const nlohmann::json& value) override;
 
 private:
     struct Connection {
@@ -81,6 +87,9 @@ private:
     void Answer(ConnectionId id, std::string text, std::string failed);
     void RequestErrorLine(ConnectionId id, Connection& c, const RequestError& e);
     void ScheduleTick();
+    void ScheduleRoomStep();
+    void StepRooms();
+    void WriteFrom(Connection& c, const DatabasePath& path, const nlohmann::json& value);
 
     ServerOptions options_;
     NetServer* net_ = nullptr;
@@ -94,6 +103,10 @@ private:
     std::string versionsJson_;
     std::unordered_map<ConnectionId, Connection> connections_;
     std::vector<Held> held_;
+    RoomAuthority* authority_ = nullptr;
+    std::chrono::steady_clock::time_point nextRoomStep_;
+    std::unordered_map<std::string, int> openPerAccount_;  // connections signed in to each account
+    bool stopping_ = false;
     bool tickScheduled_ = false;
     std::chrono::steady_clock::time_point lastTick_;
 };

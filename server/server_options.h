@@ -20,6 +20,9 @@ struct ServerOptions {
     // Changes reach subscribers, and profile writes the disk, at most this often.
     std::chrono::milliseconds tick{10};
     bool roomWritesOpen = false;
+    // Fixed steps every hosted room takes per step length: above 1 only to play matches faster
+    // than real time (tests, load runs).
+    int roomStepsPerTick = 1;
     bool handleSignals = true;
 };
 

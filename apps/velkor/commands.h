@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace Velkor {
@@ -37,6 +38,7 @@ struct ServerCommandOptions {
     std::size_t maxMessageBytes = 64 * 1024;
     double maxMessagesPerSecond = 400;
     int maxConnectionsPerAddress = 32;
+    int roomStepsPerTick = 1;  // above 1: rooms play faster than real time (tests, load runs)
 };
 
 struct PlayOptions {
@@ -56,10 +58,20 @@ struct PlayOptions {
     std::string serverUrl;  // keep the account on this server; empty: the stored choice or none
 };
 
+struct BotOptions {
+    std::string serverUrl;  // required
+    std::string mode = "TeamSoccer";
+    int clients = 1;
+    int matches = 1;  // per client
+    std::uint64_t seed = 0;
+    std::string dataDir;  // empty: a fresh temporary one, removed at the end
+};
+
 // Each returns the process exit code; errors a person can cause print one line on stderr.
 int RunSim(const SimOptions& options);
 int RunProfile(const ProfileOptions& options);
 int RunServer(const ServerCommandOptions& options);
 int RunPlay(const PlayOptions& options);
+int RunBot(const BotOptions& options);
 
 }  // namespace Velkor

@@ -73,6 +73,11 @@ int main(int argc, char** argv) {
     serverCommand->add_option("--max-connections-per-address", server.maxConnectionsPerAddress, "Open at once")
         ->capture_default_str()
         ->check(CLI::Range(1, 1000000));
+    serverCommand
+        ->add_option("--room-steps-per-tick", server.roomStepsPerTick,
+                     "Match steps every room takes per 20 ms (above 1: faster than real time, for tests)")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 100));
 
     Velkor::PlayOptions play;
     auto* playCommand = app.add_subcommand("play", "Play a match in a window.");
@@ -91,6 +96,15 @@ int main(int argc, char** argv) {
     playCommand->add_option("--data-dir", play.dataDir, "Data directory to use (default: yours; with --frames a fresh temporary one)");
     playCommand->add_option("--server", play.serverUrl, "Keep the account and profile on this server (ws://HOST:PORT)");
 
+    Velkor::BotOptions bot;
+    auto* botCommand = app.add_subcommand("bot", "Devices that play online matches on a server by themselves (load runs).");
+    botCommand->add_option("--server", bot.serverUrl, "The server (ws://HOST:PORT)")->required();
+    botCommand->add_option("--mode", bot.mode, "Game mode")->capture_default_str();
+    botCommand->add_option("--clients", bot.clients, "Devices at once")->capture_default_str()->check(CLI::Range(1, 1000));
+    botCommand->add_option("--matches", bot.matches, "Matches per device")->capture_default_str()->check(CLI::Range(1, 100000));
+    botCommand->add_option("--seed", bot.seed, "Seed of the devices' steering")->capture_default_str();
+    botCommand->add_option("--data-dir", bot.dataDir, "Where the devices keep their accounts (default: a fresh temporary one)");
+
     if (!KnownSubcommand(app, argc, argv, 1)) return 2;
     if (argc > 1 && std::string_view(argv[1]) == "profile" && !KnownSubcommand(*profileCommand, argc, argv, 2)) return 2;
     try {
@@ -108,6 +122,7 @@ int main(int argc, char** argv) {
     if (simCommand->parsed()) return Velkor::RunSim(sim);
     if (serverCommand->parsed()) return Velkor::RunServer(server);
     if (playCommand->parsed()) return Velkor::RunPlay(play);
+    if (botCommand->parsed()) return Velkor::RunBot(bot);
     if (profileCommand->parsed()) {
         profile.action = path->parsed() ? Velkor::ProfileOptions::Action::Path : Velkor::ProfileOptions::Action::Show;
         return Velkor::RunProfile(profile);

@@ -1,5 +1,6 @@
 #include "apps/velkor/commands.h"
 #include "engine/log/log.h"
+#include "scenes/hosting/room_host.h"
 #include "server/server.h"
 
 #include <cstdio>
@@ -17,7 +18,13 @@ int RunServer(const ServerCommandOptions& options) {
         o.net.maxMessageBytes = options.maxMessageBytes;
         o.net.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
         o.maxMessagesPerSecond = options.maxMessagesPerSecond;
+        o.roomStepsPerTick = options.roomStepsPerTick;
+        // Every online room's match runs here; the rooms' own start-up files live beside the store.
+        RoomHost::Options hostOptions;
+        hostOptions.workDir = std::filesystem::path(o.dataDir) / "rooms";
+        RoomHost rooms(hostOptions);
         server::Server srv(o);
+        srv.HostRooms(rooms);
         // The one line on stdout: tools and tests read the port from it.
         std::printf("listening on %s:%u\n", o.bind.c_str(), static_cast<unsigned>(srv.port()));
         std::fflush(stdout);

@@ -6,9 +6,9 @@
 
 namespace Velkor::server {
 
-bool SubscriptionHub::Add(ConnectionId connection, std::int64_t id, const DatabasePath& path) {
+bool SubscriptionHub::Add(ConnectionId connection, std::int64_t id, const DatabasePath& path, bool deltas) {
     const Key key{connection, id};
-    if (!subscriptions_.emplace(key, path).second) return false;
+    if (!subscriptions_.emplace(key, Subscription{path, deltas}).second) return false;
     byPath_[path.text()].insert(key);
     dirty_.insert(key);
     return true;
@@ -18,11 +18,12 @@ bool SubscriptionHub::Remove(ConnectionId connection, std::int64_t id) {
     const Key key{connection, id};
     auto it = subscriptions_.find(key);
     if (it == subscriptions_.end()) return false;
-    auto byPath = byPath_.find(it->second.text());
+    auto byPath = byPath_.find(it->second.path.text());
     byPath->second.erase(key);
     if (byPath->second.empty()) byPath_.erase(byPath);
     subscriptions_.erase(it);
     dirty_.erase(key);
+    changed_.erase(key);
     return true;
 }
 
@@ -43,25 +44,45 @@ std::size_t SubscriptionHub::CountOf(ConnectionId connection) const {
 
 void SubscriptionHub::Mark(const std::string& pathText) {
     auto it = byPath_.find(pathText);
-    if (it != byPath_.end()) dirty_.insert(it->second.begin(), it->second.end());
+    if (it == byPath_.end()) return;
+    dirty_.insert(it->second.begin(), it->second.end());
+    for (const Key& key : it->second) changed_.erase(key);  // the whole value says it all
+}
+
+void SubscriptionHub::MarkBelow(const std::string& pathText, const DatabasePath& changed) {
+    auto it = byPath_.find(pathText);
+    if (it == byPath_.end()) return;
+    // What lies below the subscribed node, relative to it.
+    const std::string below = pathText.empty() ? changed.text() : changed.text().substr(pathText.size() + 1);
+    for (const Key& key : it->second) {
+        if (!subscriptions_.at(key).deltas)
+            dirty_.insert(key);
+        else if (!dirty_.contains(key))
+            changed_[key].insert(below);
+    }
 }
 
 void SubscriptionHub::Changed(const DatabasePath& path) {
-    // The node itself and every node above it...
-    Mark("");
+    // Every node above the changed one, then the node itself...
     std::string prefix;
     for (const auto& key : path.keys()) {
+        MarkBelow(prefix, path);
         if (!prefix.empty()) prefix += '/';
         prefix += key;
-        Mark(prefix);
     }
+    Mark(prefix);
     // ...and every node below it: their paths lie in [path + "/", path + "0"), as '0' follows '/'.
     if (path.IsRoot()) {
-        for (const auto& [_, keys] : byPath_) dirty_.insert(keys.begin(), keys.end());
+        for (const auto& [text, _] : byPath_) Mark(text);
         return;
     }
     for (auto it = byPath_.lower_bound(path.text() + "/"); it != byPath_.end() && it->first < path.text() + "0"; ++it)
-        dirty_.insert(it->second.begin(), it->second.end());
+        Mark(it->first);
+}
+
+std::string SubscriptionHub::DeltaText(std::int64_t id, const std::string& path, const std::string& changesJson) {
+    return R"({"event":"delta","sub":)" + std::to_string(id) + R"(,"path":)" + nlohmann::json(path).dump() +
+           R"(,"changes":)" + changesJson + "}";
 }
 
 std::string SubscriptionHub::EventText(std::int64_t id, const std::string& path, const std::string& valueJson) {
@@ -72,15 +93,38 @@ std::string SubscriptionHub::EventText(std::int64_t id, const std::string& path,
 void SubscriptionHub::Flush(const Reader& read, const Sender& send) {
     auto dirty = std::move(dirty_);
     dirty_.clear();
+    auto changed = std::move(changed_);
+    changed_.clear();
     // Several subscribers of one node share one read of it.
     std::unordered_map<std::string, std::string> values;
+    const auto valueAt = [&](const DatabasePath& path) -> const std::string& {
+        auto value = values.find(path.text());
+        if (value == values.end()) value = values.emplace(path.text(), read(path).dump()).first;
+        return value->second;
+    };
     for (const Key& key : dirty) {
         auto it = subscriptions_.find(key);
         if (it == subscriptions_.end()) continue;
-        const std::string& text = it->second.text();
-        auto value = values.find(text);
-        if (value == values.end()) value = values.emplace(text, read(it->second).dump()).first;
-        send(key.first, EventText(key.second, text, value->second));
+        send(key.first, EventText(key.second, it->second.path.text(), valueAt(it->second.path)));
+    }
+    for (const auto& [key, paths] : changed) {
+        auto it = subscriptions_.find(key);
+        if (it == subscriptions_.end()) continue;
+        const DatabasePath& node = it->second.path;
+        std::string changes = "[";
+        for (const std::string& below : paths) {
+            // A changed node whose new value holds this one goes out instead.
+            bool covered = false;
+            for (auto slash = below.find('/'); slash != std::string::npos && !covered; slash = below.find('/', slash + 1))
+                covered = paths.contains(below.substr(0, slash));
+            if (covered) continue;
+            DatabasePath at = node;
+            const DatabasePath relative = DatabasePath::Parse(below);
+            for (const auto& k : relative.keys()) at = at.Child(k);
+            if (changes.size() > 1) changes += ',';
+            changes += R"({"path":)" + nlohmann::json(below).dump() + R"(,"value":)" + valueAt(at) + "}";
+        }
+        send(key.first, DeltaText(key.second, node.text(), changes + "]"));
     }
 }
 

@@ -1,6 +1,27 @@
 #include "server/rules/access_rules.h"
 
 namespace Velkor::server {
+namespace {
+
+bool IsIndex(const std::string& key) {
+    return !key.empty() && key.size() <= 9 && key.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+bool AccessRules::IsSeatInput(const DatabasePath& path) {
+    const auto& k = path.keys();
+    if (k.size() < 7 || k[0] != kRooms || k[4] != "players" || !IsIndex(k[5])) return false;
+    if (k.size() == 7) return k[6] == "inputStream";
+    return k.size() == 8 && k[6] == "inputEvents" && IsIndex(k[7]);
+}
+
+std::optional<DatabasePath> AccessRules::RoomOf(const DatabasePath& path) {
+    if (!IsRoom(path) || path.keys().size() < 4) return std::nullopt;
+    DatabasePath room = path;
+    while (room.keys().size() > 4) room = room.Parent();
+    return room;
+}
 
 bool AccessRules::IsDurable(const DatabasePath& path) { return !path.IsRoot() && path.keys()[0] == kProfiles; }
 
@@ -13,8 +34,8 @@ std::string AccessRules::Check(const std::string& userId, const DatabasePath& pa
         return "only your own account's data can be reached";
     }
     if (!keys.empty() && keys[0] == kRooms) {
-        if (access == Access::Read || roomWritesOpen) return {};
-        return "game rooms can't be written";
+        if (access == Access::Read || roomWritesOpen || IsSeatInput(path)) return {};
+        return "a device writes nothing into a room but its own seat's input";
     }
     return "nothing is served at " + (path.IsRoot() ? std::string("the root") : path.text());
 }

@@ -2,6 +2,7 @@
 
 #include "services/cloud/database_path.h"
 
+#include <optional>
 #include <string>
 
 namespace Velkor::server {
@@ -12,13 +13,14 @@ enum class Access {
 };
 
 // Who may touch which node. A signed-in device reads and writes its own profile subtree
-// "user_data/<version>/<its id>/…" and reads the game rooms; everything else is refused.
+// "user_data/<version>/<its id>/…", reads the game rooms and writes into a room only a seat's input
+// (whose seat it is, the room's authority judges); everything else is refused.
 class AccessRules {
 public:
     static constexpr const char* kProfiles = "user_data";
     static constexpr const char* kRooms = "game_rooms";
 
-    // Until the online match opens room writes to the seats, only tools (the benchmarks) may.
+    // Any room write for tools (the benchmarks) on a server that hosts no matches.
     bool roomWritesOpen = false;
 
     // Empty when allowed, else why not (the text the device is told).
@@ -26,6 +28,11 @@ public:
 
     // Whether the node lives in the durable store (profiles) rather than in memory (rooms).
     static bool IsDurable(const DatabasePath& path);
+    static bool IsRoom(const DatabasePath& path) { return !path.IsRoot() && path.keys()[0] == kRooms; }
+    // "game_rooms/<version>/<mode>/<room>/players/<seat>/inputStream", or ".../inputEvents/<n>".
+    static bool IsSeatInput(const DatabasePath& path);
+    // The room node a path lies in ("game_rooms/<version>/<mode>/<room>"); none above a room.
+    static std::optional<DatabasePath> RoomOf(const DatabasePath& path);
 };
 
 }  // namespace Velkor::server

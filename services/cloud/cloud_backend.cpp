@@ -16,4 +16,10 @@ std::shared_ptr<ICloudBackend>& DefaultRef() {
 void ICloudBackend::SetDefault(std::shared_ptr<ICloudBackend> backend) { DefaultRef() = std::move(backend); }
 std::shared_ptr<ICloudBackend> ICloudBackend::Default() { return DefaultRef(); }
 
+IRealtimeDatabase::SubscriptionId IRealtimeDatabase::SubscribeChanges(const std::string& path, ChangesHandler handler) {
+    return SubscribeValueChanged(path, [handler = std::move(handler)](const nlohmann::json& value) {
+        handler({Change{"", value}});
+    });
+}
+
 }  // namespace Velkor

@@ -58,6 +58,18 @@ public:
                                                      const nlohmann::json& value) = 0;
     // The handler gets the whole value at `path` once now and again after every change at or below it.
     virtual SubscriptionId SubscribeValueChanged(const std::string& path, ValueHandler handler) = 0;
+
+    // One change of a followed node: the path of the changed node below it ("" for the node itself)
+    // and its new value (null: removed).
+    struct Change {
+        std::string path;
+        nlohmann::json value;
+    };
+    using ChangesHandler = std::function<void(const std::vector<Change>& changes)>;
+    // As SubscribeValueChanged, but only the first report holds the whole node; later ones hold the
+    // new values of the nodes below it that changed. A back end that can't tell what changed reports
+    // the whole node every time. Unsubscribe as usual.
+    virtual SubscriptionId SubscribeChanges(const std::string& path, ChangesHandler handler);
     virtual void Unsubscribe(SubscriptionId id) = 0;
     virtual void SetPersistenceEnabled(bool enabled) = 0;
 };

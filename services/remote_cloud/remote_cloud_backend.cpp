@@ -28,7 +28,8 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
     using Reply = std::function<void(const json* result, const std::string* error)>;
     struct Subscription {
         std::string path;
-        IRealtimeDatabase::ValueHandler handler;
+        IRealtimeDatabase::ValueHandler handler;    // a value subscription's
+        IRealtimeDatabase::ChangesHandler changes;  // a delta subscription's
     };
 
     State(engine::Application& a, std::string u, std::filesystem::path f)
@@ -175,11 +176,13 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
             }
             SetReady(DependencyStatus::Available);
         });
-        for (const auto& [id, sub] : subscriptions) SendSubscribe(id, sub.path);
+        for (const auto& [id, sub] : subscriptions) SendSubscribe(id, sub);
     }
 
-    void SendSubscribe(IRealtimeDatabase::SubscriptionId id, const std::string& path) {
-        Send("subscribe", {{"sub", id}, {"path", path}}, [path](const json*, const std::string* error) {
+    void SendSubscribe(IRealtimeDatabase::SubscriptionId id, const Subscription& sub) {
+        json body = {{"sub", id}, {"path", sub.path}};
+        if (sub.changes) body["deltas"] = true;
+        Send("subscribe", std::move(body), [path = sub.path](const json*, const std::string* error) {
             if (error) engine::Log::Error("[RemoteCloudBackend:SubscribeValueChanged] {0}: {1}", path, *error);
         });
     }
@@ -207,11 +210,24 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
             return;
         }
         if (message.contains("event")) {
-            if (message["event"] != "value" || !message.contains("sub") || !message["sub"].is_number_integer()) return;
+            if (!message.contains("sub") || !message["sub"].is_number_integer()) return;
             auto it = subscriptions.find(message["sub"].get<IRealtimeDatabase::SubscriptionId>());
             if (it == subscriptions.end()) return;
-            auto handler = it->second.handler;  // the handler may unsubscribe itself
-            handler(message.contains("value") ? message["value"] : json());
+            const Subscription sub = it->second;  // the handler may unsubscribe itself
+            if (message["event"] == "value") {
+                const json value = message.contains("value") ? message["value"] : json();
+                if (sub.changes)
+                    sub.changes({{"", value}});
+                else
+                    sub.handler(value);
+            } else if (message["event"] == "delta" && sub.changes && message.contains("changes") &&
+                       message["changes"].is_array()) {
+                std::vector<IRealtimeDatabase::Change> changes;
+                for (const auto& c : message["changes"])
+                    if (c.is_object() && c.contains("path") && c["path"].is_string())
+                        changes.push_back({c["path"].get<std::string>(), c.contains("value") ? c["value"] : json()});
+                sub.changes(changes);
+            }
             return;
         }
         if (!message.contains("id") || !message["id"].is_number_integer()) {
@@ -330,8 +346,17 @@ public:
     SubscriptionId SubscribeValueChanged(const std::string& path, ValueHandler handler) override {
         const std::string p = DatabasePath::Parse(path).text();
         const SubscriptionId id = ++s_.lastSubscription;
-        s_.subscriptions.emplace(id, State::Subscription{p, std::move(handler)});
-        if (s_.connected) s_.SendSubscribe(id, p);
+        const auto& sub = s_.subscriptions.emplace(id, State::Subscription{p, std::move(handler), {}}).first->second;
+        if (s_.connected) s_.SendSubscribe(id, sub);
+        return id;
+    }
+
+    // The server sends the whole node first, then only what changed below it.
+    SubscriptionId SubscribeChanges(const std::string& path, ChangesHandler handler) override {
+        const std::string p = DatabasePath::Parse(path).text();
+        const SubscriptionId id = ++s_.lastSubscription;
+        const auto& sub = s_.subscriptions.emplace(id, State::Subscription{p, {}, std::move(handler)}).first->second;
+        if (s_.connected) s_.SendSubscribe(id, sub);
         return id;
     }
 

@@ -44,6 +44,45 @@ TEST(SubscriptionHub, ManyChangesInOneTickReachEachSubscriberOnceAndOnlyThoseCon
     EXPECT_FALSE(hub.HasPending());
 }
 
+// A delta subscriber hears the whole node once, then one message per flush holding each changed
+// node below it once (none twice when a changed node holds another), and the whole node again
+// when it is replaced from above.
+TEST(SubscriptionHub, ADeltaSubscriberGetsOnlyWhatChangedOncePerFlush) {
+    SubscriptionHub hub;
+    ASSERT_TRUE(hub.Add(1, 1, P("rooms/r1"), true));
+    std::vector<json> sent;
+    auto send = [&](ConnectionId, std::string text) { sent.push_back(json::parse(text)); };
+    auto read = [](const DatabasePath& p) { return json(p.text()); };
+    EXPECT_TRUE(hub.HasPending());
+    hub.Changed(P("rooms/r1/ball"));  // before the first value: the whole value says it
+    hub.Flush(read, send);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["event"], "value");
+    sent.clear();
+
+    for (int i = 0; i < 3; ++i) hub.Changed(P("rooms/r1/players/0/dynamic"));
+    hub.Changed(P("rooms/r1/ball/position"));
+    hub.Changed(P("rooms/r1/ball"));
+    hub.Changed(P("rooms/r1/ball-x"));  // sorts between "ball" and "ball/…" but is not below it
+    hub.Changed(P("rooms/r2/ball"));    // another room
+    EXPECT_TRUE(hub.HasPending());
+    hub.Flush(read, send);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["event"], "delta");
+    EXPECT_EQ(sent[0]["path"], "rooms/r1");
+    EXPECT_EQ(sent[0]["changes"], json::parse(R"([{"path":"ball","value":"rooms/r1/ball"},
+        {"path":"ball-x","value":"rooms/r1/ball-x"},
+        {"path":"players/0/dynamic","value":"rooms/r1/players/0/dynamic"}])"));
+    EXPECT_FALSE(hub.HasPending());
+    sent.clear();
+
+    hub.Changed(P("rooms/r1/ball"));
+    hub.Changed(P("rooms"));
+    hub.Flush(read, send);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["event"], "value");
+}
+
 TEST(MemoryTree, WritesFollowTheDurableStoresRules) {
     MemoryTree tree;
     tree.Set(P("rooms/r1"), json::parse(R"({"state":2,"players":[{"uid":"a"},{"uid":"b"}],"gone":null})"));

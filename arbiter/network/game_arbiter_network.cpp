@@ -1,0 +1,257 @@
+#include "arbiter/network/game_arbiter_network.h"
+
+#include "core/json/json_form.h"
+#include "engine/log/log.h"
+#include "services/cloud/json_tree.h"
+#include "services/firebase/firebase_manager.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace Velkor {
+namespace {
+
+using nlohmann::json;
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+}  // namespace
+
+std::string GameArbiterNetwork::RoomsPath(GameMode mode) {
+    return std::string("game_rooms/") + version + "/" + Lower(engine::EnumToString(mode));
+}
+
+bool GameArbiterNetwork::isFirebaseReady() const { return FirebaseManager::Instance() != nullptr; }
+
+engine::Task<bool> GameArbiterNetwork::OnInitializeAsync() { co_return isFirebaseReady(); }
+
+engine::Task<bool> GameArbiterNetwork::OnTerminate() {
+    co_await ExitGameRoom();
+    UntrackGameRoom();
+    co_return true;
+}
+
+void GameArbiterNetwork::OnDestroy() {
+    *alive_ = false;
+    UntrackGameRoom();
+    GameArbiter::OnDestroy();
+}
+
+engine::Task<std::shared_ptr<GameRoomData>> GameArbiterNetwork::FindWaitingGameRoom(GameMode mode) {
+    auto* cloud = FirebaseManager::Instance();
+    if (!cloud || !cloud->functions) {
+        engine::Log::Error("[GameArbiter:FindGameRoom] Firebase is not ready");
+        co_return nullptr;
+    }
+    // Joining or making a room is one call to the server, so no two devices take one seat.
+    json seat = json::object();
+    if (userSeat) {
+        seat["displayName"] = userSeat->displayName;
+        seat["characterId"] = static_cast<int>(userSeat->characterId);
+        seat["characterRank"] = userSeat->characterRank;
+    }
+    json param = {{"mode", static_cast<int>(mode)}, {"seat", std::move(seat)}};
+    auto alive = alive_;
+    try {
+        const json answer = co_await cloud->functions->CallAsync("findWaitingGameRoom", param);
+        if (!*alive) co_return nullptr;
+        if (!answer.is_object() || !answer.contains("path") || !answer["path"].is_string() || !answer.contains("room") ||
+            !answer["room"].is_object())
+            throw std::runtime_error("the server's matchmaking answer holds no room");
+        Track(answer["path"].get<std::string>(), answer["room"]);
+        co_return lastUpdatedGameRoomData;
+    } catch (const std::exception& e) {
+        engine::Log::Error("[GameArbiter:FindGameRoom] {0}", e.what());
+    }
+    co_return nullptr;
+}
+
+void GameArbiterNetwork::Track(const std::string& path, const json& room) {
+    UntrackGameRoom();
+    trackingGameRoomRef_ = path;
+    roomLost_.clear();
+    roomClosed_ = false;
+    roomJson_ = room;
+    Rebuild();
+    nextGameEventIndex = 0;
+    nextPlayerInputIndex.clear();
+    if (auto* cloud = FirebaseManager::Instance(); cloud && cloud->database)
+        subscription_ = cloud->database->SubscribeChanges(
+            path, [this](const std::vector<IRealtimeDatabase::Change>& changes) { OnRoomChanged(changes); });
+}
+
+void GameArbiterNetwork::UntrackGameRoom() {
+    if (!trackingGameRoomRef_.empty()) {
+        if (auto* cloud = FirebaseManager::Instance(); cloud && cloud->database && subscription_)
+            cloud->database->Unsubscribe(subscription_);
+        subscription_ = 0;
+        trackingGameRoomRef_.clear();
+    }
+    roomJson_ = nullptr;
+    changed_ = false;
+    lastUpdatedGameRoomData = nullptr;
+}
+
+void GameArbiterNetwork::OnRoomChanged(const std::vector<IRealtimeDatabase::Change>& changes) {
+    for (const auto& change : changes) {
+        if (change.path.empty()) {
+            // A deleted room leaves its last record as it was; before its match ended, the server
+            // that ran it is gone.
+            if (change.value.is_null()) {
+                roomClosed_ = true;
+                const auto& room = lastUpdatedGameRoomData;
+                const bool ended = room && (room->state == GameState::Win || room->state == GameState::Defeat ||
+                                            room->state == GameState::Draw);
+                if (room && !ended && roomLost_.empty()) {
+                    roomLost_ = kRoomLostMessage;
+                    engine::Log::Warning("[GameArbiter:RoomChanged] the room {0} is gone before its match ended",
+                                         trackingGameRoomRef_);
+                }
+                continue;
+            }
+            roomJson_ = change.value;
+        } else {
+            try {
+                JsonTreeSet(roomJson_, DatabasePath::Parse(change.path), change.value);
+            } catch (const std::exception& e) {
+                engine::Log::Error("[GameArbiter:RoomChanged] {0}", e.what());
+                continue;
+            }
+        }
+        changed_ = true;
+    }
+}
+
+void GameArbiterNetwork::Update() {
+    if (changed_) Rebuild();
+}
+
+void GameArbiterNetwork::Rebuild() {
+    changed_ = false;
+    if (!roomJson_.is_object()) return;
+    auto room = std::make_shared<GameRoomData>();
+    try {
+        FromJson(roomJson_, *room);
+    } catch (const std::exception& e) {
+        engine::Log::Error("[GameArbiter:RoomChanged] {0}", e.what());
+        return;
+    }
+    // Readers holding the previous record keep a consistent old copy.
+    lastUpdatedGameRoomData = std::move(room);
+    ++rebuilds_;
+}
+
+engine::Task<bool> GameArbiterNetwork::WriteBelow(const char* operation, std::string below, std::string text) {
+    auto* cloud = FirebaseManager::Instance();
+    try {
+        if (!cloud || !cloud->database) throw std::runtime_error("Firebase is not ready");
+        const std::string path = trackingGameRoomRef_ + "/" + below;
+        co_await cloud->database->SetRawJsonValueAsync(path, text);
+        co_return true;
+    } catch (const std::exception& e) {
+        engine::Log::Error("[GameArbiter:{0}] {1}", operation, e.what());
+    }
+    co_return false;
+}
+
+engine::Task<bool> GameArbiterNetwork::SetGameRoomPlayers(Players players) {
+    if (trackingGameRoomRef_.empty()) co_return false;
+    // Built outside co_await: g++ 12 frees temporaries inside one twice.
+    std::string text = ToJsonText(players);
+    co_return co_await WriteBelow("SetGameRoomPlayers", "players", std::move(text));
+}
+
+engine::Task<bool> GameArbiterNetwork::SetBallData(std::shared_ptr<BallData> ballData) {
+    if (trackingGameRoomRef_.empty()) {
+        engine::Log::Error("[GameArbiter:SetBallData] invalid trackingGameRoomRef:{0}", trackingGameRoomRef_);
+        co_return false;
+    }
+    std::string text = ballData ? ToJsonText(*ballData) : std::string("null");
+    co_return co_await WriteBelow("SetBallData", "ball", std::move(text));
+}
+
+engine::Task<bool> GameArbiterNetwork::SetPlayerDynamicData(std::string playerUid,
+                                                            std::shared_ptr<PlayerDataDynamic> dynamicData) {
+    const int index = GetPlayerDataIndex(playerUid);
+    if (index < 0 || trackingGameRoomRef_.empty()) {
+        engine::Log::Error("[GameArbiter:SetPlayerDynamicData] invalid trackingGameRoomRef:{0} or playerIndex:{1}",
+                           trackingGameRoomRef_, index);
+        co_return false;
+    }
+    std::string below = "players/" + std::to_string(index) + "/dynamic";
+    std::string text = dynamicData ? ToJsonText(*dynamicData) : std::string("null");
+    co_return co_await WriteBelow("SetPlayerDynamicData", std::move(below), std::move(text));
+}
+
+engine::Task<bool> GameArbiterNetwork::SetPlayerInputDirection(std::string playerUid, glm::vec2 direction) {
+    const int index = GetPlayerDataIndex(playerUid);
+    if (index < 0 || trackingGameRoomRef_.empty()) {
+        engine::Log::Error("[GameArbiter:SetPlayerInputDirection] invalid trackingGameRoomRef:{0} or playerIndex:{1}",
+                           trackingGameRoomRef_, index);
+        co_return false;
+    }
+    auto& seat = lastUpdatedGameRoomData->players[static_cast<std::size_t>(index)];
+    if (!seat->inputStream) seat->inputStream = std::make_shared<PlayeInputStreaming>();
+    seat->inputStream->direction = direction;
+    std::string below = "players/" + std::to_string(index) + "/inputStream";
+    std::string text = ToJsonText(*seat->inputStream);
+    co_return co_await WriteBelow("SetPlayerInputDirection", std::move(below), std::move(text));
+}
+
+engine::Task<bool> GameArbiterNetwork::AddPlayerInputEventData(std::string playerUid, PlayerInputEventType type,
+                                                               std::string json) {
+    const int index = GetPlayerDataIndex(playerUid);
+    if (index < 0 || trackingGameRoomRef_.empty()) {
+        engine::Log::Error("[GameArbiter:AddPlayerInputEvent] invalid trackingGameRoomRef:{0} or playerIndex:{1}",
+                           trackingGameRoomRef_, index);
+        co_return false;
+    }
+    PlayerInputEventData envelope;
+    envelope.type = type;
+    envelope.json = std::move(json);
+    const int k = nextPlayerInputIndex[playerUid]++;
+    std::string below = "players/" + std::to_string(index) + "/inputEvents/" + std::to_string(k);
+    std::string text = ToJsonText(envelope);
+    co_return co_await WriteBelow("AddPlayerInputEvent", std::move(below), std::move(text));
+}
+
+engine::Task<bool> GameArbiterNetwork::AddGameEventData(GameEventType type, std::string json) {
+    if (trackingGameRoomRef_.empty()) {
+        engine::Log::Error("[GameArbiter:AddGameEvent] invalid trackingGameRoomRef:{0}", trackingGameRoomRef_);
+        co_return false;
+    }
+    GameEventData envelope;
+    envelope.type = type;
+    envelope.json = std::move(json);
+    const int n = nextGameEventIndex++;
+    std::string below = "gameEvents/" + std::to_string(n);
+    std::string text = ToJsonText(envelope);
+    co_return co_await WriteBelow("AddGameEvent", std::move(below), std::move(text));
+}
+
+engine::Task<bool> GameArbiterNetwork::CancelWaiting() {
+    if (!lastUpdatedGameRoomData) co_return true;
+    if (lastUpdatedGameRoomData->state != GameState::Waiting) co_return false;
+    co_return co_await ExitGameRoom();
+}
+
+engine::Task<bool> GameArbiterNetwork::ExitGameRoom() {
+    if (!lastUpdatedGameRoomData) co_return true;
+    // The server hands the room on or lets it go, as the seats left in it say.
+    const std::string room = trackingGameRoomRef_;
+    UntrackGameRoom();
+    auto* cloud = FirebaseManager::Instance();
+    if (room.empty() || !cloud || !cloud->functions) co_return true;
+    json param = {{"path", room}};
+    try {
+        co_await cloud->functions->CallAsync("leaveGameRoom", param);
+    } catch (const std::exception& e) {
+        engine::Log::Error("[GameArbiter:ExitGameRoom] {0}", e.what());
+    }
+    co_return true;
+}
+
+}  // namespace Velkor

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "arbiter/game_arbiter.h"
+#include "services/cloud/cloud_backend.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Velkor {
+
+// The arbiter of an online match: the room is a node of the server's database, run by the server.
+// This side finds a seat through the server's matchmaking, follows the room as deltas of what
+// changed, and writes nothing into it but its own seat's input.
+class GameArbiterNetwork : public GameArbiter {
+public:
+    static constexpr const char* version = "v5";
+    // Where the rooms of a mode live: "game_rooms/<version>/<mode in lower case>".
+    static std::string RoomsPath(GameMode mode);
+
+    // The room node followed; empty when none is.
+    const std::string& trackingGameRoomRef() const { return trackingGameRoomRef_; }
+    int nextGameEventIndex = 0;
+    std::map<std::string, int> nextPlayerInputIndex;
+    bool isFirebaseReady() const;
+
+    engine::Task<bool> SetGameRoomPlayers(Players players) override;
+    engine::Task<std::shared_ptr<GameRoomData>> FindWaitingGameRoom(GameMode mode) override;
+    engine::Task<bool> CancelWaiting() override;
+    engine::Task<bool> ExitGameRoom() override;
+    engine::Task<bool> SetPlayerInputDirection(std::string playerUid, glm::vec2 direction) override;
+    engine::Task<bool> SetBallData(std::shared_ptr<BallData> ballData) override;
+    engine::Task<bool> SetPlayerDynamicData(std::string playerUid, std::shared_ptr<PlayerDataDynamic> dynamicData) override;
+    engine::Task<bool> AddPlayerInputEventData(std::string playerUid, PlayerInputEventType type, std::string json) override;
+    engine::Task<bool> AddGameEventData(GameEventType type, std::string json) override;
+    void UntrackGameRoom();
+
+    // The room record is rebuilt from the changes that came in, at most once a frame.
+    void Update() override;
+    void OnDestroy() override;
+    std::string RoomLostReason() const override { return roomLost_; }
+    // The server let the room go: the record is final.
+    bool roomClosed() const { return roomClosed_; }
+    static constexpr const char* kRoomLostMessage = "The server ended the match. Your profile is safe.";
+    // How many times the room record was rebuilt from the server's copy.
+    int rebuilds() const { return rebuilds_; }
+
+protected:
+    engine::Task<bool> OnInitializeAsync() override;
+    engine::Task<bool> OnTerminate() override;
+
+private:
+    ICloudBackend* Cloud() const;
+    void Track(const std::string& path, const nlohmann::json& room);
+    void OnRoomChanged(const std::vector<IRealtimeDatabase::Change>& changes);
+    void Rebuild();
+    // Writes one record at `below` the tracked room; false (with `operation`'s error line) on failure.
+    engine::Task<bool> WriteBelow(const char* operation, std::string below, std::string json);
+
+    std::string trackingGameRoomRef_;
+    IRealtimeDatabase::SubscriptionId subscription_ = 0;
+    nlohmann::json roomJson_;  // the server's copy, as the deltas leave it
+    bool changed_ = false;
+    std::string roomLost_;
+    bool roomClosed_ = false;
+    int rebuilds_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // answers that come after the end go nowhere
+};
+
+}  // namespace Velkor

@@ -1,0 +1,330 @@
+#include "scenes/hosting/room_host.h"
+
+#include "ai/ai_factory.h"
+#include "ai/ai_player_base.h"
+#include "arbiter/network/game_arbiter_network.h"
+#include "core/json/json_form.h"
+#include "engine/log/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/util/random.h"
+#include "engine/util/utf8.h"
+#include "match/game_manager.h"
+#include "pilot/player/player.h"
+#include "rules/modes/game_mode_manager.h"
+#include "scenes/hosting/hosted_arbiter.h"
+#include "scenes/hosting/room_diff.h"
+#include "scenes/runtime/game_runtime.h"
+#include "scenes/runtime/next_match_context.h"
+#include "server/rules/access_rules.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+namespace Velkor {
+namespace {
+
+using nlohmann::json;
+
+constexpr float kStepSeconds = 0.02f;
+constexpr std::size_t kMaxDisplayNameBytes = 64;
+// Deep enough that one pilot's new pose is one change ("players/3/dynamic"), not its whole seat.
+constexpr int kDiffDepth = 3;
+
+bool IsOnlineMode(int mode) {
+    return mode == static_cast<int>(GameMode::LastManStanding) || mode == static_cast<int>(GameMode::TeamSoccer) ||
+           mode == static_cast<int>(GameMode::DodgeBall);
+}
+
+bool IsResult(GameState s) { return s == GameState::Win || s == GameState::Defeat || s == GameState::Draw; }
+
+// Before Ready the room may still take people; from Ready on its seats are set.
+bool IsUnderWay(GameState s) { return s >= GameState::Ready; }
+
+std::int64_t NowMillis() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The seat a person brings, from what their device says: only the name and ship are theirs to
+// choose, and the uid is their account's.
+std::shared_ptr<PlayerData> SeatOf(const std::string& userId, const json& asked) {
+    auto seat = std::make_shared<PlayerData>();
+    seat->uid = userId;
+    if (auto it = asked.find("displayName"); it != asked.end() && it->is_string()) {
+        // Cut between characters, never inside one.
+        const std::string& name = it->get_ref<const std::string&>();
+        std::size_t end = 0;
+        while (end < name.size()) {
+            const std::size_t next = end + std::max<std::size_t>(1, engine::Utf8SequenceLength(name, end));
+            if (next > kMaxDisplayNameBytes) break;
+            end = next;
+        }
+        seat->displayName = name.substr(0, end);
+    }
+    if (auto it = asked.find("characterId"); it != asked.end() && it->is_number_integer()) {
+        const int id = it->get<int>();
+        if (id >= static_cast<int>(CharacterId::Bomber) && id <= static_cast<int>(CharacterId::Jumper))
+            seat->characterId = static_cast<CharacterId>(id);
+    }
+    if (seat->characterId == CharacterId::None) seat->characterId = CharacterId::Bomber;
+    if (auto it = asked.find("characterRank"); it != asked.end() && it->is_number_integer())
+        seat->characterRank = std::clamp(it->get<int>(), 1, 100);
+    return seat;
+}
+
+int SeatIndex(const DatabasePath& path) { return std::stoi(path.keys()[5]); }
+
+}  // namespace
+
+struct RoomHost::Room {
+    std::string key;
+    GameMode mode = GameMode::None;
+    DatabasePath path;
+    std::filesystem::path dir;
+    std::unique_ptr<GameRuntime> runtime;
+    std::shared_ptr<GameRoomData> record;
+    GameManager* match = nullptr;
+    int seats = 0;
+    json published;  // the room as the tree holds it
+    int stepsSinceEnd = -1;
+    std::map<std::string, AIPlayerBase*> standIns;  // computer players flying dropped people's seats
+    bool closed = false;
+
+    GameState state() const { return match ? match->gameState() : GameState::None; }
+    std::shared_ptr<PlayerData> SeatOfUser(const std::string& userId) const {
+        for (const auto& s : record->players)
+            if (s && s->uid == userId) return s;
+        return nullptr;
+    }
+    bool HasPeople() const {
+        for (const auto& s : record->players)
+            if (s && !s->IsComputer()) return true;
+        return false;
+    }
+    bool Joinable() const {
+        return !closed && !IsUnderWay(state()) && static_cast<int>(record->players.size()) < seats;
+    }
+};
+
+RoomHost::RoomHost(Options options) : options_(std::move(options)) {
+    // Rooms live no longer than the process: what an earlier run left is nobody's.
+    std::error_code ec;
+    std::filesystem::remove_all(options_.workDir, ec);
+}
+
+RoomHost::~RoomHost() = default;
+
+auto RoomHost::Open(GameMode mode) -> Room* {
+    if (rooms_.size() >= options_.maxRooms) throw std::runtime_error("the server hosts as many rooms as it can");
+    auto room = std::make_unique<Room>();
+    room->key = keys_.Next(NowMillis());
+    room->mode = mode;
+    room->path = DatabasePath::Parse(GameArbiterNetwork::RoomsPath(mode)).Child(room->key);
+    room->dir = options_.workDir / room->key;
+    RuntimeOptions runtimeOptions;
+    runtimeOptions.dataDir = room->dir;
+    runtimeOptions.newAccountId = "room-host";
+    room->runtime = std::make_unique<GameRuntime>(runtimeOptions);
+    if (!room->runtime->RunStartUp(kStepSeconds))
+        throw std::runtime_error("a room could not start: " + room->runtime->FailureReason());
+
+    auto& app = room->runtime->app();
+    engine::Application::Scope scope(app);
+    auto* modes = GameModeManager::Instance();
+    auto settings = modes ? modes->GetModeSetting(mode) : nullptr;
+    if (!settings) throw std::runtime_error("no settings for the mode " + engine::EnumToString(mode));
+    modes->SetCurrentMode(mode);
+    room->seats = settings->PlayerCount();
+    room->record = std::make_shared<GameRoomData>();
+    room->record->id = room->key;
+    room->record->mode = mode;
+    room->record->state = GameState::Waiting;
+
+    MatchContext context;
+    context.authority = true;  // seats nobody: every person plays from a device
+    auto record = room->record;
+    context.arbiterFactory = [record](engine::GameObject& host) -> GameArbiter* {
+        auto* arbiter = host.AddComponent<HostedArbiter>();
+        arbiter->hostedRoom = record;
+        return arbiter;
+    };
+    context.random = std::make_shared<engine::RandomStream>(options_.seed + opened_++);
+    SetNextMatchContext(std::move(context));
+    if (!app.scenes().LoadSceneNow(engine::EnumToString(mode)))
+        throw std::runtime_error("no scene for the mode " + engine::EnumToString(mode));
+    room->match = GameManager::Instance();
+    engine::Log::Info("[RoomHost:Open] room {0} of {1}", room->key, engine::EnumToString(mode));
+    rooms_.push_back(std::move(room));
+    return rooms_.back().get();
+}
+
+RoomHost::Seat RoomHost::JoinOrMake(const std::string& userId, int mode, const json& asked) {
+    if (!IsOnlineMode(mode)) throw std::runtime_error("no online rooms for the mode " + std::to_string(mode));
+    const auto gameMode = static_cast<GameMode>(mode);
+    Room* taken = nullptr;
+    // A waiting room that holds this person already is theirs again, untouched.
+    for (auto& room : rooms_)
+        if (room->mode == gameMode && !room->closed && !IsUnderWay(room->state()) && room->SeatOfUser(userId)) {
+            taken = room.get();
+            break;
+        }
+    if (!taken) {
+        for (auto& room : rooms_)
+            if (room->mode == gameMode && room->Joinable()) {
+                taken = room.get();
+                break;
+            }
+        if (!taken) taken = Open(gameMode);
+        taken->record->players.push_back(SeatOf(userId, asked));
+        if (taken->record->ownerId.empty()) taken->record->ownerId = userId;
+    }
+    Publish(*taken);
+    return {taken->path.text(), taken->published};
+}
+
+auto RoomHost::Find(const DatabasePath& roomPath) -> Room* {
+    for (auto& room : rooms_)
+        if (!room->closed && room->path.text() == roomPath.text()) return room.get();
+    return nullptr;
+}
+
+std::string RoomHost::Input(const std::string& userId, const DatabasePath& path, const json& value) {
+    const auto roomPath = server::AccessRules::RoomOf(path);
+    Room* room = roomPath ? Find(*roomPath) : nullptr;
+    if (!room) return "there is no such room";
+    if (!server::AccessRules::IsSeatInput(path)) return "a device writes nothing into a room but its own seat's input";
+    const int index = SeatIndex(path);
+    auto& players = room->record->players;
+    if (index >= static_cast<int>(players.size()) || !players[index] || players[index]->uid != userId)
+        return "that seat is not yours";
+    PlayerData& seat = *players[index];
+    if (!value.is_object()) return "a seat's input is a record";
+    engine::Application::Scope scope(room->runtime->app());
+    try {
+        if (path.keys().size() == 7) {
+            auto stream = std::make_shared<PlayeInputStreaming>();
+            FromJson(value, *stream);
+            if (!std::isfinite(stream->direction.x) || !std::isfinite(stream->direction.y))
+                return "a direction is two finite numbers";
+            seat.inputStream = std::move(stream);
+            return {};
+        }
+        const std::size_t n = std::stoul(path.keys()[7]);
+        if (n != seat.inputEvents.size())
+            return "the seat's next input event is number " + std::to_string(seat.inputEvents.size());
+        auto envelope = std::make_shared<PlayerInputEventData>();
+        FromJson(value, *envelope);
+        seat.inputEvents.push_back(std::move(envelope));
+        return {};
+    } catch (const std::exception& e) {
+        return std::string("not a seat's input: ") + e.what();
+    }
+}
+
+bool RoomHost::Leave(const std::string& userId, const DatabasePath& roomPath) {
+    Room* room = Find(roomPath);
+    if (!room || !room->SeatOfUser(userId)) return false;
+    auto& players = room->record->players;
+    if (IsUnderWay(room->state())) {
+        // The seat stays in the match; a room nobody watches any more is let go.
+        bool others = false;
+        for (const auto& s : players) others = others || (s && !s->IsComputer() && s->uid != userId);
+        if (!others) Close(*room);
+        return true;
+    }
+    players.erase(std::remove_if(players.begin(), players.end(), [&](const auto& s) { return s && s->uid == userId; }),
+                  players.end());
+    if (!room->HasPeople()) {
+        Close(*room);
+        return true;
+    }
+    if (room->record->ownerId == userId) room->record->ownerId = players.front()->uid;
+    Publish(*room);
+    return true;
+}
+
+void RoomHost::Dropped(const std::string& userId) {
+    for (std::size_t i = 0; i < rooms_.size(); ++i) {
+        Room* room = rooms_[i].get();
+        if (room->closed || IsResult(room->state()) || room->standIns.contains(userId)) continue;
+        // A seat that never gets ready would hold the room at Ready: before then, dropping out is leaving.
+        if (!IsUnderWay(room->state())) {
+            if (room->SeatOfUser(userId)) Leave(userId, room->path);
+            continue;
+        }
+        engine::Application::Scope scope(room->runtime->app());
+        Player* pilot = room->match->GetPlayer(userId);
+        if (!pilot) continue;
+        // Until the person is back, a computer player flies their seat.
+        AIPlayerBase* standIn = AttachComputerPlayer(*pilot, room->mode);
+        if (!standIn) continue;
+        standIn->SetAiLevel(GameManager::ComputerSeatLevel(room->record->players));
+        room->standIns[userId] = standIn;
+        engine::Log::Info("[RoomHost:Dropped] {0} dropped out of room {1}; a computer player flies the seat", userId,
+                          room->key);
+    }
+}
+
+void RoomHost::Returned(const std::string& userId) {
+    for (auto& room : rooms_) {
+        auto it = room->standIns.find(userId);
+        if (it == room->standIns.end()) continue;
+        engine::Application::Scope scope(room->runtime->app());
+        it->second->SetEnabled(false);  // destroyed at the frame's end: no update of it before then
+        engine::Destroy(it->second);
+        room->standIns.erase(it);
+        // The computer's last direction is not the person's.
+        if (auto seat = room->SeatOfUser(userId)) seat->inputStream = std::make_shared<PlayeInputStreaming>();
+        engine::Log::Info("[RoomHost:Returned] {0} takes their seat in room {1} back", userId, room->key);
+    }
+}
+
+void RoomHost::Step() {
+    for (auto& room : rooms_) {
+        if (room->closed) continue;
+        {
+            engine::Application::Scope scope(room->runtime->app());
+            room->runtime->app().Tick(kStepSeconds);
+            // Devices tell from the record whether the room still takes people.
+            room->record->state = room->state() == GameState::None ? GameState::Waiting : room->state();
+        }
+        Publish(*room);
+        if (IsResult(room->state()) && ++room->stepsSinceEnd >= options_.stepsAfterEnd) Close(*room);
+    }
+    std::erase_if(rooms_, [](const auto& r) { return r->closed; });
+}
+
+void RoomHost::Publish(Room& room) {
+    if (room.closed) return;
+    json now;
+    {
+        engine::Application::Scope scope(room.runtime->app());
+        now = ToJson(*room.record);
+    }
+    const auto changes = DiffJson(room.published, now, kDiffDepth);
+    room.published = std::move(now);
+    if (!writer_) return;
+    for (const auto& [below, value] : changes) {
+        DatabasePath at = room.path;
+        const DatabasePath relative = DatabasePath::Parse(below);
+        for (const auto& k : relative.keys()) at = at.Child(k);
+        writer_->WriteRoom(at, value);
+    }
+}
+
+void RoomHost::Close(Room& room) {
+    if (room.closed) return;
+    room.closed = true;
+    if (writer_) writer_->WriteRoom(room.path, nullptr);
+    room.match = nullptr;
+    room.runtime.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(room.dir, ec);
+    engine::Log::Info("[RoomHost:Close] room {0} closed", room.key);
+}
+
+}  // namespace Velkor

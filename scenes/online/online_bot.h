@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/types/game_enums.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+namespace Velkor {
+
+// Devices that play online matches on a server by themselves, for load runs: each is the game's
+// start-up with an account on the server and the online match scene, which gets ready and steers
+// at random. One JSON line per finished match, then one summary line.
+class OnlineBot {
+public:
+    struct Options {
+        std::string serverUrl;
+        GameMode mode = GameMode::TeamSoccer;
+        int clients = 1;
+        int matches = 1;  // per client
+        std::uint64_t seed = 0;
+        std::filesystem::path dataDir;  // each client keeps its account below it
+        double maxMatchSeconds = 900.0;
+    };
+
+    explicit OnlineBot(Options options) : options_(std::move(options)) {}
+    // Answers the process exit code: 0 when every match finished, 1 otherwise.
+    int Run(std::ostream& out);
+
+private:
+    Options options_;
+};
+
+}  // namespace Velkor

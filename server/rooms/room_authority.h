@@ -1,0 +1,53 @@
+#pragma once
+
+#include "services/cloud/database_path.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <string>
+
+namespace Velkor::server {
+
+// Where the room authority puts what its matches wrote: into the room tree, for the devices that
+// follow the rooms. Called on the server's thread only.
+class RoomWriter {
+public:
+    virtual ~RoomWriter() = default;
+    // `path` is a room node or a node below one; null removes it.
+    virtual void WriteRoom(const DatabasePath& path, const nlohmann::json& value) = 0;
+};
+
+// Runs the match of every online room: the only writer of a room but for the devices' own input.
+// The server drives it on its one thread: joins and input as they arrive, and a fixed step.
+class RoomAuthority {
+public:
+    // A seat taken by matchmaking: the room's node and its record as it stands.
+    struct Seat {
+        std::string path;
+        nlohmann::json room;
+    };
+
+    virtual ~RoomAuthority() = default;
+    virtual void Attach(RoomWriter& writer) = 0;
+
+    // Seats the account in a waiting room of `mode` that has a free seat, or in a new room of its
+    // own. `seat` says with which name and ship. Throws std::runtime_error with the reason when no
+    // room can be had (an unknown mode, the server full).
+    virtual Seat JoinOrMake(const std::string& userId, int mode, const nlohmann::json& seat) = 0;
+    // A device's write of its seat's input at `path`, already known to name a seat's inputStream or
+    // one of its inputEvents. Empty when taken; otherwise why not, and nothing changed.
+    virtual std::string Input(const std::string& userId, const DatabasePath& path, const nlohmann::json& value) = 0;
+    // The account leaves the room at `roomPath`; false when it holds no seat there.
+    virtual bool Leave(const std::string& userId, const DatabasePath& roomPath) = 0;
+    // The account's last connection closed, or it came back.
+    virtual void Dropped(const std::string& userId) = 0;
+    virtual void Returned(const std::string& userId) = 0;
+
+    // One fixed step of every room, then what changed goes to the writer.
+    virtual void Step() = 0;
+    virtual std::chrono::milliseconds stepLength() const = 0;
+    virtual std::size_t roomCount() const = 0;
+};
+
+}  // namespace Velkor::server

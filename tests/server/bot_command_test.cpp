@@ -1,0 +1,65 @@
+#include "tests/server/server_process.h"
+#include "tests/support/test_app.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace Velkor {
+namespace {
+
+using nlohmann::json;
+using velkor::testing::ServerProcess;
+using velkor::testing::TempDir;
+
+struct BotRun {
+    int code = -1;
+    std::vector<std::string> lines;
+};
+
+BotRun Bot(const std::string& args) {
+    BotRun run;
+    const std::string command = ServerProcess::Program().string() + " bot " + args + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) run.lines.push_back(line);
+    return run;
+}
+
+// Two bot devices play a match on a server: one line per device for the room they shared, then
+// the summary.
+TEST(BotCommand, DevicesPlayOnlineMatchesAndReportALinePerMatchAndASummary) {
+    TempDir dir;
+    ServerProcess server(dir.path() / "server", {"--room-steps-per-tick", "50"});
+    const BotRun run = Bot("--server " + server.url() + " --mode TeamSoccer --clients 2 --matches 1 --seed 3 --data-dir " +
+                           (dir.path() / "bots").string());
+    ASSERT_EQ(run.code, 0);
+    ASSERT_EQ(run.lines.size(), 3u);
+    const json first = json::parse(run.lines[0]), second = json::parse(run.lines[1]), summary = json::parse(run.lines[2]);
+    EXPECT_EQ(first["result"], "Finished");
+    EXPECT_EQ(second["result"], "Finished");
+    EXPECT_EQ(first["room"], second["room"]);
+    EXPECT_EQ(first["events"], second["events"]);
+    EXPECT_EQ(summary["summary"], true);
+    EXPECT_EQ(summary["finished"], 2);
+    EXPECT_EQ(summary["unfinished"], 0);
+}
+
+TEST(BotCommand, AModeWithNoOnlineRoomsIsRefused) {
+    const BotRun run = Bot("--server ws://127.0.0.1:1 --mode Tutorial");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_TRUE(run.lines.empty());
+}
+
+}  // namespace
+}  // namespace Velkor

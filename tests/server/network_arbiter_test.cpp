@@ -1,0 +1,145 @@
+#include "arbiter/records/game_events.h"
+#include "arbiter/records/player_input_events.h"
+#include "engine/log/log.h"
+#include "tests/server/online_device.h"
+#include "tests/server/server_process.h"
+#include "tests/support/test_app.h"
+
+namespace Velkor {
+namespace {
+
+using velkor::testing::OnlineDevice;
+using velkor::testing::ServerProcess;
+using velkor::testing::TempDir;
+
+// One device in an online room, with the arbiter's operations called by hand.
+class NetworkArbiterTest : public ::testing::Test {
+protected:
+    NetworkArbiterTest() : server(dir.path() / "server", {"--room-steps-per-tick", "10"}), device(dir.path() / "d", server.url()) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(device.started());
+        device.StartMatch(GameMode::TeamSoccer);
+        ASSERT_TRUE(RunUntil([&] { return device.arbiter() && device.arbiter()->LastUpdatedGameRoomData(); }));
+    }
+    // Frames in real time (the server answers in it) until `done` holds.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 5000) {
+        for (int i = 0; i < maxFrames; ++i, ++frames) {
+            {
+                auto scope = device.Scope();
+                if (done()) return true;
+            }
+            device.Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+    template <class T>
+    T Await(engine::Task<T> task) {
+        EXPECT_TRUE(RunUntil([&] { return task.IsCompleted(); }));
+        return task.Result();
+    }
+
+    TempDir dir;
+    ServerProcess server;
+    OnlineDevice device;
+    int frames = 0;
+};
+
+TEST_F(NetworkArbiterTest, MatchmakingSeatsTheUserInARoomUnderTheModesPathKeyedByItsId) {
+    auto scope = device.Scope();
+    auto* arbiter = device.arbiter();
+    const auto room = arbiter->LastUpdatedGameRoomData();
+    EXPECT_EQ(GameArbiterNetwork::RoomsPath(GameMode::TeamSoccer), "game_rooms/v5/teamsoccer");
+    EXPECT_EQ(arbiter->trackingGameRoomRef(), "game_rooms/v5/teamsoccer/" + room->id);
+    ASSERT_FALSE(room->players.empty());
+    EXPECT_EQ(room->players[0]->uid, device.userId());
+    EXPECT_EQ(room->ownerId, device.userId());
+    EXPECT_EQ(room->mode, GameMode::TeamSoccer);
+}
+
+// A seat operation for a uid with no seat is refused at once with its error line; a write the
+// server refuses ends false with the operation's error line, and the room keeps what it had.
+TEST_F(NetworkArbiterTest, RefusedWritesEndFalseWithTheirErrorLines) {
+    engine::LogCapture log;
+    GameArbiterNetwork* arbiter = nullptr;
+    {
+        auto scope = device.Scope();
+        arbiter = device.arbiter();
+        const std::string ref = arbiter->trackingGameRoomRef();
+        EXPECT_FALSE(arbiter->SetPlayerDynamicData("nobody", std::make_shared<PlayerDataDynamic>()).Result());
+        EXPECT_FALSE(arbiter->SetPlayerInputDirection("nobody", {1.0f, 0.0f}).Result());
+        EXPECT_FALSE(arbiter->AddPlayerInputEvent("nobody", PlayerInputEventReady{}).Result());
+        for (const char* op : {"SetPlayerDynamicData", "SetPlayerInputDirection", "AddPlayerInputEvent"})
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, std::string("[GameArbiter:") + op + "] invalid trackingGameRoomRef:" +
+                                                                  ref + " or playerIndex:-1"))
+                << op;
+    }
+    auto ball = std::make_shared<BallData>();
+    ball->position = {9.0f, 0.0f, 9.0f};
+    engine::Task<bool> ballWrite, eventWrite;
+    {
+        auto scope = device.Scope();
+        ballWrite = arbiter->SetBallData(ball);
+        eventWrite = arbiter->AddGameEvent(GameEventState{});
+    }
+    EXPECT_FALSE(Await(ballWrite));
+    EXPECT_FALSE(Await(eventWrite));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[GameArbiter:SetBallData] denied"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[GameArbiter:AddGameEvent] denied"));
+    ASSERT_TRUE(RunUntil([&] { return arbiter->rebuilds() > 3; }));
+    auto scope = device.Scope();
+    const auto room = arbiter->LastUpdatedGameRoomData();
+    EXPECT_TRUE(!room->ball || room->ball->position != ball->position);
+}
+
+// Once the match is under way, CancelWaiting refuses and the room stays followed; the record was
+// rebuilt no more often than there were frames.
+TEST_F(NetworkArbiterTest, CancelWaitingUnderWayReturnsFalseAndKeepsTheRoom) {
+    ASSERT_TRUE(RunUntil([&] {
+        auto room = device.arbiter()->LastUpdatedGameRoomData();
+        return room && room->state == GameState::Playing;
+    }));
+    auto scope = device.Scope();
+    auto* arbiter = device.arbiter();
+    const std::string ref = arbiter->trackingGameRoomRef();
+    EXPECT_FALSE(arbiter->CancelWaiting().Result());
+    EXPECT_EQ(arbiter->trackingGameRoomRef(), ref);
+    EXPECT_NE(arbiter->LastUpdatedGameRoomData(), nullptr);
+    EXPECT_GT(arbiter->rebuilds(), 1);
+    EXPECT_LE(arbiter->rebuilds(), frames + 1);  // the first record comes with the seat
+}
+
+// The server restarting mid-match takes the room with it: the device goes back to the main menu
+// with one message, still signed in to its account.
+TEST_F(NetworkArbiterTest, TheServerRestartingMidMatchSendsTheDeviceToTheMenuWithOneMessage) {
+    ASSERT_TRUE(RunUntil([&] {
+        auto room = device.arbiter()->LastUpdatedGameRoomData();
+        return room && room->state == GameState::Playing;
+    }));
+    std::string userId;
+    {
+        auto scope = device.Scope();
+        userId = device.userId();
+    }
+    engine::LogCapture log;
+    const auto port = server.port();
+    ASSERT_EQ(server.Terminate(), 0);
+    ServerProcess restarted(dir.path() / "server", {"--room-steps-per-tick", "10"}, port);
+    // The menu scene itself is not part of this build: the load asked for is what counts.
+    const auto inMenu = [&] { return log.Contains("[Bootstrap:LoadScene] trying to load NewMainMenu"); };
+    ASSERT_TRUE(RunUntil(inMenu, 10000)) << [&] {
+        std::string all;
+        for (const auto& l : log.Lines()) all += l.text + "\n";
+        return all;
+    }();
+    auto scope = device.Scope();
+    EXPECT_TRUE(log.Contains(std::string("trying to load NewMainMenu, ") + GameArbiterNetwork::kRoomLostMessage));
+    EXPECT_EQ(log.Count(std::string("[GameManager:Update] ") + GameArbiterNetwork::kRoomLostMessage), 1u);
+    for (int i = 0; i < 20; ++i) device.Frame();
+    EXPECT_EQ(log.Count("trying to load NewMainMenu"), 1u);
+    EXPECT_EQ(device.userId(), userId);
+}
+
+}  // namespace
+}  // namespace Velkor
