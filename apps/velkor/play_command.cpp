@@ -14,9 +14,13 @@
 #include "engine/render/gl_render_device.h"
 #include "engine/util/enum_names.h"
 #include "engine/util/random.h"
+#include "match/context/online_match_context.h"
+#include "match/context/solo_match_context.h"
 #include "profile/user/user_manager.h"
+#include "rules/modes/game_mode_manager.h"
 #include "scenes/presentation/play_session.h"
 #include "scenes/runtime/game_runtime.h"
+#include "scenes/runtime/next_match_context.h"
 #include "scenes/sim/match_simulator.h"
 #include "services/device/review.h"
 #include "services/device/vibrator.h"
@@ -261,6 +265,13 @@ int RunPlay(const PlayOptions& options) {
         // The title screen shows while the game starts up.
         if (!runtime.RunStartUp()) throw std::runtime_error(runtime.FailureReason());
 
+        // With a server, the menu's play buttons find online rooms for the modes played online.
+        if (whole && !runtime.serverUrl().empty())
+            SetDefaultMatchContext([](GameMode m) {
+                auto* modes = GameModeManager::Instance();
+                auto settings = modes ? modes->GetModeSetting(m) : nullptr;
+                return settings && settings->supportNetwork ? OnlineMatchContext() : SoloMatchContext();
+            });
         std::optional<MatchSimulator> match;
         int index = 1;
         if (!whole) {

@@ -52,7 +52,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
     for (GameMode mode : {GameMode::LastManStanding, GameMode::TeamSoccer, GameMode::Tutorial, GameMode::DodgeBall,
                           GameMode::TestLab})
         scenes.RegisterScene(engine::EnumToString(mode), [mode] {
-            BuildMatchScene(mode, TakeNextMatchContext());
+            BuildMatchScene(mode, TakeNextMatchContext(mode));
             auto* shown = CurrentPresentation();
             if (!shown) return;
             if (mode != GameMode::Tutorial) {

@@ -8,15 +8,22 @@
 namespace Velkor {
 namespace {
 const engine::AppLocal<std::optional<MatchContext>> g_next;
-}
+const engine::AppLocal<std::function<MatchContext(GameMode)>> g_default;
+}  // namespace
 
 void SetNextMatchContext(MatchContext context) { *g_next.Find() = std::move(context); }
 
-MatchContext TakeNextMatchContext() {
+void SetDefaultMatchContext(std::function<MatchContext(GameMode)> make) { *g_default.Find() = std::move(make); }
+
+MatchContext TakeNextMatchContext(GameMode mode) {
     auto& next = *g_next.Find();
-    MatchContext context = next ? std::move(*next) : SoloMatchContext();
-    next.reset();
-    return context;
+    if (next) {
+        MatchContext context = std::move(*next);
+        next.reset();
+        return context;
+    }
+    const auto& make = *g_default.Find();
+    return make ? make(mode) : SoloMatchContext();
 }
 
 }  // namespace Velkor

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "core/types/game_enums.h"
 #include "match/context/match_context.h"
+
+#include <functional>
 
 namespace Velkor {
 
 // The context the next match scene of the current application is built with. A scene load has no
 // arguments, so whoever starts a match that is not a solo one on this device sets it first.
 void SetNextMatchContext(MatchContext context);
-// The context set for the next match, once; a solo match when none was set.
-MatchContext TakeNextMatchContext();
+// What a match started with no context set is built with; none: a solo match on this device. A
+// program playing online sets it so the main menu's play buttons find online rooms.
+void SetDefaultMatchContext(std::function<MatchContext(GameMode)> make);
+// The context set for the next match of `mode`, once; else the default.
+MatchContext TakeNextMatchContext(GameMode mode);
 
 }  // namespace Velkor
