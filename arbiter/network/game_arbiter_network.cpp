@@ -102,6 +102,9 @@ void GameArbiterNetwork::OnRoomChanged(const std::vector<IRealtimeDatabase::Chan
             // that ran it is gone.
             if (change.value.is_null()) {
                 roomClosed_ = true;
+                // Changes that came in the same frame as the deletion are the room's last word:
+                // its record takes them first, so a match that ended just before is seen ended.
+                if (changed_) Rebuild();
                 const auto& room = lastUpdatedGameRoomData;
                 const bool ended = room && (room->state == GameState::Win || room->state == GameState::Defeat ||
                                             room->state == GameState::Draw);
