@@ -154,8 +154,13 @@ TEST_F(RoomHostingTest, EveryWriteButTheOwnSeatsInputIsDeniedAndChangesNothing) 
         }
         const json after = Get(*mine, c.path);
         EXPECT_NE(after, c.value) << c.what;
-        // The ball and the poses are the match's to change; everything else stays as it was.
-        if (c.path.find("/ball") == std::string::npos && c.path.find("/dynamic") == std::string::npos && c.path != room) {
+        // The ball and the poses are the match's to change, and computer players may take free
+        // seats meanwhile; everything else stays as it was.
+        if (c.path == room + "/players") {
+            ASSERT_TRUE(after.is_array()) << c.what;
+            ASSERT_GE(after.size(), before.size()) << c.what;
+            for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i], before[i]) << c.what;
+        } else if (c.path.find("/ball") == std::string::npos && c.path.find("/dynamic") == std::string::npos && c.path != room) {
             EXPECT_EQ(after, before) << c.what;
         }
     }
