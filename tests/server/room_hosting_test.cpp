@@ -166,13 +166,14 @@ TEST_F(RoomHostingTest, EveryWriteButTheOwnSeatsInputIsDeniedAndChangesNothing) 
     }
     EXPECT_EQ(Get(*mine, room + "/ownerId"), myUid);
 
-    // The own seat's input is taken, and the room publishes it.
-    ASSERT_EQ(ErrorCode(mine->Request("set", {{"path", room + "/players/0/inputStream"}, {"value", marker}})), "none");
-    EXPECT_EQ(ErrorCode(mine->Request("set", {{"path", room + "/players/0/inputEvents/0"},
-                                              {"value", {{"type", 2}, {"json", "{\"type\":2}"}}}})),
+    // The own seat's input is taken, and the room publishes it. (The seats may have been put in
+    // their teams' order meanwhile: the own seat is looked up again.)
+    const std::string mySeat = room + "/players/" + std::to_string(SeatOf(Get(*mine, room), myUid));
+    ASSERT_EQ(ErrorCode(mine->Request("set", {{"path", mySeat + "/inputStream"}, {"value", marker}})), "none");
+    EXPECT_EQ(ErrorCode(mine->Request("set", {{"path", mySeat + "/inputEvents/0"}, {"value", {{"type", 2}, {"json", "{\"type\":2}"}}}})),
               "none");
-    for (int i = 0; i < 100 && Get(*mine, room + "/players/0/inputStream") != marker; ++i) mine->Request("get", {{"path", room}});
-    EXPECT_EQ(Get(*mine, room + "/players/0/inputStream"), marker);
+    for (int i = 0; i < 100 && Get(*mine, mySeat + "/inputStream") != marker; ++i) mine->Request("get", {{"path", room}});
+    EXPECT_EQ(Get(*mine, mySeat + "/inputStream"), marker);
 }
 
 // What one device sends can't stop its room: garbage in its own seat's input is refused, a flood
