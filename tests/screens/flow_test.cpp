@@ -208,3 +208,23 @@ TEST_F(Title, TheVersionChecksOutcomeDecidesWhetherTheTapWaitsBehindAnUpdatePane
 
 }  // namespace
 }  // namespace Velkor
+
+namespace Velkor {
+namespace {
+
+class MenuMessage : public velkor::testing::ScreensTest {};
+
+// A match its server could not finish comes back to the menu with the reason, shown once; an
+// ordinary return shows nothing.
+TEST_F(MenuMessage, TheMenuSaysWhyAMatchCameBackUnfinished) {
+    ASSERT_TRUE(StartIn("NewMainMenu"));
+    EXPECT_FALSE(MessageBox::Instance()->showing());
+    Bootstrap::Instance()->LoadScene("NewMainMenu", "The server ended the match. Your profile is safe.");
+    ASSERT_TRUE(WaitForScene("NewMainMenu"));
+    Run(3);
+    ASSERT_TRUE(MessageBox::Instance()->showing());
+    EXPECT_EQ(MessageBox::Instance()->message, "The server ended the match. Your profile is safe.");
+}
+
+}  // namespace
+}  // namespace Velkor

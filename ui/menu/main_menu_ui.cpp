@@ -1,10 +1,13 @@
 #include "ui/menu/main_menu_ui.h"
 
 #include "core/analytics/analytics.h"
+#include "core/startup/bootstrap.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui_layer.h"
 #include "rules/modes/game_mode_manager.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/kit/owned_task.h"
 #include "ui/kit/widgets.h"
 #include "ui/menu/character_stage.h"
 #include "ui/menu/drag_preview.h"
@@ -45,6 +48,12 @@ void NewMainMenuUI::OnBootstrapInitialized() {
     topRight.Start();
     trophyRoad.Refresh();
     started = true;
+    // Only a match that could not end brings a reason along (its server went): the menu says it.
+    if (auto* bootstrap = Bootstrap::Instance(); bootstrap && !bootstrap->LoadSceneExtraInfo().empty())
+        if (auto* box = MessageBox::Instance()) {
+            std::vector<std::string> args{bootstrap->LoadSceneExtraInfo()};
+            StartOwned(&gameObject(), [box, &args] { return box->Show(std::move(args)); });
+        }
 }
 
 void NewMainMenuUI::Build(Widget& root) {
