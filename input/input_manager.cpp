@@ -7,7 +7,6 @@
 #include "input/arena_wall_hit.h"
 #include "input/input_manager_view.h"
 #include "input/pilot_traits.h"
-#include "profile/user/user_manager.h"
 #include "view/match/game_manager_view.h"
 #include "view/player/player_view.h"
 
@@ -48,8 +47,10 @@ PlayerView* InputManager::userPilot() const {
     return m ? m->userPlayerView : nullptr;
 }
 
+// The person's seat, as the match view knows it.
 std::string InputManager::userUid() const {
-    if (auto* users = UserManager::Instance(); users && users->CurrentUser()) return users->CurrentUser()->userId;
+    auto* m = match();
+    if (m && !m->userUid.empty()) return m->userUid;
     if (auto* pilot = userPilot()) return pilot->uid;
     return {};
 }

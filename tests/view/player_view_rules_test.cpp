@@ -59,7 +59,7 @@ TEST_F(PlayerViewRules, AnEffectAlreadyPresentIsOnlyLengthened) {
     Effect("me", PlayerEffectId::Shield, 1.0f);
     Frames(1);
     EXPECT_GT(View("me")->effects.at(PlayerEffectId::Shield).durationInSec, 4.0f);
-    EXPECT_EQ(host->handledEvents(), room->gameEvents.size());
+    EXPECT_EQ(host->nextGameEventIndex, room->gameEvents.size());
 }
 
 TEST_F(PlayerViewRules, EnemiesAreThoseOfAnotherTeamOrNone) {

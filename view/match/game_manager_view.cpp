@@ -174,7 +174,7 @@ void GameManagerView::MakeCamera() {
 }
 
 PlayerView* GameManagerView::MakePlayerView(const PlayerData& seat, int seatIndex, int otherPlayerCount) {
-    const GameModeSettings* mode = currentModeSetting();
+    const auto mode = currentModeSetting();
     if (mode && (seatIndex < 0 || seatIndex >= mode->PlayerCount())) {
         engine::Log::Error("[GameManagerView:MakePlayerView] invalid player index {0}, currentModeSetting.playerInfos.Count {1}", seatIndex,
                            mode->PlayerCount());
@@ -396,11 +396,9 @@ void GameManagerView::AddEntity(EntityView* view) {
 
 void GameManagerView::RemoveEntity(EntityView* view) { std::erase(entities, view); }
 
-const GameModeSettings* GameManagerView::currentModeSetting() const {
+std::shared_ptr<const GameModeSettings> GameManagerView::currentModeSetting() const {
     auto* modes = GameModeManager::Instance();
-    if (!modes) return nullptr;
-    modeSetting_ = modes->GetModeSetting(currentMode());
-    return modeSetting_.get();
+    return modes ? modes->GetModeSetting(currentMode()) : nullptr;
 }
 
 GameMode GameManagerView::currentMode() const {
@@ -490,7 +488,7 @@ void GameManagerView::OnAnimEvent(const std::string& eventName) {
 
 void GameManagerView::ShowResult(GameResultType type) {
     const GameMode mode = currentMode();
-    const GameModeSettings* settings = currentModeSetting();
+    const auto settings = currentModeSetting();
     if (mode != GameMode::Tutorial && userPlayerView) {
         auto result = std::make_shared<GameResult>();
         if (settings && settings->teamMode) {

@@ -96,7 +96,6 @@ public:
 
     // The pilot views in the room's seat order.
     const std::vector<PlayerView*>& GetPlayers() const { return views_; }
-    const std::vector<PlayerView*>& playerViews() const { return views_; }
     std::vector<PlayerView*> AlivePlayers() const;
     PlayerView* GetPlayerView(const std::string& uid) const;
     std::vector<PlayerView*> GetAllies(const PlayerView* view) const;
@@ -107,9 +106,8 @@ public:
     EntityView* GetEntity(std::int32_t entityId) const;
     std::shared_ptr<PlayerData> SeatOf(const std::string& uid) const;
     const std::shared_ptr<GameRoomData>& room() const { return room_; }
-    const GameModeSettings* currentModeSetting() const;
+    std::shared_ptr<const GameModeSettings> currentModeSetting() const;
     GameMode currentMode() const;
-    std::size_t handledEvents() const { return nextGameEventIndex; }
 
     // --- Commands ---
     void ShakeCamera(float stress);
@@ -152,7 +150,6 @@ private:
     std::shared_ptr<const GameResult> gameResult_;
     GameRewardResult reward_;
     std::shared_ptr<GameRoomData> room_;
-    mutable std::shared_ptr<GameModeSettings> modeSetting_;
     std::vector<PlayerView*> views_;
     HeadLabelLayout headLabels_;
     std::array<std::unique_ptr<BaseBehaviour>, 11> behaviours_;

@@ -18,11 +18,9 @@ namespace Velkor {
 namespace {
 
 int SeatCount(const GameManagerView& game) {
-    const GameModeSettings* s = game.currentModeSetting();
+    const auto s = game.currentModeSetting();
     return s ? s->PlayerCount() : 0;
 }
-
-int CountDownNumber(float elapsed, int initial) { return initial - static_cast<int>(std::trunc(elapsed)); }
 
 class InitializingBehaviour : public BaseBehaviour {
 public:
@@ -36,7 +34,7 @@ class FindingBehaviour : public BaseBehaviour {
 public:
     using BaseBehaviour::BaseBehaviour;
     void OnEnter(GameState) override {
-        const GameModeSettings* s = game->currentModeSetting();
+        const auto s = game->currentModeSetting();
         if (game->gameUI && game->currentMode() != GameMode::Tutorial) game->gameUI->ShowWaitingPlayers();
         if (game->gameUI && SeatCount(*game) > 0) game->gameUI->UpdateFoundPlayers(1, SeatCount(*game));
         if (s) Analytics::SetCurrentScreen("screen_" + ModeKey(s->displayName));
@@ -66,24 +64,28 @@ public:
     }
 };
 
-// The count-down shows 3, 2, 1 and 0, each once.
-class CountDownBehaviour : public BaseBehaviour {
+// A state that counts down before play: it shows 3, 2, 1 and 0, each once.
+class CountingDownBehaviour : public BaseBehaviour {
 public:
     using BaseBehaviour::BaseBehaviour;
     int countDown = 4;
     int initialCountDown = 4;
-    void OnEnter(GameState) override {
-        countDown = initialCountDown;
-        if (game->gameUI) game->gameUI->ShowControllerUI();
+    void OnEnter(GameState) override { countDown = initialCountDown; }
+    void OnUpdate() override {
+        if (elapsedTime > static_cast<float>(initialCountDown)) return;
+        const int n = initialCountDown - static_cast<int>(std::trunc(elapsedTime));
+        if (n == countDown) return;
+        countDown = n;
+        if (game->gameUI) game->gameUI->SetReadyCountDown(n);
     }
-    void OnUpdate() override { ShowCountDown(*this, countDown, initialCountDown); }
+};
 
-    static void ShowCountDown(BaseBehaviour& b, int& shown, int initial) {
-        if (b.elapsedTime > static_cast<float>(initial)) return;
-        const int n = CountDownNumber(b.elapsedTime, initial);
-        if (n == shown) return;
-        shown = n;
-        if (b.game->gameUI) b.game->gameUI->SetReadyCountDown(n);
+class CountDownBehaviour : public CountingDownBehaviour {
+public:
+    using CountingDownBehaviour::CountingDownBehaviour;
+    void OnEnter(GameState previous) override {
+        CountingDownBehaviour::OnEnter(previous);
+        if (game->gameUI) game->gameUI->ShowControllerUI();
     }
 };
 
@@ -165,20 +167,17 @@ public:
     void OnExit(GameState) override { game->lastGoalTeamId = Team::None; }
 };
 
-class ResetBehaviour : public BaseBehaviour {
+class ResetBehaviour : public CountingDownBehaviour {
 public:
-    using BaseBehaviour::BaseBehaviour;
-    int countDown = 4;
-    int initialCountDown = 4;
-    void OnEnter(GameState) override {
-        countDown = initialCountDown;
+    using CountingDownBehaviour::CountingDownBehaviour;
+    void OnEnter(GameState previous) override {
+        CountingDownBehaviour::OnEnter(previous);
         for (PlayerView* v : game->GetPlayers()) v->Reset();
         if (game->ballView) game->ballView->Reset();
         if (game->gameUI) game->gameUI->Reset();
         if (auto* arbiter = GameArbiter::Instance(); arbiter && !game->userUid.empty())
             arbiter->SetPlayerInputDirection(game->userUid, glm::vec2(0.0f));
     }
-    void OnUpdate() override { CountDownBehaviour::ShowCountDown(*this, countDown, initialCountDown); }
 };
 
 class ResultBehaviour : public BaseBehaviour {
