@@ -3,7 +3,6 @@
 #include "engine/loop/app_local.h"
 #include "engine/scene/game_object.h"
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -11,12 +10,6 @@ namespace engine::ui {
 namespace {
 
 AppLocal<UiRoot*> current;
-// Every layer holding a widget, whichever application it is in, so an interface that goes first
-// can take them all back.
-std::vector<UiLayer*>& Live() {
-    static std::vector<UiLayer*> layers;
-    return layers;
-}
 
 // The layer widget remembers its order, so later layers slot in among the earlier ones.
 class LayerWidget : public Widget {
@@ -51,7 +44,6 @@ void UiLayer::Awake() {
     for (Widget* w : higher) above.push_back(w->Detach());
     parent.AddChild(std::move(layer));
     for (auto& w : above) parent.AddChild(std::move(w));
-    Live().push_back(this);
 }
 
 void UiLayer::OnDestroy() { Release(); }
@@ -62,14 +54,6 @@ void UiLayer::Release() {
     if (widget_) detached_ = widget_->Detach();
     widget_ = nullptr;
     ui_ = nullptr;
-    std::erase(Live(), this);
-}
-
-void UiLayer::ReleaseAll(const UiRoot* ui) {
-    std::vector<UiLayer*> mine;
-    for (UiLayer* l : Live())
-        if (l->ui_ == ui) mine.push_back(l);
-    for (UiLayer* l : mine) l->Release();
 }
 
 void UiLayer::OnEnable() {

@@ -17,6 +17,7 @@ void SetCurrentUi(UiRoot* ui);
 // A scene's share of the interface: a full-screen widget under the application's root, made when
 // the component wakes and gone with it, so a scene change takes its interface away. Layers stack
 // by `order` (higher on top) at the time they wake: set it on an inactive object, then activate.
+// The scene's objects must go before the interface (the program's screen takes its world down first).
 class UiLayer : public Component {
 public:
     int order = 0;
@@ -28,10 +29,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Drops the widget now: the interface it lives in is going away before the scene.
+    // Takes the widget out of the interface now.
     void Release();
-    // Releases every layer living in `ui`, active or not: called before that interface goes.
-    static void ReleaseAll(const UiRoot* ui);
 
     // Null when there is no interface.
     Widget* widget() const { return widget_; }

@@ -29,7 +29,6 @@ GameScreen::~GameScreen() {
     // The scenes' components hold widgets of this root and views of this screen: they go first,
     // with the application's world, as the program ends.
     app_->world().DestroyAll();
-    engine::ui::UiLayer::ReleaseAll(&ui_);
     engine::ui::SetCurrentUi(nullptr);
     SetCurrentPresentation(nullptr);
 }

@@ -5,7 +5,7 @@
 #include "engine/scene_render/mesh_renderer.h"
 #include "tests/support/test_app.h"
 #include "view/camera/camera_follow.h"
-#include "view/camera/camera_fov_aspect.h"
+#include "view/camera/camera_fov_fit.h"
 #include "view/camera/camera_shaker.h"
 #include "view/camera/intro_camera_controller.h"
 #include "view/look/arena_look.h"

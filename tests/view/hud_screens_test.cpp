@@ -7,7 +7,7 @@
 #include "engine/ui/button.h"
 #include "tests/support/offscreen_window.h"
 #include "tests/view/hud_fixture.h"
-#include "view/camera/camera_fov_aspect.h"
+#include "view/camera/camera_fov_fit.h"
 #include "view/hud/bolt_view.h"
 #include "view/hud/team_score_ui.h"
 #include "view/look/palette.h"

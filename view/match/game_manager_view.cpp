@@ -18,7 +18,7 @@
 #include "rules/results/game_reward_system.h"
 #include "view/ball/ball_view.h"
 #include "view/camera/camera_follow.h"
-#include "view/camera/camera_fov_aspect.h"
+#include "view/camera/camera_fov_fit.h"
 #include "view/camera/camera_shaker.h"
 #include "view/camera/camera_toggle.h"
 #include "view/camera/intro_camera_controller.h"

@@ -1,4 +1,4 @@
-#include "view/camera/camera_fov_aspect.h"
+#include "view/camera/camera_fov_fit.h"
 
 #include "engine/scene/game_object.h"
 #include "engine/scene_render/camera_component.h"
