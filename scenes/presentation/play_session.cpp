@@ -2,17 +2,9 @@
 
 #include "engine/loop/application.h"
 #include "input/device_input.h"
+#include "ui/dialogs/escape_key.h"
 
 namespace Velkor {
-namespace {
-
-bool IsBackKey(const engine::InputEvent& e) {
-    return (e.type == engine::InputEvent::Type::KeyDown && e.key == engine::Key::Escape && !e.repeat) ||
-           (e.type == engine::InputEvent::Type::PadButtonDown && e.padButton == engine::PadButton::East);
-}
-
-}  // namespace
-
 PlaySession::PlaySession(engine::Application& app, engine::RenderDevice& device, glm::ivec2 size)
     : app_(&app), screen_(app, device, size) {}
 

@@ -17,6 +17,7 @@
 #include "ui/kit/pictures.h"
 #include "ui/kit/screen_hooks.h"
 #include "ui/kit/widgets.h"
+#include "view/match/match_analytics.h"
 
 #include <fmt/format.h>
 
@@ -111,9 +112,7 @@ void ResultUI::Show(const GameResult& result, const GameRewardResult& rewardIn, 
     shown = true;
     auto* modes = GameModeManager::Instance();
     auto mode = modes ? modes->GetModeSetting(result.PlayedMode()) : nullptr;
-    std::string screenName = mode ? ToLowerAscii(mode->displayName) : "match";
-    std::replace(screenName.begin(), screenName.end(), ' ', '_');
-    Analytics::SetCurrentScreen("screen_" + screenName + "_result");
+    Analytics::SetCurrentScreen("screen_" + (mode ? ModeKey(mode->displayName) : std::string("match")) + "_result");
     Kit::SetShown(root, true);
 
     auto* users = UserManager::Instance();
