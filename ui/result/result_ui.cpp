@@ -2,7 +2,6 @@
 
 #include "core/analytics/analytics.h"
 #include "core/startup/bootstrap.h"
-#include "core/util/string_extensions.h"
 #include "engine/loop/application.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_root.h"
