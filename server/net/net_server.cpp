@@ -156,8 +156,9 @@ struct NetServer::Impl::Session : std::enable_shared_from_this<Session> {
         if (!opened || closing) return;
         queuedBytes += text.size();
         if (queuedBytes > server.limits.maxQueuedBytes) {
-            queue.clear();
-            queuedBytes = 0;
+            // The text being written stays until its write ends: that write reads it, and pops it.
+            queue.erase(queue.begin() + (writing ? 1 : 0), queue.end());
+            queuedBytes = writing ? queue.front().size() : 0;
             return Close(CloseKind::PolicyViolation, "the device reads too slowly");
         }
         queue.push_back(std::move(text));
