@@ -1,6 +1,8 @@
 // The one file of the server that sees Boost.Beast: everything else talks to NetServer.
 #include "server/net/net_server.h"
 
+#include "server/net/corked_stream.h"
+
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -24,6 +26,9 @@ using tcp = asio::ip::tcp;
 constexpr auto kHttpReadTimeout = std::chrono::seconds(10);
 constexpr auto kStopGrace = std::chrono::seconds(5);
 constexpr std::size_t kMaxHttpRequestBytes = 16 * 1024;
+// How long the handlers of one round may run before what they queued goes out: bounds the wait an
+// answer sees when the server is busy. An idle server ends the round at once.
+constexpr auto kMaxRound = std::chrono::milliseconds(2);
 
 websocket::close_code CodeOf(CloseKind kind) {
     switch (kind) {
@@ -36,6 +41,16 @@ websocket::close_code CodeOf(CloseKind kind) {
 }
 
 }  // namespace
+
+// The WebSocket ends its TCP connection only once the frames it wrote before (the close frame
+// among them) have left.
+template <class Next, class Handler>
+void async_teardown(beast::role_type role, CorkedStream<Next>& stream, Handler&& handler) {
+    stream.AfterSent([&stream, role, handler = std::forward<Handler>(handler)](beast::error_code) mutable {
+        using websocket::async_teardown;
+        async_teardown(role, stream.next_layer(), std::move(handler));
+    });
+}
 
 struct NetServer::Impl {
     struct Session;
@@ -53,9 +68,12 @@ struct NetServer::Impl {
     bool stopping = false;
     std::optional<asio::steady_timer> stopTimer;
 
+    std::vector<std::shared_ptr<Session>> unflushed;  // sessions holding bytes for the round's end
+
     void Accept();
     void Remove(ConnectionId id);
     void StopNow();
+    void FlushRound();
 };
 
 struct NetServer::Impl::Session : std::enable_shared_from_this<Session> {
@@ -67,7 +85,7 @@ struct NetServer::Impl::Session : std::enable_shared_from_this<Session> {
     std::string address;
     bool overLimit;
     beast::tcp_stream http;
-    std::optional<websocket::stream<beast::tcp_stream>> ws;
+    std::optional<websocket::stream<CorkedStream<beast::tcp_stream>>> ws;
     beast::flat_buffer buffer;
     std::optional<http::request_parser<http::string_body>> parser;
     std::deque<std::string> queue;
@@ -90,7 +108,7 @@ struct NetServer::Impl::Session : std::enable_shared_from_this<Session> {
         if (ec) return Finish();
         auto request = parser->release();
         if (websocket::is_upgrade(request)) {
-            ws.emplace(std::move(http));
+            ws.emplace([this] { server.unflushed.push_back(shared_from_this()); }, std::move(http));
             beast::get_lowest_layer(*ws).expires_never();
             ws->set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
             ws->read_message_max(server.limits.maxMessageBytes);
@@ -155,7 +173,7 @@ struct NetServer::Impl::Session : std::enable_shared_from_this<Session> {
     void Send(std::string text) {
         if (!opened || closing) return;
         queuedBytes += text.size();
-        if (queuedBytes > server.limits.maxQueuedBytes) {
+        if (queuedBytes + ws->next_layer().unsentBytes() > server.limits.maxQueuedBytes) {
             // The text being written stays until its write ends: that write reads it, and pops it.
             queue.erase(queue.begin() + (writing ? 1 : 0), queue.end());
             queuedBytes = writing ? queue.front().size() : 0;
@@ -221,9 +239,10 @@ void NetServer::Impl::Accept() {
             beast::error_code addrError;
             const auto endpoint = socket.remote_endpoint(addrError);
             const std::string address = addrError ? std::string("unknown") : endpoint.address().to_string();
-            // Nagle stays on here: with one socket write per message, sending each at once cost this
-            // thread several times the throughput under load (measured on loopback). Devices send
-            // at once (their side turns it off).
+            // A round's frames already leave in one write: waiting for the peer's ack as well would
+            // only hold answers back.
+            beast::error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
             const bool over = ++perAddress[address] > limits.maxConnectionsPerAddress;
             const ConnectionId id = ++lastId;
             auto session = std::make_shared<Session>(*this, id, std::move(socket), address, over);
@@ -241,6 +260,12 @@ void NetServer::Impl::Remove(ConnectionId id) {
     if (count != perAddress.end() && --count->second <= 0) perAddress.erase(count);
     sessions.erase(it);
     if (stopping && sessions.empty()) StopNow();
+}
+
+void NetServer::Impl::FlushRound() {
+    auto sessions = std::move(unflushed);
+    unflushed.clear();
+    for (auto& s : sessions) s->ws->next_layer().Flush(s);
 }
 
 void NetServer::Impl::StopNow() {
@@ -274,7 +299,17 @@ void NetServer::HandleStopSignals() {
     });
 }
 
-void NetServer::Run() { impl_->ioc.run(); }
+void NetServer::Run() {
+    auto& s = *impl_;
+    // Every handler that is ready runs before the sockets are written, so a connection's answers of
+    // one round leave in one write rather than one each.
+    while (s.ioc.run_one() > 0) {
+        const auto end = std::chrono::steady_clock::now() + kMaxRound;
+        while (std::chrono::steady_clock::now() < end && s.ioc.poll_one() > 0) {
+        }
+        s.FlushRound();
+    }
+}
 
 void NetServer::Stop() {
     asio::post(impl_->ioc, [this] {
