@@ -34,6 +34,36 @@ fs::path FreshDir(const std::string& name) {
     return dir;
 }
 
+// Puts the server's thread alone on the last core this process may use, and the calling thread
+// (and so every device thread it starts afterwards) on the others, so the figures are per core.
+class OneCoreForTheServer {
+public:
+    OneCoreForTheServer() {
+        CPU_ZERO(&all_);
+        pthread_getaffinity_np(pthread_self(), sizeof all_, &all_);
+        for (int c = CPU_SETSIZE - 1; c >= 0; --c)
+            if (CPU_ISSET(c, &all_)) {
+                core_ = c;
+                break;
+            }
+        cpu_set_t others = all_;
+        CPU_CLR(core_, &others);
+        if (CPU_COUNT(&others) > 0) pthread_setaffinity_np(pthread_self(), sizeof others, &others);
+    }
+    ~OneCoreForTheServer() { pthread_setaffinity_np(pthread_self(), sizeof all_, &all_); }
+    void Pin(std::thread& server) const {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(core_, &one);
+        pthread_setaffinity_np(server.native_handle(), sizeof one, &one);
+    }
+    int core() const { return core_; }
+
+private:
+    cpu_set_t all_;
+    int core_ = 0;
+};
+
 // A server on its own thread, as `velkor server` runs it.
 struct RunningServer {
     explicit RunningServer(const fs::path& dir, bool roomWrites) {
@@ -47,12 +77,14 @@ struct RunningServer {
         srv = std::make_unique<server::Server>(o);
         thread = std::thread([this] { srv->Run(); });
         pthread_setname_np(thread.native_handle(), "velkor-server");  // to tell it apart in top and perf
+        cores.Pin(thread);
     }
     ~RunningServer() {
         srv->Stop();
         thread.join();
     }
     std::string url() const { return "ws://127.0.0.1:" + std::to_string(srv->port()); }
+    OneCoreForTheServer cores;
     std::unique_ptr<server::Server> srv;
     std::thread thread;
 };
@@ -160,18 +192,22 @@ void BM_RoomWritesFannedOutToFiveSubscribers(benchmark::State& state) {
         for (auto& d : writers) d->Go();
         std::this_thread::sleep_for(kRun);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        std::int64_t writes = 0, events = 0, errors = 0;
+        std::int64_t writes = 0, events = 0, errors = 0, calls = 0;
         for (auto& d : writers) writes += d->acknowledged, errors += d->errors;
-        for (auto& d : subscribers) events += d->events;
+        for (auto& d : subscribers) events += d->events, calls += d->acknowledged;
         state.counters["writes_per_s"] = static_cast<double>(writes) / seconds;
         state.counters["events_per_s"] = static_cast<double>(events) / seconds;
+        // Each subscriber waits for one answer before it asks again: how long an answer takes.
+        state.counters["call_round_trip_ms"] =
+            calls > 0 ? 1000.0 * seconds * static_cast<double>(subscribers.size()) / static_cast<double>(calls) : 0;
         state.counters["errors"] = static_cast<double>(errors);
         state.counters["connections"] = static_cast<double>(writers.size() + subscribers.size());
+        state.counters["server_core"] = server.cores.core();
         state.SetIterationTime(seconds);
     }
     fs::remove_all(dir);
 }
-BENCHMARK(BM_RoomWritesFannedOutToFiveSubscribers)->Arg(1)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_RoomWritesFannedOutToFiveSubscribers)->Arg(0)->Arg(1)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 std::string ProfileText() {
     UserData data;
@@ -203,6 +239,7 @@ void BM_DurableProfileWritesFromManyDevices(benchmark::State& state) {
         for (auto& d : all) writes += d->acknowledged, errors += d->errors;
         state.counters["writes_per_s"] = static_cast<double>(writes) / seconds;
         state.counters["errors"] = static_cast<double>(errors);
+        state.counters["server_core"] = server.cores.core();
         state.SetIterationTime(seconds);
     }
     fs::remove_all(dir);
