@@ -1,5 +1,5 @@
 #pragma once
-// Seen by net_server.cpp only: it needs Asio.
+// Seen by net_server.cpp only, the one file that compiles Asio and Beast.
 
 #include <boost/asio/associated_executor.hpp>
 #include <boost/asio/async_result.hpp>
@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>  // before Asio: Boost 1.74 uses std::exchange without including it
+#include <utility>
 
 namespace Velkor::server {
 
