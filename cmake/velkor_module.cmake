@@ -1,9 +1,56 @@
-# Compiler warnings shared by every target of the game.
+# Compiler warnings shared by every target of the game, and the precompiled headers it builds on.
 function(velkor_warnings target)
+  velkor_warning_flags(${target})
+  if(target MATCHES "^velkor_tests?_")
+    target_compile_options(${target} PRIVATE ${VELKOR_TEST_FLAGS})
+    velkor_precompiled_headers(${target} pch_tests)
+  else()
+    velkor_precompiled_headers(${target} pch)
+  endif()
+endfunction()
+
+function(velkor_warning_flags target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   if(VELKOR_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+endfunction()
+
+# The tests' own code is never where the time goes when they run, so it is built unoptimised: that
+# is a third less compile time for nearly half of the files. What they test is built as shipped.
+set(VELKOR_TEST_FLAGS -O0)
+
+# The standard and third-party headers most files include, parsed once per build rather than once
+# per file. Only headers that never change with the game go here, so a change to the game never
+# rebuilds them.
+set(VELKOR_PCH_HEADERS <algorithm> <chrono> <cmath> <cstdint> <filesystem> <functional> <map> <memory>
+    <optional> <string> <string_view> <unordered_map> <utility> <vector> <fmt/format.h> <glm/glm.hpp>
+    <nlohmann/json.hpp>)
+option(VELKOR_PCH "Precompile the common standard and third-party headers" ON)
+
+# Two sets of precompiled headers, made once by an object library each: one for the game's
+# libraries and programs, one (with GoogleTest, unoptimised) for the tests. A header precompiled
+# with other flags is refused (-Wpedantic and -O change predefined macros), so each takes the
+# flags of the files that use it.
+function(velkor_precompiled_headers target pch)
+  if(NOT VELKOR_PCH)
+    return()
+  endif()
+  if(NOT TARGET velkor_${pch})
+    set(stub ${CMAKE_BINARY_DIR}/velkor_${pch}_stub.cpp)
+    file(WRITE ${stub} "// Holds the precompiled headers the game's targets share.\n")
+    add_library(velkor_${pch} OBJECT ${stub})
+    target_link_libraries(velkor_${pch} PRIVATE nlohmann_json::nlohmann_json fmt::fmt glm::glm)
+    velkor_warning_flags(velkor_${pch})
+    set(headers ${VELKOR_PCH_HEADERS})
+    if(pch STREQUAL "pch_tests")
+      target_link_libraries(velkor_${pch} PRIVATE GTest::gtest)
+      target_compile_options(velkor_${pch} PRIVATE ${VELKOR_TEST_FLAGS})
+      list(APPEND headers <gtest/gtest.h>)
+    endif()
+    target_precompile_headers(velkor_${pch} PRIVATE ${headers})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM velkor_${pch})
 endfunction()
 
 # The layers and the folders each one may include: itself and everything it builds on, directly or

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_SIMD  // its SSE2 paths need an optimised build; a test reads a few small images
 #include <stb/stb_image.h>
 
 namespace {

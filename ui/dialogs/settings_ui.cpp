@@ -55,7 +55,8 @@ void SettingsUI::OnAwake() {
         toggle->onValueChanged.Subscribe([this, handler](bool on) { (this->*handler)(on); });
     };
     toggleRow("music", std::string(Glyphs::kHeadphones) + "  Music", 240, musicToggle, &SettingsUI::OnMusicToggle);
-    toggleRow("sound effects", std::string(Glyphs::kVolume) + "  Sound effects", 312, sfxToggle, &SettingsUI::OnSfxToggle);
+    // append, not +: g++ 12 with precompiled headers warns falsely (array-bounds) about + here.
+    toggleRow("sound effects", std::string(Glyphs::kVolume).append("  Sound effects"), 312, sfxToggle, &SettingsUI::OnSfxToggle);
     toggleRow("vibration", std::string(Glyphs::kMobile) + "  Vibration", 384, vibrationToggle, &SettingsUI::OnVibrationToggle);
 
     auto& links = window->Add<Widget>("links");

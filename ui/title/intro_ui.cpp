@@ -54,7 +54,8 @@ void IntroUI::Build(Widget& root) {
     }
     tapToStart = &stage.Add<Widget>("tap to start");
     tapToStart->rect = Kit::Span({0, 0.66f}, {1, 0.8f});
-    startButton = &Kit::PrimaryButton(*tapToStart, "start", std::string(Glyphs::kPlay) + "  TAP TO START",
+    // append, not +: g++ 12 with precompiled headers warns falsely (array-bounds) about + here.
+    startButton = &Kit::PrimaryButton(*tapToStart, "start", std::string(Glyphs::kPlay).append("  TAP TO START"),
                                       RectTransform::At({0.5f, 0.5f}, {0, 0}, {360, 76}));
     startButton->label().fontSize = 30;
     startButton->onClick.Subscribe([this] { OnClickBG(); });
