@@ -4,6 +4,7 @@
 #include "engine/log/log.h"
 #include "services/cloud/json_tree.h"
 #include "services/firebase/firebase_manager.h"
+#include "services/remote_cloud/server_link.h"
 
 #include <algorithm>
 #include <cctype>
@@ -105,10 +106,7 @@ void GameArbiterNetwork::OnRoomChanged(const std::vector<IRealtimeDatabase::Chan
                 // Changes that came in the same frame as the deletion are the room's last word:
                 // its record takes them first, so a match that ended just before is seen ended.
                 if (changed_) Rebuild();
-                const auto& room = lastUpdatedGameRoomData;
-                const bool ended = room && (room->state == GameState::Win || room->state == GameState::Defeat ||
-                                            room->state == GameState::Draw);
-                if (room && !ended && roomLost_.empty()) {
+                if (lastUpdatedGameRoomData && !MatchEnded() && roomLost_.empty()) {
                     roomLost_ = kRoomLostMessage;
                     engine::Log::Warning("[GameArbiter:RoomChanged] the room {0} is gone before its match ended",
                                          trackingGameRoomRef_);
@@ -130,6 +128,22 @@ void GameArbiterNetwork::OnRoomChanged(const std::vector<IRealtimeDatabase::Chan
 
 void GameArbiterNetwork::Update() {
     if (changed_) Rebuild();
+    if (!trackingGameRoomRef_.empty() && roomLost_.empty() && !MatchEnded() && ServerGone()) {
+        roomLost_ = kRoomLostMessage;
+        engine::Log::Warning("[GameArbiter:Update] no server for {0} s: the room {1} is given up", kServerGoneSeconds,
+                             trackingGameRoomRef_);
+    }
+}
+
+bool GameArbiterNetwork::MatchEnded() const {
+    const auto& room = lastUpdatedGameRoomData;
+    return room && (room->state == GameState::Win || room->state == GameState::Defeat || room->state == GameState::Draw);
+}
+
+bool GameArbiterNetwork::ServerGone() const {
+    auto* cloud = FirebaseManager::Instance();
+    const auto* link = cloud ? dynamic_cast<const ServerLink*>(cloud->database) : nullptr;
+    return link && link->SecondsWithoutServer() >= kServerGoneSeconds;
 }
 
 void GameArbiterNetwork::Rebuild() {

@@ -44,6 +44,9 @@ public:
     // The server let the room go: the record is final.
     bool roomClosed() const { return roomClosed_; }
     static constexpr const char* kRoomLostMessage = "The server ended the match. Your profile is safe.";
+    // A server away this long is not coming back for this match. A restart is seen well before:
+    // the link retries 0.25, 0.75, 1.75 and 3.75 s after it went down.
+    static constexpr double kServerGoneSeconds = 6.0;
     // How many times the room record was rebuilt from the server's copy.
     int rebuilds() const { return rebuilds_; }
 
@@ -56,6 +59,9 @@ private:
     void Track(const std::string& path, const nlohmann::json& room);
     void OnRoomChanged(const std::vector<IRealtimeDatabase::Change>& changes);
     void Rebuild();
+    bool MatchEnded() const;
+    // The link to the server has been down for kServerGoneSeconds.
+    bool ServerGone() const;
     // Writes one record at `below` the tracked room; false (with `operation`'s error line) on failure.
     engine::Task<bool> WriteBelow(const char* operation, std::string below, std::string json);
 

@@ -1,6 +1,7 @@
 #include "arbiter/records/game_events.h"
 #include "arbiter/records/player_input_events.h"
 #include "engine/log/log.h"
+#include "services/remote_cloud/server_link.h"
 #include "tests/server/online_device.h"
 #include "tests/server/server_process.h"
 #include "tests/support/test_app.h"
@@ -139,6 +140,49 @@ TEST_F(NetworkArbiterTest, TheServerRestartingMidMatchSendsTheDeviceToTheMenuWit
     for (int i = 0; i < 20; ++i) device.Frame();
     EXPECT_EQ(log.Count("trying to load NewMainMenu"), 1u);
     EXPECT_EQ(device.userId(), userId);
+    EXPECT_FALSE(log.Contains("[GameArbiter:Update] no server for")) << "the restarted server answered first";
+}
+
+std::int64_t PlayCount(const nlohmann::json& profile) {
+    if (!profile.is_object() || !profile.contains("stats")) return 0;
+    return profile["stats"]["teamSoccerStats"].value("playCount", std::int64_t{0});
+}
+
+// A server that stops for good mid-match: after a few seconds without it the device gives the room
+// up, back to the main menu with one message; the account and profile come through untouched once
+// a server is there again.
+TEST_F(NetworkArbiterTest, AServerGoneForGoodMidMatchSendsTheDeviceToTheMenuWithOneMessage) {
+    ASSERT_TRUE(RunUntil([&] {
+        auto room = device.arbiter()->LastUpdatedGameRoomData();
+        return room && room->state == GameState::Playing;
+    }));
+    std::string userId;
+    std::int64_t played = 0;
+    {
+        auto scope = device.Scope();
+        userId = device.userId();
+        played = PlayCount(device.StoredProfile());
+    }
+    engine::LogCapture log;
+    const auto port = server.port();
+    ASSERT_EQ(server.Terminate(), 0);
+    const auto inMenu = [&] { return log.Contains("[Bootstrap:LoadScene] trying to load NewMainMenu"); };
+    ASSERT_TRUE(RunUntil(inMenu, 20000));
+    EXPECT_TRUE(log.Contains("[GameArbiter:Update] no server for"));
+    EXPECT_TRUE(log.Contains(std::string("trying to load NewMainMenu, ") + GameArbiterNetwork::kRoomLostMessage));
+    EXPECT_EQ(log.Count(std::string("[GameManager:Update] ") + GameArbiterNetwork::kRoomLostMessage), 1u);
+
+    ServerProcess again(dir.path() / "server", {"--room-steps-per-tick", "10"}, port);
+    const auto linked = [&] {
+        auto* cloud = FirebaseManager::Instance();
+        auto* link = cloud ? dynamic_cast<const ServerLink*>(cloud->database) : nullptr;
+        return link && link->SecondsWithoutServer() == 0.0;
+    };
+    ASSERT_TRUE(RunUntil(linked, 20000));
+    auto scope = device.Scope();
+    EXPECT_EQ(log.Count("trying to load NewMainMenu"), 1u);
+    EXPECT_EQ(device.userId(), userId);
+    EXPECT_EQ(PlayCount(device.StoredProfile()), played) << "a match given up counts nowhere";
 }
 
 }  // namespace
