@@ -1,6 +1,7 @@
 #pragma once
 
 #include "arbiter/game_arbiter.h"
+#include "arbiter/network/room_timeline.h"
 #include "services/cloud/cloud_backend.h"
 
 #include <nlohmann/json.hpp>
@@ -50,6 +51,13 @@ public:
     // How many times the room record was rebuilt from the server's copy.
     int rebuilds() const { return rebuilds_; }
 
+    std::shared_ptr<GameRoomData> DrawnGameRoomData() const override;
+    bool DrawsUserSeatAhead() const override { return true; }
+    const RoomTimeline& timeline() const { return timeline_; }
+    // The device time the others are drawn at this frame: the delay behind the newest records,
+    // kept on the fixed steps, between which the views draw as in a match run here.
+    static double DrawTime(double delay);
+
 protected:
     engine::Task<bool> OnInitializeAsync() override;
     engine::Task<bool> OnTerminate() override;
@@ -59,6 +67,7 @@ private:
     void Track(const std::string& path, const nlohmann::json& room);
     void OnRoomChanged(const std::vector<IRealtimeDatabase::Change>& changes);
     void Rebuild();
+    void Draw();
     bool MatchEnded() const;
     // The link to the server has been down for kServerGoneSeconds.
     bool ServerGone() const;
@@ -72,6 +81,10 @@ private:
     std::string roomLost_;
     bool roomClosed_ = false;
     int rebuilds_ = 0;
+    RoomTimeline timeline_;
+    std::shared_ptr<GameRoomData> drawn_;
+    // What this device last steered each of its seats with: the server's echo lags behind it.
+    std::map<std::string, glm::vec2> ownInput_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // answers that come after the end go nowhere
 };
 

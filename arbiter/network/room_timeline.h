@@ -1,0 +1,44 @@
+#pragma once
+
+#include "arbiter/records/game_room_data.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace Velkor {
+
+// The room records a device received, each stamped on the device's clock, and the room as it stood
+// a moment ago between two of them. Records come unevenly (a frame early or late, two server steps
+// in one), so the stamps are laid on an even beat that follows the arrivals slowly.
+class RoomTimeline {
+public:
+    // How far behind the newest record the others' ships and the ball are drawn: one record gap
+    // and the arrival jitter seen on loopback and on a lossy link, with a little to spare.
+    static constexpr double kDelaySeconds = 0.06;
+
+    // A record taken in at `arrival` (device seconds, never decreasing).
+    void Add(std::shared_ptr<GameRoomData> room, double arrival);
+    void Clear();
+    // The newest record, its seats' and ball's positions as they stood at `when`, except the seat
+    // `ownUid`, whose ship is drawn from its own input. Before the first record: null.
+    std::shared_ptr<GameRoomData> At(double when, const std::string& ownUid) const;
+
+    double newestStamp() const { return entries_.empty() ? 0.0 : entries_.back().stamp; }
+    double interval() const { return interval_; }
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        std::shared_ptr<GameRoomData> room;
+        double stamp = 0.0;
+    };
+    double Beat() const;
+
+    std::deque<Entry> entries_;
+    std::deque<double> gaps_;  // between the last arrivals
+    double lastArrival_ = 0.0;
+    double interval_ = 0.02;  // the beat, learnt from the gaps; the server's step to start with
+};
+
+}  // namespace Velkor
