@@ -24,15 +24,16 @@ public:
     // `ownUid`, whose ship is drawn from its own input. Before the first record: null.
     std::shared_ptr<GameRoomData> At(double when, const std::string& ownUid) const;
 
-    double newestStamp() const { return entries_.empty() ? 0.0 : entries_.back().stamp; }
-    double interval() const { return interval_; }
-    std::size_t size() const { return entries_.size(); }
-
-private:
     struct Entry {
         std::shared_ptr<GameRoomData> room;
         double stamp = 0.0;
     };
+    // The records kept, oldest first: a second's worth.
+    const std::deque<Entry>& entries() const { return entries_; }
+    double newestStamp() const { return entries_.empty() ? 0.0 : entries_.back().stamp; }
+    double interval() const { return interval_; }
+
+private:
     double Beat() const;
 
     std::deque<Entry> entries_;
