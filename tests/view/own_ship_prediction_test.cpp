@@ -109,5 +109,23 @@ TEST(OwnShipPrediction, AFlightStaysWhereTheShipReallyIsAndEndsOnTheServers) {
     EXPECT_NEAR(last, flown(10.0).x, 1e-3f);
 }
 
+// A stick the server shows back only long after (it wasn't flying the ship: a goal, a death) is no
+// measure of the delay.
+TEST(OwnShipPrediction, AStickShownBackOnlyMuchLaterIsNoMeasure) {
+    OwnShipPrediction p;
+    OwnShipPrediction::Frame f = At({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f}, 0.0f, 0.0);
+    p.Step(f);
+    f.input = {0.0f, 1.0f};
+    f.now = 0.1;
+    f.serverDirection = {1.0f, 0.0f};  // the first stick, 100 ms on
+    p.Step(f);
+    const float measured = p.latency();
+    EXPECT_NEAR(measured, 0.12f, 1e-3f);
+    f.now = 3.0;
+    f.serverDirection = {0.0f, 1.0f};  // the second, three seconds on
+    p.Step(f);
+    EXPECT_EQ(p.latency(), measured);
+}
+
 }  // namespace
 }  // namespace Velkor

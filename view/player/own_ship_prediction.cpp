@@ -22,6 +22,8 @@ void OwnShipPrediction::Learn(const Frame& f) {
         sent_.push_back({f.input, f.now});
         if (sent_.size() > kMaxSent) sent_.pop_front();
     }
+    // A stick the server hasn't shown back for this long it never flew by (a goal, a death): no measure.
+    while (!sent_.empty() && f.now - sent_.front().at > kMaxLatency) sent_.pop_front();
     if (f.serverDirection == lastServerDirection_) return;
     lastServerDirection_ = f.serverDirection;
     // The stick the server shows back, the oldest of that value: every earlier one is past as well.
