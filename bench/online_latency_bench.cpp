@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -35,6 +36,26 @@ double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
 }
+
+// One ship's last three drawn and newest-record positions.
+struct Track {
+    glm::vec3 drawn[3]{}, raw[3]{};
+    int n = 0;
+    void Push(glm::vec3 d, glm::vec3 r, std::vector<double>& drawnJerk, std::vector<double>& rawJerk) {
+        drawn[2] = drawn[1], drawn[1] = drawn[0], drawn[0] = d;
+        raw[2] = raw[1], raw[1] = raw[0], raw[0] = r;
+        if (++n < 3) return;
+        const auto jerk = [](const glm::vec3* p) { return glm::length(p[0] - 2.0f * p[1] + p[2]); };
+        // Only ships in flight on both: a respawn or a ship at rest says nothing of evenness.
+        const auto flying = [](const glm::vec3* p) {
+            const float a = glm::distance(p[0], p[1]), b = glm::distance(p[1], p[2]);
+            return a > 0.01f && b > 0.01f && a < 2.0f && b < 2.0f;
+        };
+        if (!flying(drawn) || !flying(raw)) return;
+        drawnJerk.push_back(jerk(drawn));
+        rawJerk.push_back(jerk(raw));
+    }
+};
 
 bool Moved(const GameRoomData& before, const GameRoomData& after, const std::string& ownUid) {
     if (before.ball && after.ball && before.ball->position != after.ball->position) return true;
@@ -78,6 +99,11 @@ void BM_OnlineLatency(benchmark::State& state) {
         const double delays[] = {0.02, 0.03, 0.04, 0.05, 0.06, 0.08, 0.1};
         std::vector<int> starved(std::size(delays), 0);
         int framesInPlay = 0;
+        std::map<std::string, Track> tracks;
+        std::vector<double> drawnJerk, rawJerk;
+        glm::vec3 ownLast{0.0f};
+        bool hasOwn = false;
+        std::vector<double> ownExcess;  // how far a frame's step went beyond the ship's speed
         bool wasMoving = false, moving = false;
         std::shared_ptr<GameRoomData> previous;
         const auto tick = [&] {
@@ -98,6 +124,24 @@ void BM_OnlineLatency(benchmark::State& state) {
                 lastArrival = now;
                 lastRebuilds = a->rebuilds();
                 wasMoving = moving;
+            }
+            // How unevenly the others move on screen, against drawing the newest record as it comes:
+            // the change of the per-frame step, over ships in flight.
+            for (PlayerView* v : view->GetPlayers()) {
+                if (v->isCurrentUser) continue;
+                auto seat = a->GetPlayerData(v->uid);
+                if (!seat) continue;
+                Track& t = tracks[v->uid];
+                t.Push(v->shownPosition(), seat->dynamic->position, drawnJerk, rawJerk);
+            }
+            if (PlayerView* me = view->userPlayerView) {
+                const glm::vec3 at = me->shownPosition();
+                if (hasOwn) {
+                    const float step = glm::distance(at, ownLast);
+                    if (step < OwnShipPrediction::kSnapDistance) ownExcess.push_back(step - me->speed * static_cast<float>(frame));
+                }
+                ownLast = at;
+                hasOwn = true;
             }
             if (!moving) return;
             ++framesInPlay;
@@ -154,6 +198,12 @@ void BM_OnlineLatency(benchmark::State& state) {
         state.counters["gap_ms_p95"] = Percentile(gaps, 0.95);
         state.counters["gap_ms_p99"] = Percentile(gaps, 0.99);
         state.counters["gap_ms_max"] = Percentile(gaps, 1.0);
+        state.counters["others_step_change_p50"] = Percentile(drawnJerk, 0.5);
+        state.counters["others_step_change_p99"] = Percentile(drawnJerk, 0.99);
+        state.counters["raw_step_change_p50"] = Percentile(rawJerk, 0.5);
+        state.counters["raw_step_change_p99"] = Percentile(rawJerk, 0.99);
+        state.counters["own_step_beyond_speed_p99"] = Percentile(ownExcess, 0.99);
+        state.counters["own_step_beyond_speed_max"] = Percentile(ownExcess, 1.0);
         if (auto* p = own()) state.counters["learnt_latency_ms"] = p->prediction().latency() * 1000.0;
         for (std::size_t i = 0; i < std::size(delays); ++i)
             state.counters["starved_pct_at_" + std::to_string(static_cast<int>(delays[i] * 1000)) + "ms"] =

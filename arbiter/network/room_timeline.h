@@ -13,10 +13,11 @@ namespace Velkor {
 // in one), so the stamps are laid on an even beat that follows the arrivals slowly.
 class RoomTimeline {
 public:
-    // How far behind the newest record the others' ships and the ball are drawn. On loopback the
-    // gaps between records while things move are 17 ms at the median and 50 ms at the 99th
-    // percentile; at 80 ms the drawing runs out of records in 0.1 % of frames (at 60 ms in 1.6 %).
-    // Over a lossy link retransmissions stall for 200 ms and more, which no small delay hides.
+    // How far behind the newest record the others' ships and the ball are drawn. Measured on
+    // loopback while things move: gaps between records of 17 ms at the median, 50 ms at the 95th
+    // percentile, 50 to 83 ms at the 99th on a busy machine; at 80 ms the drawing ran out of
+    // records in 0.1 to 5 % of frames, at 60 ms in 1.6 to 8 %. Over a lossy link retransmissions
+    // stall for 200 ms and more, which no small delay hides.
     static constexpr double kDelaySeconds = 0.08;
 
     // A record taken in at `arrival` (device seconds, never decreasing).
