@@ -37,6 +37,11 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
 }
 
+void Report(benchmark::State& state, const std::string& name, const std::vector<double>& values, std::initializer_list<double> at) {
+    for (double p : at)
+        state.counters[name + (p >= 1.0 ? std::string("_max") : "_p" + std::to_string(static_cast<int>(p * 100)))] = Percentile(values, p);
+}
+
 // One ship's last three drawn and newest-record positions.
 struct Track {
     glm::vec3 drawn[3]{}, raw[3]{};
@@ -191,19 +196,14 @@ void BM_OnlineLatency(benchmark::State& state) {
             if (arbiter() && own()) arbiter()->SetPlayerInputDirection(own()->uid, {0.0f, 0.0f});
             sign = -sign;
         }
-        state.counters["screen_frames_after_push_p95"] = Percentile(screenMs, 0.95) / (frame * 1000.0);
-        state.counters["record_ms_p50"] = Percentile(recordMs, 0.5);
-        state.counters["record_ms_p95"] = Percentile(recordMs, 0.95);
-        state.counters["gap_ms_p50"] = Percentile(gaps, 0.5);
-        state.counters["gap_ms_p95"] = Percentile(gaps, 0.95);
-        state.counters["gap_ms_p99"] = Percentile(gaps, 0.99);
-        state.counters["gap_ms_max"] = Percentile(gaps, 1.0);
-        state.counters["others_step_change_p50"] = Percentile(drawnJerk, 0.5);
-        state.counters["others_step_change_p99"] = Percentile(drawnJerk, 0.99);
-        state.counters["raw_step_change_p50"] = Percentile(rawJerk, 0.5);
-        state.counters["raw_step_change_p99"] = Percentile(rawJerk, 0.99);
-        state.counters["own_step_beyond_speed_p99"] = Percentile(ownExcess, 0.99);
-        state.counters["own_step_beyond_speed_max"] = Percentile(ownExcess, 1.0);
+        std::vector<double> screenFrames;
+        for (double ms : screenMs) screenFrames.push_back(ms / (frame * 1000.0));
+        Report(state, "screen_frames_after_push", screenFrames, {0.95});
+        Report(state, "record_ms", recordMs, {0.5, 0.95});
+        Report(state, "gap_ms", gaps, {0.5, 0.95, 0.99, 1.0});
+        Report(state, "others_step_change", drawnJerk, {0.5, 0.99});
+        Report(state, "raw_step_change", rawJerk, {0.5, 0.99});
+        Report(state, "own_step_beyond_speed", ownExcess, {0.99, 1.0});
         if (auto* p = own()) state.counters["learnt_latency_ms"] = p->prediction().latency() * 1000.0;
         for (std::size_t i = 0; i < std::size(delays); ++i)
             state.counters["starved_pct_at_" + std::to_string(static_cast<int>(delays[i] * 1000)) + "ms"] =
