@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -107,6 +108,29 @@ TEST(OwnShipPrediction, AFlightStaysWhereTheShipReallyIsAndEndsOnTheServers) {
         last = p.Step(f).x;
     }
     EXPECT_NEAR(last, flown(10.0).x, 1e-3f);
+}
+
+// Pushing into a wall that holds the ship where it is, the drawing goes no deeper than the stick's
+// delay explains, and comes back out once the stick is let go.
+TEST(OwnShipPrediction, AShipHeldAtAWallIsNotDrawnInsideIt) {
+    const float speed = 10.0f;
+    OwnShipPrediction p;
+    OwnShipPrediction::Frame f = At({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f}, speed, 0.0);
+    p.Step(f);
+    f.input = {1.0f, 0.0f};
+    float deepest = 0.0f;
+    for (int i = 1; i < 120; ++i) {
+        f.now = i * kFrame;
+        if (f.now >= 0.05) f.serverDirection = f.input;  // the server took the stick, but the wall holds
+        deepest = std::max(deepest, p.Step(f).x);
+    }
+    EXPECT_LE(deepest, speed * p.latency() + 1e-3f);
+    f.input = {0.0f, 0.0f};
+    for (int i = 120; i < 180; ++i) {
+        f.now = i * kFrame;
+        p.Step(f);
+    }
+    EXPECT_NEAR(p.position().x, 0.0f, 1e-3f);
 }
 
 // A stick the server shows back only long after (it wasn't flying the ship: a goal, a death) is no

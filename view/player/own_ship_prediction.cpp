@@ -48,7 +48,14 @@ glm::vec3 OwnShipPrediction::Step(const Frame& f) {
         has_ = true;
         return position_;
     }
-    position_ += velocity * f.deltaTime;
+    // Fly on by the stick, but never further ahead of the server than the stick's delay explains:
+    // a ship the server holds at a wall is not drawn inside it.
+    const float speed = glm::length(velocity);
+    if (speed > 0.0f) {
+        const glm::vec3 along = velocity / speed;
+        const float lead = glm::dot(position_ - f.server, along);
+        position_ += along * std::clamp(speed * latency_ - lead, 0.0f, speed * f.deltaTime);
+    }
     const float ease = 1.0f - std::exp(-f.deltaTime / kEaseSeconds);
     position_ += (target - position_) * ease;
     return position_;
