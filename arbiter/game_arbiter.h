@@ -62,6 +62,12 @@ public:
     // stopped or restarted); empty while it is there.
     virtual std::string RoomLostReason() const { return {}; }
 
+    // The room as this side draws it this frame: the latest record here; on a device following a
+    // room far away, the others' ships and the ball a moment behind it, so uneven records move evenly.
+    virtual std::shared_ptr<GameRoomData> DrawnGameRoomData() const { return lastUpdatedGameRoomData; }
+    // The room runs far away, so this side's own ship is drawn from its input ahead of the record.
+    virtual bool DrawsUserSeatAhead() const { return false; }
+
     std::shared_ptr<BallData> GetBallData() const;
     // The first seat with this uid (exact match); null when there is none or no room.
     std::shared_ptr<PlayerData> GetPlayerData(const std::string& playerUid) const;

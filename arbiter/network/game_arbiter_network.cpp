@@ -2,8 +2,10 @@
 
 #include "core/json/json_form.h"
 #include "engine/log/log.h"
+#include "engine/time/time.h"
 #include "services/cloud/json_tree.h"
 #include "services/firebase/firebase_manager.h"
+#include "services/remote_cloud/server_link.h"
 
 #include <algorithm>
 #include <cctype>
@@ -93,6 +95,9 @@ void GameArbiterNetwork::UntrackGameRoom() {
     roomJson_ = nullptr;
     changed_ = false;
     lastUpdatedGameRoomData = nullptr;
+    timeline_.Clear();
+    drawn_ = nullptr;
+    ownInput_.clear();
 }
 
 void GameArbiterNetwork::OnRoomChanged(const std::vector<IRealtimeDatabase::Change>& changes) {
@@ -105,10 +110,7 @@ void GameArbiterNetwork::OnRoomChanged(const std::vector<IRealtimeDatabase::Chan
                 // Changes that came in the same frame as the deletion are the room's last word:
                 // its record takes them first, so a match that ended just before is seen ended.
                 if (changed_) Rebuild();
-                const auto& room = lastUpdatedGameRoomData;
-                const bool ended = room && (room->state == GameState::Win || room->state == GameState::Defeat ||
-                                            room->state == GameState::Draw);
-                if (room && !ended && roomLost_.empty()) {
+                if (lastUpdatedGameRoomData && !MatchEnded() && roomLost_.empty()) {
                     roomLost_ = kRoomLostMessage;
                     engine::Log::Warning("[GameArbiter:RoomChanged] the room {0} is gone before its match ended",
                                          trackingGameRoomRef_);
@@ -130,6 +132,23 @@ void GameArbiterNetwork::OnRoomChanged(const std::vector<IRealtimeDatabase::Chan
 
 void GameArbiterNetwork::Update() {
     if (changed_) Rebuild();
+    Draw();
+    if (!trackingGameRoomRef_.empty() && roomLost_.empty() && !MatchEnded() && ServerGone()) {
+        roomLost_ = kRoomLostMessage;
+        engine::Log::Warning("[GameArbiter:Update] no server for {0} s: the room {1} is given up", kServerGoneSeconds,
+                             trackingGameRoomRef_);
+    }
+}
+
+bool GameArbiterNetwork::MatchEnded() const {
+    const auto& room = lastUpdatedGameRoomData;
+    return room && (room->state == GameState::Win || room->state == GameState::Defeat || room->state == GameState::Draw);
+}
+
+bool GameArbiterNetwork::ServerGone() const {
+    auto* cloud = FirebaseManager::Instance();
+    const auto* link = cloud ? dynamic_cast<const ServerLink*>(cloud->database) : nullptr;
+    return link && link->SecondsWithoutServer() >= kServerGoneSeconds;
 }
 
 void GameArbiterNetwork::Rebuild() {
@@ -142,9 +161,30 @@ void GameArbiterNetwork::Rebuild() {
         engine::Log::Error("[GameArbiter:RoomChanged] {0}", e.what());
         return;
     }
+    for (auto& seat : room->players)
+        if (auto it = seat ? ownInput_.find(seat->uid) : ownInput_.end(); it != ownInput_.end()) {
+            seat->inputStream = std::make_shared<PlayeInputStreaming>();
+            seat->inputStream->direction = it->second;
+        }
     // Readers holding the previous record keep a consistent old copy.
     lastUpdatedGameRoomData = std::move(room);
     ++rebuilds_;
+    timeline_.Add(lastUpdatedGameRoomData, engine::time().realtimeSinceStartup);
+}
+
+double GameArbiterNetwork::DrawTime(double delay) {
+    const auto& t = engine::time();
+    // The real time of the last fixed step, plus one: the views draw between the last two steps.
+    const double step = t.fixedDeltaTime / std::max(t.timeScale, 0.05f);
+    return t.realtimeSinceStartup - t.interpolationFactor * step + step - delay;
+}
+
+void GameArbiterNetwork::Draw() {
+    drawn_ = timeline_.At(DrawTime(RoomTimeline::kDelaySeconds), userSeat ? userSeat->uid : std::string());
+}
+
+std::shared_ptr<GameRoomData> GameArbiterNetwork::DrawnGameRoomData() const {
+    return drawn_ && lastUpdatedGameRoomData ? drawn_ : lastUpdatedGameRoomData;
 }
 
 engine::Task<bool> GameArbiterNetwork::WriteBelow(const char* operation, std::string below, std::string text) {
@@ -199,6 +239,7 @@ engine::Task<bool> GameArbiterNetwork::SetPlayerInputDirection(std::string playe
     auto& seat = lastUpdatedGameRoomData->players[static_cast<std::size_t>(index)];
     if (!seat->inputStream) seat->inputStream = std::make_shared<PlayeInputStreaming>();
     seat->inputStream->direction = direction;
+    ownInput_[playerUid] = direction;
     std::string below = "players/" + std::to_string(index) + "/inputStream";
     std::string text = ToJsonText(*seat->inputStream);
     co_return co_await WriteBelow("SetPlayerInputDirection", std::move(below), std::move(text));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "arbiter/game_arbiter.h"
+#include "arbiter/network/room_timeline.h"
 #include "services/cloud/cloud_backend.h"
 
 #include <nlohmann/json.hpp>
@@ -44,8 +45,18 @@ public:
     // The server let the room go: the record is final.
     bool roomClosed() const { return roomClosed_; }
     static constexpr const char* kRoomLostMessage = "The server ended the match. Your profile is safe.";
+    // A server away this long is not coming back for this match. A restart is seen well before:
+    // the link retries 0.25, 0.75, 1.75 and 3.75 s after it went down.
+    static constexpr double kServerGoneSeconds = 6.0;
     // How many times the room record was rebuilt from the server's copy.
     int rebuilds() const { return rebuilds_; }
+
+    std::shared_ptr<GameRoomData> DrawnGameRoomData() const override;
+    bool DrawsUserSeatAhead() const override { return true; }
+    const RoomTimeline& timeline() const { return timeline_; }
+    // The device time the others are drawn at this frame: the delay behind the newest records,
+    // kept on the fixed steps, between which the views draw as in a match run here.
+    static double DrawTime(double delay);
 
 protected:
     engine::Task<bool> OnInitializeAsync() override;
@@ -56,6 +67,10 @@ private:
     void Track(const std::string& path, const nlohmann::json& room);
     void OnRoomChanged(const std::vector<IRealtimeDatabase::Change>& changes);
     void Rebuild();
+    void Draw();
+    bool MatchEnded() const;
+    // The link to the server has been down for kServerGoneSeconds.
+    bool ServerGone() const;
     // Writes one record at `below` the tracked room; false (with `operation`'s error line) on failure.
     engine::Task<bool> WriteBelow(const char* operation, std::string below, std::string json);
 
@@ -66,6 +81,10 @@ private:
     std::string roomLost_;
     bool roomClosed_ = false;
     int rebuilds_ = 0;
+    RoomTimeline timeline_;
+    std::shared_ptr<GameRoomData> drawn_;
+    // What this device last steered each of its seats with: the server's echo lags behind it.
+    std::map<std::string, glm::vec2> ownInput_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // answers that come after the end go nowhere
 };
 

@@ -6,6 +6,7 @@
 #include "services/cloud/cloud_error.h"
 #include "services/cloud/database_path.h"
 #include "services/local_cloud/push_key.h"
+#include "services/remote_cloud/server_link.h"
 #include "services/remote_cloud/ws_client.h"
 
 #include <chrono>
@@ -42,6 +43,7 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
     std::unique_ptr<WsClient> client;
     bool connected = false;
     bool everConnected = false;
+    std::chrono::steady_clock::time_point lostAt;  // when the link last went down
     std::uint64_t generation = 0;
     std::string lastError = "not connected yet";
     std::int64_t lastRequest = 0;
@@ -191,6 +193,7 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
         if (connected && gen != generation) return;  // an older connection's last word
         if (connected || !everConnected)
             engine::Log::Warning("[RemoteCloudBackend:Connection] {0}: {1}", url, reason);
+        if (connected) lostAt = std::chrono::steady_clock::now();
         connected = false;
         lastError = reason;
         if (!everConnected) SetReady(DependencyStatus::UnavailableOther);
@@ -303,9 +306,14 @@ private:
     State& s_;
 };
 
-class RemoteCloudBackend::Database : public IRealtimeDatabase {
+class RemoteCloudBackend::Database : public IRealtimeDatabase, public ServerLink {
 public:
     explicit Database(State& s) : s_(s) {}
+
+    double SecondsWithoutServer() const override {
+        if (s_.connected || !s_.everConnected) return 0.0;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - s_.lostAt).count();
+    }
 
     engine::Task<json> GetValueAsync(const std::string& path) override {
         json body = {{"path", DatabasePath::Parse(path).text()}};

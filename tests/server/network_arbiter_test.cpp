@@ -1,9 +1,17 @@
 #include "arbiter/records/game_events.h"
 #include "arbiter/records/player_input_events.h"
 #include "engine/log/log.h"
+#include "services/remote_cloud/server_link.h"
 #include "tests/server/online_device.h"
 #include "tests/server/server_process.h"
 #include "tests/support/test_app.h"
+#include "view/match/game_manager_view.h"
+#include "view/player/player_view.h"
+
+#include <glm/glm.hpp>
+
+#include <cmath>
+#include <functional>
 
 namespace Velkor {
 namespace {
@@ -139,6 +147,126 @@ TEST_F(NetworkArbiterTest, TheServerRestartingMidMatchSendsTheDeviceToTheMenuWit
     for (int i = 0; i < 20; ++i) device.Frame();
     EXPECT_EQ(log.Count("trying to load NewMainMenu"), 1u);
     EXPECT_EQ(device.userId(), userId);
+    EXPECT_FALSE(log.Contains("[GameArbiter:Update] no server for")) << "the restarted server answered first";
+}
+
+// The person's ship, under way: the stick moves it on screen in the frame it is pushed, before any
+// record could; let go, it settles where the server has it.
+TEST_F(NetworkArbiterTest, TheOwnShipFliesFromTheStickAtOnceAndSettlesOnTheServersPosition) {
+    PlayerView* own = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        auto* view = device.view();
+        own = view ? view->userPlayerView : nullptr;
+        return view && view->gameState() == GameState::Playing && own && own->playerState() == PlayerState::Idle &&
+               own->CanMove() && own->flyingAhead();
+    }));
+    const auto serverAt = [&] { return device.arbiter()->GetPlayerData(own->uid)->dynamic->position; };
+    glm::vec3 before;
+    {
+        auto scope = device.Scope();
+        before = own->shownPosition();
+        device.arbiter()->SetPlayerInputDirection(own->uid, {1.0f, 0.0f});
+    }
+    device.Frame();
+    {
+        auto scope = device.Scope();
+        const float step = own->currentSpeed * engine::time().deltaTime;
+        EXPECT_GE(own->shownPosition().x - before.x, 0.99f * step) << "moved in the same frame";
+        device.arbiter()->SetPlayerInputDirection(own->uid, {0.0f, 0.0f});
+    }
+    EXPECT_TRUE(RunUntil([&] { return glm::distance(own->shownPosition(), serverAt()) < 0.01f; }, 2000))
+        << "settles on the server's position";
+}
+
+// Every frame of play the others' ships and the ball are drawn on the line between two records the
+// device received, and mostly not at the newest one: a moment behind it.
+TEST_F(NetworkArbiterTest, OthersAndTheBallAreDrawnBetweenTwoRecordsReceived) {
+    ASSERT_TRUE(RunUntil([&] {
+        auto room = device.arbiter()->LastUpdatedGameRoomData();
+        return room && room->state == GameState::Playing;
+    }));
+    const auto onSomeSegment = [](const RoomTimeline& timeline, const std::function<glm::vec3(const GameRoomData&)>& at,
+                                  glm::vec3 drawn) {
+        const auto& entries = timeline.entries();
+        for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
+            const glm::vec3 a = at(*entries[i].room), b = at(*entries[i + 1].room);
+            const glm::vec3 ab = b - a;
+            const float len2 = glm::dot(ab, ab);
+            const float u = len2 > 0.0f ? glm::clamp(glm::dot(drawn - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+            if (glm::distance(a + u * ab, drawn) < 1e-3f) return true;
+        }
+        return false;
+    };
+    int behind = 0, checked = 0;
+    for (int f = 0; f < 300; ++f) {
+        device.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        auto scope = device.Scope();
+        auto* arbiter = device.arbiter();
+        if (!arbiter || !arbiter->LastUpdatedGameRoomData()) break;
+        const auto drawn = arbiter->DrawnGameRoomData();
+        const auto newest = arbiter->LastUpdatedGameRoomData();
+        for (std::size_t k = 0; k < drawn->players.size(); ++k) {
+            const std::string uid = drawn->players[k]->uid;
+            if (uid == device.userId()) continue;
+            const auto seatAt = [&](const GameRoomData& room) {
+                for (const auto& p : room.players)
+                    if (p->uid == uid) return p->dynamic->position;
+                return glm::vec3(NAN);
+            };
+            const glm::vec3 at = drawn->players[k]->dynamic->position;
+            EXPECT_TRUE(onSomeSegment(arbiter->timeline(), seatAt, at)) << uid << " at frame " << f;
+            ++checked;
+            if (at != seatAt(*newest)) ++behind;
+        }
+        EXPECT_TRUE(onSomeSegment(
+            arbiter->timeline(), [](const GameRoomData& r) { return r.ball->position; }, drawn->ball->position))
+            << "the ball at frame " << f;
+    }
+    EXPECT_GT(checked, 100);
+    EXPECT_GT(behind, checked / 4) << "drawn a moment behind the newest record";
+}
+
+std::int64_t PlayCount(const nlohmann::json& profile) {
+    if (!profile.is_object() || !profile.contains("stats")) return 0;
+    return profile["stats"]["teamSoccerStats"].value("playCount", std::int64_t{0});
+}
+
+// A server that stops for good mid-match: after a few seconds without it the device gives the room
+// up, back to the main menu with one message; the account and profile come through untouched once
+// a server is there again.
+TEST_F(NetworkArbiterTest, AServerGoneForGoodMidMatchSendsTheDeviceToTheMenuWithOneMessage) {
+    ASSERT_TRUE(RunUntil([&] {
+        auto room = device.arbiter()->LastUpdatedGameRoomData();
+        return room && room->state == GameState::Playing;
+    }));
+    std::string userId;
+    std::int64_t played = 0;
+    {
+        auto scope = device.Scope();
+        userId = device.userId();
+        played = PlayCount(device.StoredProfile());
+    }
+    engine::LogCapture log;
+    const auto port = server.port();
+    ASSERT_EQ(server.Terminate(), 0);
+    const auto inMenu = [&] { return log.Contains("[Bootstrap:LoadScene] trying to load NewMainMenu"); };
+    ASSERT_TRUE(RunUntil(inMenu, 20000));
+    EXPECT_TRUE(log.Contains("[GameArbiter:Update] no server for"));
+    EXPECT_TRUE(log.Contains(std::string("trying to load NewMainMenu, ") + GameArbiterNetwork::kRoomLostMessage));
+    EXPECT_EQ(log.Count(std::string("[GameManager:Update] ") + GameArbiterNetwork::kRoomLostMessage), 1u);
+
+    ServerProcess again(dir.path() / "server", {"--room-steps-per-tick", "10"}, port);
+    const auto linked = [&] {
+        auto* cloud = FirebaseManager::Instance();
+        auto* link = cloud ? dynamic_cast<const ServerLink*>(cloud->database) : nullptr;
+        return link && link->SecondsWithoutServer() == 0.0;
+    };
+    ASSERT_TRUE(RunUntil(linked, 20000));
+    auto scope = device.Scope();
+    EXPECT_EQ(log.Count("trying to load NewMainMenu"), 1u);
+    EXPECT_EQ(device.userId(), userId);
+    EXPECT_EQ(PlayCount(device.StoredProfile()), played) << "a match given up counts nowhere";
 }
 
 }  // namespace

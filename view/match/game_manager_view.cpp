@@ -92,7 +92,7 @@ void GameManagerView::Awake() {
     if (!roomSource)
         roomSource = [] {
             auto* arbiter = GameArbiter::Instance();
-            return arbiter ? arbiter->LastUpdatedGameRoomData() : nullptr;
+            return arbiter ? arbiter->DrawnGameRoomData() : nullptr;
         };
     if (!startUpFinished) startUpFinished = [] { return Bootstrap::Initialized(); };
     for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i] = MakeViewBehaviour(static_cast<GameState>(i), this);

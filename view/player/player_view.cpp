@@ -1,5 +1,6 @@
 #include "view/player/player_view.h"
 
+#include "arbiter/game_arbiter.h"
 #include "core/math/math.h"
 #include "core/types/team_relation.h"
 #include "engine/scene/game_object.h"
@@ -165,12 +166,33 @@ void PlayerView::OnDefeat() {
     if (characterView) characterView->OnDefeat();
 }
 
-glm::vec3 PlayerView::shownPosition() const { return smoothed_.At(engine::time().interpolationFactor); }
+glm::vec3 PlayerView::shownPosition() const {
+    return flyingAhead_ ? ahead_.position() : smoothed_.At(engine::time().interpolationFactor);
+}
+
+void PlayerView::FlyAhead(const PlayerData& seat) {
+    auto* arbiter = GameArbiter::Instance();
+    flyingAhead_ = arbiter && arbiter->DrawsUserSeatAhead() && seat.dynamic && seat.dynamic->playerState != PlayerState::None;
+    if (!flyingAhead_) return;
+    const auto& t = engine::time();
+    const bool moves = CanMove() && _playerState != PlayerState::Shooting && gameManager && gameManager->gameState() != GameState::Goal;
+    OwnShipPrediction::Frame f;
+    f.server = seat.dynamic->position;
+    f.serverDirection = seat.dynamic->direction;
+    f.input = seat.inputStream ? seat.inputStream->direction : glm::vec2(0.0f);
+    f.speed = moves ? currentSpeed : 0.0f;
+    f.deltaTime = t.deltaTime;
+    f.now = t.realtimeSinceStartup;
+    ahead_.Step(f);
+    aheadInput_ = f.input;
+}
 
 void PlayerView::Turn() {
-    if (!modelObjectHolder || _direction == glm::vec2(0.0f)) return;
+    // Flown ahead, the ship turns with the person's stick, not the server's echo of it.
+    const glm::vec2 heading = flyingAhead_ && aheadInput_ != glm::vec2(0.0f) ? aheadInput_ : _direction;
+    if (!modelObjectHolder || heading == glm::vec2(0.0f)) return;
     auto angles = modelObjectHolder->transform().localEulerAngles();
-    angles.y = Math::Vector2toDegree(_direction);
+    angles.y = Math::Vector2toDegree(heading);
     modelObjectHolder->transform().SetLocalEulerAngles(angles);
 }
 
@@ -187,7 +209,10 @@ void PlayerView::MovePlayer() {
 
 void PlayerView::OnLateUpdate(float deltaTime) {
     if (gameManager)
-        if (auto seat = gameManager->SeatOf(uid)) ReceivePlayerInfo(*seat);
+        if (auto seat = gameManager->SeatOf(uid)) {
+            ReceivePlayerInfo(*seat);
+            if (isCurrentUser) FlyAhead(*seat);
+        }
     if (_playerState == PlayerState::Shooting) {
         Turn();  // aiming: the ship turns but stays put
     } else {

@@ -4,6 +4,7 @@
 #include "core/types/game_enums.h"
 #include "engine/scene/component.h"
 #include "view/match/step_smoother.h"
+#include "view/player/own_ship_prediction.h"
 #include "view/player/view_effect.h"
 
 #include <glm/glm.hpp>
@@ -95,14 +96,18 @@ public:
         RefreshVisibility();
     }
     void RefreshVisibility();
-    // Where the body is drawn this frame, between the last two fixed steps.
+    // Where the body is drawn this frame, between the last two fixed steps; the person's own ship in
+    // a room far away, ahead of the record from their stick.
     glm::vec3 shownPosition() const;
+    bool flyingAhead() const { return flyingAhead_; }
+    const OwnShipPrediction& prediction() const { return ahead_; }
 
 private:
     void Enter(PlayerState state);
     void Exit(PlayerState state);
     void MovePlayer();
     void Turn();
+    void FlyAhead(const PlayerData& seat);
     engine::GameObject* MakeEffectObject(PlayerEffectId kind);
     void BlitzBurst();
     void Sound(const std::string& clip);
@@ -110,6 +115,9 @@ private:
     glm::vec2 _direction{0.0f};
     PlayerState _playerState = PlayerState::None;
     StepSmoother smoothed_;
+    OwnShipPrediction ahead_;
+    bool flyingAhead_ = false;
+    glm::vec2 aheadInput_{0.0f};
     bool started_ = false;
 };
 
