@@ -116,7 +116,16 @@ RoomHost::RoomHost(Options options) : options_(std::move(options)) {
     std::filesystem::remove_all(options_.workDir, ec);
 }
 
-RoomHost::~RoomHost() = default;
+RoomHost::~RoomHost() {
+    rooms_.clear();
+    std::error_code ec;
+    std::filesystem::remove_all(options_.workDir, ec);
+}
+
+engine::Application* RoomHost::application(const DatabasePath& roomPath) {
+    Room* room = Find(roomPath);
+    return room ? &room->runtime->app() : nullptr;
+}
 
 auto RoomHost::Open(GameMode mode) -> Room* {
     if (rooms_.size() >= options_.maxRooms) throw std::runtime_error("the server hosts as many rooms as it can");
@@ -165,13 +174,16 @@ auto RoomHost::Open(GameMode mode) -> Room* {
 RoomHost::Seat RoomHost::JoinOrMake(const std::string& userId, int mode, const json& asked) {
     if (!IsOnlineMode(mode)) throw std::runtime_error("no online rooms for the mode " + std::to_string(mode));
     const auto gameMode = static_cast<GameMode>(mode);
+    // A seat this person holds already is theirs again, untouched: in a waiting room of the mode, or
+    // in a match under way of any mode, since nobody plays two matches at once.
     Room* taken = nullptr;
-    // A waiting room that holds this person already is theirs again, untouched.
-    for (auto& room : rooms_)
-        if (room->mode == gameMode && !room->closed && !IsUnderWay(room->state()) && room->SeatOfUser(userId)) {
+    for (auto& room : rooms_) {
+        if (room->closed || IsResult(room->state()) || !room->SeatOfUser(userId)) continue;
+        if (room->mode == gameMode || IsUnderWay(room->state())) {
             taken = room.get();
             break;
         }
+    }
     if (!taken) {
         for (auto& room : rooms_)
             if (room->mode == gameMode && room->Joinable()) {
@@ -286,13 +298,20 @@ void RoomHost::Returned(const std::string& userId) {
 void RoomHost::Step() {
     for (auto& room : rooms_) {
         if (room->closed) continue;
-        {
-            engine::Application::Scope scope(room->runtime->app());
-            room->runtime->app().Tick(kStepSeconds);
-            // Devices tell from the record whether the room still takes people.
-            room->record->state = room->state() == GameState::None ? GameState::Waiting : room->state();
+        try {
+            {
+                engine::Application::Scope scope(room->runtime->app());
+                room->runtime->app().Tick(kStepSeconds);
+                // Devices tell from the record whether the room still takes people.
+                room->record->state = room->state() == GameState::None ? GameState::Waiting : room->state();
+            }
+            Publish(*room);
+        } catch (const std::exception& e) {
+            // One broken match must not stop the others: its room goes, as a finished one does.
+            engine::Log::Error("[RoomHost:Step] room {0} failed and is closed: {1}", room->key, e.what());
+            Close(*room);
+            continue;
         }
-        Publish(*room);
         if (IsResult(room->state()) && ++room->stepsSinceEnd >= options_.stepsAfterEnd) Close(*room);
     }
     std::erase_if(rooms_, [](const auto& r) { return r->closed; });

@@ -1,0 +1,126 @@
+#include "scenes/hosting/room_host.h"
+
+#include "engine/io/resources.h"
+#include "engine/log/log.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "match/game_manager.h"
+#include "server/rules/access_rules.h"
+#include "tests/support/test_app.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Velkor {
+namespace {
+
+using nlohmann::json;
+using velkor::testing::TempDir;
+
+// What the host published, room by room: how many writes, and which rooms it let go.
+struct RecordingWriter : server::RoomWriter {
+    std::map<std::string, int> writes;
+    std::vector<std::string> removed;
+    void WriteRoom(const DatabasePath& path, const json& value) override {
+        const auto room = server::AccessRules::RoomOf(path);
+        ASSERT_TRUE(room.has_value()) << path.text();
+        ++writes[room->text()];
+        if (value.is_null() && room->text() == path.text()) removed.push_back(path.text());
+    }
+};
+
+// Breaks the match it is put into at its next frame.
+class Thrower : public engine::Component {
+public:
+    void Update() override { throw std::runtime_error("a fault in the match"); }
+};
+
+// A room host in the test's process, its rooms' files in a directory of the test's.
+class RoomHostTest : public ::testing::Test {
+protected:
+    RoomHostTest() : host(Options(dir)) {
+        engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+        host.Attach(writer);
+    }
+    static RoomHost::Options Options(const TempDir& dir) {
+        engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+        RoomHost::Options o;
+        o.workDir = dir.path() / "rooms";
+        return o;
+    }
+
+    GameState StateOf(const std::string& room) {
+        engine::Application* app = host.application(DatabasePath::Parse(room));
+        if (!app) return GameState::None;
+        engine::Application::Scope scope(*app);
+        return GameManager::Instance() ? GameManager::Instance()->gameState() : GameState::None;
+    }
+    void StepUntil(const std::string& room, GameState state) {
+        for (int i = 0; i < 3000 && StateOf(room) < state; ++i) host.Step();
+        ASSERT_GE(StateOf(room), state) << room;
+    }
+    // The person's room, its seats filled by computers and its match in play.
+    std::string Play(const std::string& user, GameMode mode) {
+        const std::string room = host.JoinOrMake(user, static_cast<int>(mode), json::object()).path;
+        StepUntil(room, GameState::Ready);
+        for (int s = 0; s < 6; ++s)
+            host.Input(user, DatabasePath::Parse(room + "/players/" + std::to_string(s) + "/inputEvents/0"),
+                       {{"type", 2}, {"json", "{\"type\":2}"}});
+        StepUntil(room, GameState::Playing);
+        return room;
+    }
+
+    TempDir dir;
+    RecordingWriter writer;
+    RoomHost host;
+};
+
+// Asking for a room again while one's match is under way (a device that restarted, a second
+// device of the account) lands in the seat already held, whatever mode is asked for.
+TEST_F(RoomHostTest, AskingForARoomDuringOnesMatchGivesTheSeatAlreadyHeld) {
+    const struct {
+        const char* what;
+        GameMode asked;
+    } cases[] = {{"the same mode", GameMode::TeamSoccer}, {"another mode", GameMode::DodgeBall}};
+    const std::string room = Play("person", GameMode::TeamSoccer);
+    for (const auto& c : cases) {
+        const auto seat = host.JoinOrMake("person", static_cast<int>(c.asked), json{{"displayName", "again"}});
+        EXPECT_EQ(seat.path, room) << c.what;
+        EXPECT_EQ(host.roomCount(), 1u) << c.what;
+        int held = 0;
+        for (const auto& s : seat.room["players"]) held += s.value("uid", "") == "person";
+        EXPECT_EQ(held, 1) << c.what;
+    }
+}
+
+// A match that throws takes only its own room with it: the room goes as a finished one does, the
+// fault is one error line, and the other rooms play on.
+TEST_F(RoomHostTest, AStepThatThrowsClosesOnlyItsRoom) {
+    const std::string broken = Play("one", GameMode::TeamSoccer);
+    const std::string other = Play("two", GameMode::DodgeBall);
+    ASSERT_NE(broken, other);
+    {
+        engine::Application::Scope scope(*host.application(DatabasePath::Parse(broken)));
+        engine::GameObject::Create("fault")->AddComponent<Thrower>();
+    }
+    engine::LogCapture log;
+    const int before = writer.writes[other];
+    for (int i = 0; i < 10; ++i) host.Step();
+
+    EXPECT_EQ(writer.removed, std::vector<std::string>{broken});
+    EXPECT_EQ(host.application(DatabasePath::Parse(broken)), nullptr);
+    EXPECT_EQ(host.roomCount(), 1u);
+    EXPECT_EQ(log.Count("[RoomHost:Step]"), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "a fault in the match"));
+    EXPECT_EQ(host.Input("one", DatabasePath::Parse(broken + "/players/0/inputStream"), {{"direction", {{"x", 1}, {"y", 0}}}}),
+              "there is no such room");
+    EXPECT_EQ(StateOf(other), GameState::Playing);
+    EXPECT_GT(writer.writes[other], before) << "the other room still publishes";
+}
+
+}  // namespace
+}  // namespace Velkor
