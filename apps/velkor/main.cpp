@@ -58,6 +58,10 @@ int main(int argc, char** argv) {
 
     Velkor::ServerCommandOptions server;
     auto* serverCommand = app.add_subcommand("server", "Run the online back end: WebSocket and HTTP on one port.");
+    serverCommand->footer(
+        "HTTP GET: /healthz (ok), /api/v1/versions (the --versions file), /api/v1/stats (JSON: rooms open, and how late "
+        "the rooms' 20 ms steps start against their fixed timeline in ms, p50/p90/p99/max, in all and over the last "
+        "10 s; the same figures go to the log every 10 s while rooms are open, and once at stop).");
     serverCommand->add_option("--bind", server.bind, "Address to listen on")->capture_default_str();
     serverCommand->add_option("--port", server.port, "Port to listen on (0: any free one, printed)")
         ->capture_default_str()
