@@ -31,6 +31,7 @@ int RunBot(const BotOptions& options) {
         o.clients = options.clients;
         o.matches = options.matches;
         o.seed = options.seed;
+        o.maxMatchSeconds = options.maxSeconds;
         o.dataDir = dir;
         code = OnlineBot(o).Run(std::cout);
     } catch (const std::exception& e) {
