@@ -32,6 +32,7 @@ int RunBot(const BotOptions& options) {
         o.matches = options.matches;
         o.seed = options.seed;
         o.maxMatchSeconds = options.maxSeconds;
+        o.startSpacing = std::chrono::milliseconds(options.startSpacingMs);
         o.dataDir = dir;
         code = OnlineBot(o).Run(std::cout);
     } catch (const std::exception& e) {

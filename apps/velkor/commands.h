@@ -65,6 +65,7 @@ struct BotOptions {
     int matches = 1;  // per client
     std::uint64_t seed = 0;
     double maxSeconds = 900.0;  // per match
+    int startSpacingMs = 0;     // between the devices' first asks for a room
     std::string dataDir;        // empty: a fresh temporary one, removed at the end
 };
 

@@ -327,12 +327,9 @@ void RoomHost::Publish(Room& room) {
     const auto changes = DiffJson(room.published, now, kDiffDepth);
     room.published = std::move(now);
     if (!writer_) return;
-    for (const auto& [below, value] : changes) {
-        DatabasePath at = room.path;
-        const DatabasePath relative = DatabasePath::Parse(below);
-        for (const auto& k : relative.keys()) at = at.Child(k);
-        writer_->WriteRoom(at, value);
-    }
+    // One parse per change: building the path key by key copies it at every key.
+    const std::string prefix = room.path.text() + "/";
+    for (const auto& [below, value] : changes) writer_->WriteRoom(DatabasePath::Parse(prefix + below), value);
 }
 
 void RoomHost::Close(Room& room) {

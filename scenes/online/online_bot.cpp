@@ -104,6 +104,10 @@ int OnlineBot::Run(std::ostream& out) {
             any = true;
             auto& app = c.runtime->app();
             engine::Application::Scope scope(app);
+            if (c.match == 0 && Clock::now() < playStarted + options_.startSpacing * (c.index - 1)) {
+                app.Tick(kFrame);  // signed in, not yet asking for a room
+                continue;
+            }
             if (!c.inMatch) {
                 ++c.match;
                 GameModeManager::Instance()->SetCurrentMode(options_.mode);

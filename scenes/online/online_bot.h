@@ -2,6 +2,7 @@
 
 #include "core/types/game_enums.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
@@ -24,6 +25,9 @@ public:
         std::uint64_t seed = 0;
         std::filesystem::path dataDir;  // each client keeps its account below it
         double maxMatchSeconds = 900.0;
+        // Device n asks for its first room (n - 1) times this after the first: devices that ask
+        // within a room's wait for people share it.
+        std::chrono::milliseconds startSpacing{0};
     };
 
     explicit OnlineBot(Options options) : options_(std::move(options)) {}

@@ -1,11 +1,14 @@
 #include "scenes/hosting/room_host.h"
 
+#include "arbiter/game_arbiter.h"
+#include "core/json/json_form.h"
 #include "engine/io/resources.h"
 #include "engine/log/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "match/game_manager.h"
 #include "server/rules/access_rules.h"
+#include "services/cloud/json_tree.h"
 #include "tests/support/test_app.h"
 
 #include <nlohmann/json.hpp>
@@ -21,15 +24,18 @@ namespace {
 using nlohmann::json;
 using velkor::testing::TempDir;
 
-// What the host published, room by room: how many writes, and which rooms it let go.
+// What the host published, room by room: how many writes, which rooms it let go, and each room's
+// node as a device following it builds it from the writes.
 struct RecordingWriter : server::RoomWriter {
     std::map<std::string, int> writes;
     std::vector<std::string> removed;
+    json tree;
     void WriteRoom(const DatabasePath& path, const json& value) override {
         const auto room = server::AccessRules::RoomOf(path);
         ASSERT_TRUE(room.has_value()) << path.text();
         ++writes[room->text()];
         if (value.is_null() && room->text() == path.text()) removed.push_back(path.text());
+        JsonTreeSet(tree, path, value);
     }
 };
 
@@ -78,6 +84,43 @@ protected:
     RecordingWriter writer;
     RoomHost host;
 };
+
+// Followed from the host's writes alone, a room reads as the match's own record: from the first
+// seat through the seats' new order at Ready, the match's events and every seat's input.
+TEST_F(RoomHostTest, TheWritesRebuildTheMatchsOwnRecord) {
+    const auto record = [&](const std::string& room) {
+        engine::Application::Scope scope(*host.application(DatabasePath::Parse(room)));
+        auto* arbiter = GameArbiter::Instance();
+        return arbiter && arbiter->LastUpdatedGameRoomData() ? ToJson(*arbiter->LastUpdatedGameRoomData()) : json();
+    };
+    const auto followed = [&](const std::string& room) {
+        const json* node = JsonTreeFind(writer.tree, DatabasePath::Parse(room));
+        GameRoomData rebuilt;
+        if (node) FromJson(*node, rebuilt);
+        return ToJson(rebuilt);
+    };
+    const std::string room = host.JoinOrMake("person", static_cast<int>(GameMode::TeamSoccer), json::object()).path;
+    for (int i = 0; i < 50 && !record(room).is_object(); ++i) host.Step();
+    ASSERT_TRUE(record(room).is_object());
+    EXPECT_EQ(followed(room), record(room)) << "the first seat";
+    const std::string second = host.JoinOrMake("other", static_cast<int>(GameMode::TeamSoccer), json::object()).path;
+    ASSERT_EQ(second, room);
+    EXPECT_EQ(followed(room), record(room)) << "the second seat";
+    StepUntil(room, GameState::Ready);
+    EXPECT_EQ(followed(room), record(room)) << "the seats in their order at Ready";
+    for (const char* user : {"person", "other"})
+        for (int s = 0; s < 6; ++s)
+            host.Input(user, DatabasePath::Parse(room + "/players/" + std::to_string(s) + "/inputEvents/0"),
+                       {{"type", 2}, {"json", "{\"type\":2}"}});
+    StepUntil(room, GameState::Playing);
+    for (int i = 0; i < 500; ++i) host.Step();
+    const json now = record(room);
+    ASSERT_GT(now["gameEvents"].size(), 3u);
+    std::size_t inputs = 0;
+    for (const auto& seat : now["players"]) inputs += seat["inputEvents"].size();
+    EXPECT_GT(inputs, 6u) << "the computer seats captured and shot";
+    EXPECT_EQ(followed(room), now) << "ten seconds into the match";
+}
 
 // Asking for a room again while one's match is under way (a device that restarted, a second
 // device of the account) lands in the seat already held, whatever mode is asked for.
