@@ -12,7 +12,7 @@
 #include "pilot/player/player.h"
 #include "rules/modes/game_mode_manager.h"
 #include "scenes/hosting/hosted_arbiter.h"
-#include "scenes/hosting/room_diff.h"
+#include "scenes/hosting/room_changes.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/runtime/next_match_context.h"
 #include "server/rules/access_rules.h"
@@ -31,8 +31,6 @@ using nlohmann::json;
 
 constexpr float kStepSeconds = 0.02f;
 constexpr std::size_t kMaxDisplayNameBytes = 64;
-// Deep enough that one pilot's new pose is one change ("players/3/dynamic"), not its whole seat.
-constexpr int kDiffDepth = 3;
 
 bool IsOnlineMode(int mode) {
     return mode == static_cast<int>(GameMode::LastManStanding) || mode == static_cast<int>(GameMode::TeamSoccer) ||
@@ -89,7 +87,7 @@ struct RoomHost::Room {
     std::shared_ptr<GameRoomData> record;
     GameManager* match = nullptr;
     int seats = 0;
-    json published;  // the room as the tree holds it
+    RoomChanges changes;  // what the tree holds of the room, to tell what is new
     int stepsSinceEnd = -1;
     std::map<std::string, AIPlayerBase*> standIns;  // computer players flying dropped people's seats
     bool closed = false;
@@ -195,7 +193,8 @@ RoomHost::Seat RoomHost::JoinOrMake(const std::string& userId, int mode, const j
         if (taken->record->ownerId.empty()) taken->record->ownerId = userId;
     }
     Publish(*taken);
-    return {taken->path.text(), taken->published};
+    engine::Application::Scope scope(taken->runtime->app());
+    return {taken->path.text(), ToJson(*taken->record)};
 }
 
 auto RoomHost::Find(const DatabasePath& roomPath) -> Room* {
@@ -319,13 +318,11 @@ void RoomHost::Step() {
 
 void RoomHost::Publish(Room& room) {
     if (room.closed) return;
-    json now;
+    RoomChanges::Changes changes;
     {
         engine::Application::Scope scope(room.runtime->app());
-        now = ToJson(*room.record);
+        changes = room.changes.Next(*room.record);
     }
-    const auto changes = DiffJson(room.published, now, kDiffDepth);
-    room.published = std::move(now);
     if (!writer_) return;
     // One parse per change: building the path key by key copies it at every key.
     const std::string prefix = room.path.text() + "/";

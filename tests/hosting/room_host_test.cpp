@@ -106,11 +106,19 @@ TEST_F(RoomHostTest, TheWritesRebuildTheMatchsOwnRecord) {
     const std::string second = host.JoinOrMake("other", static_cast<int>(GameMode::TeamSoccer), json::object()).path;
     ASSERT_EQ(second, room);
     EXPECT_EQ(followed(room), record(room)) << "the second seat";
+    // An early input event, then a seat that goes again: the seat list shrinks under it.
+    ASSERT_EQ(host.Input("other", DatabasePath::Parse(room + "/players/1/inputEvents/0"), {{"type", 0}, {"json", "{\"capture\":true}"}}), "");
+    ASSERT_EQ(host.JoinOrMake("third", static_cast<int>(GameMode::TeamSoccer), json::object()).path, room);
+    host.Step();
+    ASSERT_TRUE(host.Leave("third", DatabasePath::Parse(room)));
+    host.Step();
+    EXPECT_EQ(followed(room), record(room)) << "a seat left";
+    ASSERT_EQ(record(room)["players"][1]["inputEvents"].size(), 1u);
     StepUntil(room, GameState::Ready);
     EXPECT_EQ(followed(room), record(room)) << "the seats in their order at Ready";
-    for (const char* user : {"person", "other"})
+    for (const auto& [user, next] : {std::pair{"person", 0}, std::pair{"other", 1}})
         for (int s = 0; s < 6; ++s)
-            host.Input(user, DatabasePath::Parse(room + "/players/" + std::to_string(s) + "/inputEvents/0"),
+            host.Input(user, DatabasePath::Parse(room + "/players/" + std::to_string(s) + "/inputEvents/" + std::to_string(next)),
                        {{"type", 2}, {"json", "{\"type\":2}"}});
     StepUntil(room, GameState::Playing);
     for (int i = 0; i < 500; ++i) host.Step();
