@@ -16,13 +16,22 @@ void Diff(const nlohmann::json& before, const nlohmann::json& after, const std::
     }
     static const nlohmann::json missing;
     if (after.is_object()) {
-        for (auto it = after.begin(); it != after.end(); ++it) {
-            auto was = before.find(it.key());
-            const nlohmann::json& then = was == before.end() ? missing : *was;
-            if (then != it.value()) Diff(then, it.value(), Join(path, it.key()), depth - 1, out);
+        // Both hold their members in key order: one walk through the two, no lookups.
+        auto b = before.begin();
+        auto a = after.begin();
+        while (a != after.end() || b != before.end()) {
+            if (b == before.end() || (a != after.end() && a.key() < b.key())) {
+                if (!a->is_null()) Diff(missing, *a, Join(path, a.key()), depth - 1, out);
+                ++a;
+            } else if (a == after.end() || b.key() < a.key()) {
+                if (!b->is_null()) out.emplace_back(Join(path, b.key()), nullptr);
+                ++b;
+            } else {
+                if (*b != *a) Diff(*b, *a, Join(path, a.key()), depth - 1, out);
+                ++a;
+                ++b;
+            }
         }
-        for (auto it = before.begin(); it != before.end(); ++it)
-            if (!after.contains(it.key()) && !it.value().is_null()) out.emplace_back(Join(path, it.key()), nullptr);
         return;
     }
     for (std::size_t i = 0; i < after.size(); ++i) {

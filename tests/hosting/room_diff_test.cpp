@@ -37,6 +37,8 @@ TEST(RoomDiff, ChangesAreWhatChangedAndRebuildTheNewRecord) {
     two["ball"]["position"]["x"] = 9;
     json removed = room;
     removed.erase("ball");
+    json both = removed;
+    both["id"] = "r";
     const struct {
         const char* what;
         json after;
@@ -49,6 +51,8 @@ TEST(RoomDiff, ChangesAreWhatChangedAndRebuildTheNewRecord) {
         {"a new event goes alone", with("/gameEvents/1", {{"type", 2}, {"json", "b"}}), 3, {{"gameEvents/1", {{"type", 2}, {"json", "b"}}}}},
         {"a list that shrank goes whole", shrunk, 3, {{"players", shrunk["players"]}}},
         {"a removed member goes as null", removed, 3, {{"ball", nullptr}}},
+        {"a new member goes alone", with("/ownerId", "p"), 3, {{"ownerId", "p"}}},
+        {"members added and removed, in key order", both, 3, {{"ball", nullptr}, {"id", "r"}}},
         {"two changes, in key order", two, 3, {{"ball/position/x", 9}, {"state", 6}}},
     };
     for (const auto& c : cases) {
