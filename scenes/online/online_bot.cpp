@@ -51,6 +51,7 @@ struct Client {
     bool readySent = false;
     int frames = 0;
     bool done = false;
+    Clock::time_point asked, finished;  // the first ask for a room, the end of the last match
 };
 
 // The sockets' traffic of every device so far, summed.
@@ -109,6 +110,7 @@ int OnlineBot::Run(std::ostream& out) {
                 continue;
             }
             if (!c.inMatch) {
+                if (c.match == 0) c.asked = Clock::now();
                 ++c.match;
                 GameModeManager::Instance()->SetCurrentMode(options_.mode);
                 SetNextMatchContext(OnlineMatchContext());
@@ -161,6 +163,7 @@ int OnlineBot::Run(std::ostream& out) {
                 c.sent.reset();
                 c.inMatch = false;
                 c.done = c.match >= options_.matches;
+                if (c.done) c.finished = Clock::now();
                 continue;
             }
             ++c.frames;
@@ -194,10 +197,11 @@ int OnlineBot::Run(std::ostream& out) {
     summary["wallSeconds"] = std::round(wall * 100.0) / 100.0;
     summary["rooms"] = rooms.size();
     summary["latencyMs"] = {{"p50", latency.PercentileMs(0.5)}, {"p90", latency.PercentileMs(0.9)}, {"p99", latency.PercentileMs(0.99)}, {"max", latency.maxMs()}, {"samples", latency.count()}, {"unseen", unseen}};
-    // Per device and second of play, at the devices' sockets.
+    // Per device and second from its first ask for a room to its last match's end, at its socket.
     const auto traffic = TrafficOf(clients);
-    const double deviceSeconds = std::max(1e-9, std::chrono::duration<double>(Clock::now() - playStarted).count()) *
-                                 static_cast<double>(std::max(1, options_.clients));
+    double deviceSeconds = 1e-9;
+    for (const auto& c : clients)
+        if (c.match > 0) deviceSeconds += std::chrono::duration<double>(c.finished - c.asked).count();
     const auto rate = [&](std::uint64_t after, std::uint64_t before) {
         return std::round(static_cast<double>(after - before) / deviceSeconds * 10.0) / 10.0;
     };
