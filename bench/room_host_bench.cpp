@@ -2,6 +2,7 @@
 // play with one person and five computer seats, and the bytes of the changes it publishes.
 #include "engine/log/log.h"
 #include "scenes/hosting/room_host.h"
+#include "scenes/hosting/room_scratch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,13 +64,14 @@ void BM_RoomHostStep(benchmark::State& state) {
 // 500 steps: ten seconds of play, short of any match's end.
 BENCHMARK(BM_RoomHostStep)->Arg(1)->Arg(8)->Arg(32)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
-// Opening a room: its application's start-up and the match scene, on the server's thread.
+// Opening a room: its application's start-up and the match scene, on the server's thread. Its
+// files in a directory on disk (0) or where the server keeps them (1).
 void BM_RoomOpen(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Off);
     const auto dir = std::filesystem::temp_directory_path() / ("velkor-room-open-bench-" + std::to_string(::getpid()));
     {
         RoomHost::Options options;
-        options.workDir = dir;
+        options.workDir = state.range(0) ? RoomScratchDir(dir) : dir / "rooms";
         options.maxRooms = 100000;
         RoomHost host(options);
         int n = 0;
@@ -82,6 +84,6 @@ void BM_RoomOpen(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_RoomOpen)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomOpen)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -179,6 +179,7 @@ void ServerCore::Tick() {
 HttpAnswer ServerCore::OnHttpGet(const std::string& target) {
     const std::string path = target.substr(0, target.find('?'));
     if (path == "/healthz") return {200, "text/plain", "ok\n"};
+    if (path == "/api/v1/stats") return RoomStats();
     if (path == "/api/v1/versions") {
         if (versionsJson_.empty()) return {404, "text/plain", "no version list is served here\n"};
         return {200, "application/json", versionsJson_};
@@ -189,6 +190,7 @@ HttpAnswer ServerCore::OnHttpGet(const std::string& target) {
 void ServerCore::OnStopRequested() {
     engine::Log::Info("[Server:Stop] stopping: {0} connections open", connections_.size());
     stopping_ = true;
+    if (authority_) ReportRoomSteps(true);
     Tick();
     net_->Stop();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/util/duration_histogram.h"
 #include "server/accounts/account_store.h"
 #include "server/net/net_server.h"
 #include "server/realtime/memory_tree.h"
@@ -89,6 +90,10 @@ private:
     void ScheduleTick();
     void ScheduleRoomStep();
     void StepRooms();
+    // How late the room steps start against their fixed timeline: a log line now and then while
+    // rooms are open, one at the end, and GET /api/v1/stats.
+    void ReportRoomSteps(bool final);
+    HttpAnswer RoomStats() const;
     void WriteFrom(Connection& c, const DatabasePath& path, const nlohmann::json& value);
 
     ServerOptions options_;
@@ -105,6 +110,11 @@ private:
     std::vector<Held> held_;
     RoomAuthority* authority_ = nullptr;
     std::chrono::steady_clock::time_point nextRoomStep_;
+    DurationHistogram stepLateness_, windowLateness_;          // since the start, and since the last log line
+    std::uint64_t droppedSteps_ = 0, windowDroppedSteps_ = 0;  // given up to catch up with the timeline
+    std::chrono::steady_clock::time_point windowStart_;
+    std::size_t windowRooms_ = 0;                          // the most rooms open at once since the last log line
+    nlohmann::json lastWindow_;                            // the figures of the last log line
     std::unordered_map<std::string, int> openPerAccount_;  // connections signed in to each account
     bool stopping_ = false;
     bool tickScheduled_ = false;

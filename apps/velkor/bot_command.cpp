@@ -31,6 +31,8 @@ int RunBot(const BotOptions& options) {
         o.clients = options.clients;
         o.matches = options.matches;
         o.seed = options.seed;
+        o.maxMatchSeconds = options.maxSeconds;
+        o.startSpacing = std::chrono::milliseconds(options.startSpacingMs);
         o.dataDir = dir;
         code = OnlineBot(o).Run(std::cout);
     } catch (const std::exception& e) {

@@ -64,7 +64,9 @@ struct BotOptions {
     int clients = 1;
     int matches = 1;  // per client
     std::uint64_t seed = 0;
-    std::string dataDir;  // empty: a fresh temporary one, removed at the end
+    double maxSeconds = 900.0;  // per match
+    int startSpacingMs = 0;     // between the devices' first asks for a room
+    std::string dataDir;        // empty: a fresh temporary one, removed at the end
 };
 
 // Each returns the process exit code; errors a person can cause print one line on stderr.

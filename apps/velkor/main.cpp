@@ -58,6 +58,10 @@ int main(int argc, char** argv) {
 
     Velkor::ServerCommandOptions server;
     auto* serverCommand = app.add_subcommand("server", "Run the online back end: WebSocket and HTTP on one port.");
+    serverCommand->footer(
+        "HTTP GET: /healthz (ok), /api/v1/versions (the --versions file), /api/v1/stats (JSON: rooms open, and how late "
+        "the rooms' 20 ms steps start against their fixed timeline in ms, p50/p90/p99/max, in all and over the last "
+        "10 s; the same figures go to the log every 10 s while rooms are open, and once at stop).");
     serverCommand->add_option("--bind", server.bind, "Address to listen on")->capture_default_str();
     serverCommand->add_option("--port", server.port, "Port to listen on (0: any free one, printed)")
         ->capture_default_str()
@@ -103,6 +107,20 @@ int main(int argc, char** argv) {
     botCommand->add_option("--clients", bot.clients, "Devices at once")->capture_default_str()->check(CLI::Range(1, 1000));
     botCommand->add_option("--matches", bot.matches, "Matches per device")->capture_default_str()->check(CLI::Range(1, 100000));
     botCommand->add_option("--seed", bot.seed, "Seed of the devices' steering")->capture_default_str();
+    botCommand
+        ->add_option("--start-spacing-ms", bot.startSpacingMs,
+                     "Pause between the devices' first asks for a room (above about 3000 each device opens a room of its "
+                     "own, the rest of its seats computer players)")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 600000));
+    botCommand->add_option("--max-seconds", bot.maxSeconds, "Cap on each match's play time; a match cut short is Unfinished")
+        ->capture_default_str()
+        ->check(CLI::Range(1.0, 86400.0));
+    botCommand->footer(
+        "Prints one JSON line per match per device, then a summary: rooms, input-to-view latency in ms (from writing a "
+        "new direction to seeing it on the device's own ship in its room record), and messages and bytes per second "
+        "per device at its socket. For many rooms run several bot processes at once against one server (all on "
+        "127.0.0.1: raise the server's --max-connections-per-address); devices that ask within a few seconds of each other share rooms.");
     botCommand->add_option("--data-dir", bot.dataDir, "Where the devices keep their accounts (default: a fresh temporary one)");
 
     if (!KnownSubcommand(app, argc, argv, 1)) return 2;

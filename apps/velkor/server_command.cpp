@@ -1,6 +1,7 @@
 #include "apps/velkor/commands.h"
 #include "engine/log/log.h"
 #include "scenes/hosting/room_host.h"
+#include "scenes/hosting/room_scratch.h"
 #include "server/server.h"
 
 #include <cstdio>
@@ -19,9 +20,9 @@ int RunServer(const ServerCommandOptions& options) {
         o.net.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
         o.maxMessagesPerSecond = options.maxMessagesPerSecond;
         o.roomStepsPerTick = options.roomStepsPerTick;
-        // Every online room's match runs here; the rooms' own start-up files live beside the store.
+        // Every online room's match runs here.
         RoomHost::Options hostOptions;
-        hostOptions.workDir = std::filesystem::path(o.dataDir) / "rooms";
+        hostOptions.workDir = RoomScratchDir(o.dataDir);
         RoomHost rooms(hostOptions);
         server::Server srv(o);
         srv.HostRooms(rooms);

@@ -12,7 +12,7 @@
 #include "pilot/player/player.h"
 #include "rules/modes/game_mode_manager.h"
 #include "scenes/hosting/hosted_arbiter.h"
-#include "scenes/hosting/room_diff.h"
+#include "scenes/hosting/room_changes.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/runtime/next_match_context.h"
 #include "server/rules/access_rules.h"
@@ -31,8 +31,6 @@ using nlohmann::json;
 
 constexpr float kStepSeconds = 0.02f;
 constexpr std::size_t kMaxDisplayNameBytes = 64;
-// Deep enough that one pilot's new pose is one change ("players/3/dynamic"), not its whole seat.
-constexpr int kDiffDepth = 3;
 
 bool IsOnlineMode(int mode) {
     return mode == static_cast<int>(GameMode::LastManStanding) || mode == static_cast<int>(GameMode::TeamSoccer) ||
@@ -89,7 +87,7 @@ struct RoomHost::Room {
     std::shared_ptr<GameRoomData> record;
     GameManager* match = nullptr;
     int seats = 0;
-    json published;  // the room as the tree holds it
+    RoomChanges changes;  // what the tree holds of the room, to tell what is new
     int stepsSinceEnd = -1;
     std::map<std::string, AIPlayerBase*> standIns;  // computer players flying dropped people's seats
     bool closed = false;
@@ -116,7 +114,16 @@ RoomHost::RoomHost(Options options) : options_(std::move(options)) {
     std::filesystem::remove_all(options_.workDir, ec);
 }
 
-RoomHost::~RoomHost() = default;
+RoomHost::~RoomHost() {
+    rooms_.clear();
+    std::error_code ec;
+    std::filesystem::remove_all(options_.workDir, ec);
+}
+
+engine::Application* RoomHost::application(const DatabasePath& roomPath) {
+    Room* room = Find(roomPath);
+    return room ? &room->runtime->app() : nullptr;
+}
 
 auto RoomHost::Open(GameMode mode) -> Room* {
     if (rooms_.size() >= options_.maxRooms) throw std::runtime_error("the server hosts as many rooms as it can");
@@ -165,13 +172,16 @@ auto RoomHost::Open(GameMode mode) -> Room* {
 RoomHost::Seat RoomHost::JoinOrMake(const std::string& userId, int mode, const json& asked) {
     if (!IsOnlineMode(mode)) throw std::runtime_error("no online rooms for the mode " + std::to_string(mode));
     const auto gameMode = static_cast<GameMode>(mode);
+    // A seat this person holds already is theirs again, untouched: in a waiting room of the mode, or
+    // in a match under way of any mode, since nobody plays two matches at once.
     Room* taken = nullptr;
-    // A waiting room that holds this person already is theirs again, untouched.
-    for (auto& room : rooms_)
-        if (room->mode == gameMode && !room->closed && !IsUnderWay(room->state()) && room->SeatOfUser(userId)) {
+    for (auto& room : rooms_) {
+        if (room->closed || IsResult(room->state()) || !room->SeatOfUser(userId)) continue;
+        if (room->mode == gameMode || IsUnderWay(room->state())) {
             taken = room.get();
             break;
         }
+    }
     if (!taken) {
         for (auto& room : rooms_)
             if (room->mode == gameMode && room->Joinable()) {
@@ -183,7 +193,8 @@ RoomHost::Seat RoomHost::JoinOrMake(const std::string& userId, int mode, const j
         if (taken->record->ownerId.empty()) taken->record->ownerId = userId;
     }
     Publish(*taken);
-    return {taken->path.text(), taken->published};
+    engine::Application::Scope scope(taken->runtime->app());
+    return {taken->path.text(), ToJson(*taken->record)};
 }
 
 auto RoomHost::Find(const DatabasePath& roomPath) -> Room* {
@@ -286,13 +297,20 @@ void RoomHost::Returned(const std::string& userId) {
 void RoomHost::Step() {
     for (auto& room : rooms_) {
         if (room->closed) continue;
-        {
-            engine::Application::Scope scope(room->runtime->app());
-            room->runtime->app().Tick(kStepSeconds);
-            // Devices tell from the record whether the room still takes people.
-            room->record->state = room->state() == GameState::None ? GameState::Waiting : room->state();
+        try {
+            {
+                engine::Application::Scope scope(room->runtime->app());
+                room->runtime->app().Tick(kStepSeconds);
+                // Devices tell from the record whether the room still takes people.
+                room->record->state = room->state() == GameState::None ? GameState::Waiting : room->state();
+            }
+            Publish(*room);
+        } catch (const std::exception& e) {
+            // One broken match must not stop the others: its room goes, as a finished one does.
+            engine::Log::Error("[RoomHost:Step] room {0} failed and is closed: {1}", room->key, e.what());
+            Close(*room);
+            continue;
         }
-        Publish(*room);
         if (IsResult(room->state()) && ++room->stepsSinceEnd >= options_.stepsAfterEnd) Close(*room);
     }
     std::erase_if(rooms_, [](const auto& r) { return r->closed; });
@@ -300,20 +318,15 @@ void RoomHost::Step() {
 
 void RoomHost::Publish(Room& room) {
     if (room.closed) return;
-    json now;
+    RoomChanges::Changes changes;
     {
         engine::Application::Scope scope(room.runtime->app());
-        now = ToJson(*room.record);
+        changes = room.changes.Next(*room.record);
     }
-    const auto changes = DiffJson(room.published, now, kDiffDepth);
-    room.published = std::move(now);
     if (!writer_) return;
-    for (const auto& [below, value] : changes) {
-        DatabasePath at = room.path;
-        const DatabasePath relative = DatabasePath::Parse(below);
-        for (const auto& k : relative.keys()) at = at.Child(k);
-        writer_->WriteRoom(at, value);
-    }
+    // One parse per change: building the path key by key copies it at every key.
+    const std::string prefix = room.path.text() + "/";
+    for (const auto& [below, value] : changes) writer_->WriteRoom(DatabasePath::Parse(prefix + below), value);
 }
 
 void RoomHost::Close(Room& room) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/types/game_enums.h"
+#include "engine/loop/application.h"
 #include "server/rooms/room_authority.h"
 #include "services/local_cloud/push_key.h"
 
@@ -37,6 +38,8 @@ public:
     void Step() override;
     std::chrono::milliseconds stepLength() const override { return std::chrono::milliseconds(20); }
     std::size_t roomCount() const override { return rooms_.size(); }
+    // The application of the open room at `roomPath`, for tools and tests; none when it is not open.
+    engine::Application* application(const DatabasePath& roomPath);
 
 private:
     struct Room;

@@ -3,18 +3,23 @@
 #include "arbiter/game_arbiter.h"
 #include "arbiter/network/game_arbiter_network.h"
 #include "arbiter/records/player_input_events.h"
+#include "core/util/duration_histogram.h"
 #include "engine/util/random.h"
 #include "match/context/online_match_context.h"
 #include "match/game_manager.h"
 #include "rules/modes/game_mode_manager.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/runtime/next_match_context.h"
+#include "services/remote_cloud/remote_cloud_backend.h"
 
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -26,8 +31,19 @@ constexpr float kFrame = 0.02f;
 
 bool IsResult(GameState s) { return s == GameState::Win || s == GameState::Defeat || s == GameState::Draw; }
 
+// A direction the device wrote and has not yet seen its ship take.
+struct SentDirection {
+    Clock::time_point at;
+    glm::vec2 direction{0.0f};
+};
+
+// How long a written direction may take to show before it counts as never shown (the ship was
+// down meanwhile, or the match ended).
+constexpr auto kUnseenAfter = std::chrono::seconds(3);
+
 struct Client {
     int index = 0;
+    std::optional<SentDirection> sent;
     std::unique_ptr<GameRuntime> runtime;
     std::unique_ptr<engine::RandomStream> random;
     int match = 0;  // the match in play, from 1; 0 before the first
@@ -35,7 +51,25 @@ struct Client {
     bool readySent = false;
     int frames = 0;
     bool done = false;
+    Clock::time_point asked, finished;  // the first ask for a room, the end of the last match
 };
+
+// The sockets' traffic of every device so far, summed.
+WsClient::Traffic TrafficOf(std::vector<Client>& clients) {
+    WsClient::Traffic sum;
+    for (auto& c : clients) {
+        if (!c.runtime) continue;
+        engine::Application::Scope scope(c.runtime->app());
+        auto remote = std::dynamic_pointer_cast<RemoteCloudBackend>(ICloudBackend::Default());
+        if (!remote) continue;
+        const auto t = remote->traffic();
+        sum.messagesSent += t.messagesSent;
+        sum.bytesSent += t.bytesSent;
+        sum.messagesReceived += t.messagesReceived;
+        sum.bytesReceived += t.bytesReceived;
+    }
+    return sum;
+}
 
 }  // namespace
 
@@ -58,6 +92,11 @@ int OnlineBot::Run(std::ostream& out) {
         }
     }
     const auto maxFrames = static_cast<int>(options_.maxMatchSeconds / kFrame);
+    DurationHistogram latency(std::chrono::microseconds(100), std::chrono::seconds(5));
+    std::uint64_t unseen = 0;
+    std::set<std::string> rooms;
+    const auto trafficBefore = TrafficOf(clients);
+    const auto playStarted = Clock::now();
     auto next = Clock::now();
     for (bool any = true; any;) {
         any = false;
@@ -66,7 +105,12 @@ int OnlineBot::Run(std::ostream& out) {
             any = true;
             auto& app = c.runtime->app();
             engine::Application::Scope scope(app);
+            if (c.match == 0 && Clock::now() < playStarted + options_.startSpacing * (c.index - 1)) {
+                app.Tick(kFrame);  // signed in, not yet asking for a room
+                continue;
+            }
             if (!c.inMatch) {
+                if (c.match == 0) c.asked = Clock::now();
                 ++c.match;
                 GameModeManager::Instance()->SetCurrentMode(options_.mode);
                 SetNextMatchContext(OnlineMatchContext());
@@ -86,9 +130,13 @@ int OnlineBot::Run(std::ostream& out) {
                 }
                 if (room->state == GameState::Playing && c.frames % 25 == 0) {
                     const float a = c.random->Range(0.0f, 6.2831853f);
-                    arbiter->SetPlayerInputDirection(uid, {std::sin(a), std::cos(a)});
+                    const glm::vec2 direction{std::sin(a), std::cos(a)};
+                    if (c.sent) ++unseen;  // a new heading before the last one showed
+                    c.sent = SentDirection{Clock::now(), direction};
+                    arbiter->SetPlayerInputDirection(uid, direction);
                 }
             }
+            if (room) rooms.insert(room->id);
             // A finished match's line waits for the room's last record: the server let the room go.
             auto* network = dynamic_cast<GameArbiterNetwork*>(arbiter);
             const bool closed = network && network->roomClosed();
@@ -111,12 +159,28 @@ int OnlineBot::Run(std::ostream& out) {
                 line["seconds"] = std::round(c.frames * kFrame * 100.0) / 100.0;
                 out << line.dump() << '\n'
                     << std::flush;
+                if (c.sent) ++unseen;
+                c.sent.reset();
                 c.inMatch = false;
                 c.done = c.match >= options_.matches;
+                if (c.done) c.finished = Clock::now();
                 continue;
             }
             ++c.frames;
             app.Tick(kFrame);
+            if (c.sent) {
+                // The ship's direction as the room record rebuilt this frame shows it.
+                auto* now = GameArbiter::Instance();
+                auto seat = now && !uid.empty() ? now->GetPlayerData(uid) : nullptr;
+                const auto at = Clock::now();
+                if (seat && seat->dynamic && glm::length(seat->dynamic->direction - c.sent->direction) < 1e-4f) {
+                    latency.Add(at - c.sent->at);
+                    c.sent.reset();
+                } else if (at - c.sent->at > kUnseenAfter) {
+                    ++unseen;
+                    c.sent.reset();
+                }
+            }
         }
         // The server answers in real time: each frame lasts its real length.
         next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(kFrame));
@@ -131,6 +195,20 @@ int OnlineBot::Run(std::ostream& out) {
     summary["unfinished"] = unfinished;
     summary["meanMatchSeconds"] = finished + unfinished ? std::round(playSeconds / (finished + unfinished) * 100.0) / 100.0 : 0.0;
     summary["wallSeconds"] = std::round(wall * 100.0) / 100.0;
+    summary["rooms"] = rooms.size();
+    summary["latencyMs"] = {{"p50", latency.PercentileMs(0.5)}, {"p90", latency.PercentileMs(0.9)}, {"p99", latency.PercentileMs(0.99)}, {"max", latency.maxMs()}, {"samples", latency.count()}, {"unseen", unseen}};
+    // Per device and second from its first ask for a room to its last match's end, at its socket.
+    const auto traffic = TrafficOf(clients);
+    double deviceSeconds = 1e-9;
+    for (const auto& c : clients)
+        if (c.match > 0) deviceSeconds += std::chrono::duration<double>(c.finished - c.asked).count();
+    const auto rate = [&](std::uint64_t after, std::uint64_t before) {
+        return std::round(static_cast<double>(after - before) / deviceSeconds * 10.0) / 10.0;
+    };
+    summary["perDevice"] = {{"messagesSentPerSecond", rate(traffic.messagesSent, trafficBefore.messagesSent)},
+                            {"bytesSentPerSecond", rate(traffic.bytesSent, trafficBefore.bytesSent)},
+                            {"messagesReceivedPerSecond", rate(traffic.messagesReceived, trafficBefore.messagesReceived)},
+                            {"bytesReceivedPerSecond", rate(traffic.bytesReceived, trafficBefore.bytesReceived)}};
     out << summary.dump() << '\n';
     return unfinished == 0 ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "core/types/game_enums.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
@@ -11,7 +12,9 @@ namespace Velkor {
 
 // Devices that play online matches on a server by themselves, for load runs: each is the game's
 // start-up with an account on the server and the online match scene, which gets ready and steers
-// at random. One JSON line per finished match, then one summary line.
+// at random. One JSON line per finished match, then one summary line: the rooms played in, how
+// long a new heading took to show on the device's own ship in its room record, and the traffic
+// per device at its socket.
 class OnlineBot {
 public:
     struct Options {
@@ -22,6 +25,9 @@ public:
         std::uint64_t seed = 0;
         std::filesystem::path dataDir;  // each client keeps its account below it
         double maxMatchSeconds = 900.0;
+        // Device n asks for its first room (n - 1) times this after the first: devices that ask
+        // within a room's wait for people share it.
+        std::chrono::milliseconds startSpacing{0};
     };
 
     explicit OnlineBot(Options options) : options_(std::move(options)) {}

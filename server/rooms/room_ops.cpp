@@ -1,14 +1,32 @@
 // The online rooms on the server: matchmaking, the seats' input and the fixed step, all handed to
 // the room authority.
+#include "engine/log/log.h"
 #include "server/server_core.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 
 namespace Velkor::server {
 namespace {
+
 using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kReportEvery = std::chrono::seconds(10);
+
+json LatenessJson(const DurationHistogram& h) {
+    return {{"p50", h.PercentileMs(0.5)}, {"p90", h.PercentileMs(0.9)}, {"p99", h.PercentileMs(0.99)}, {"max", h.maxMs()}};
+}
+
+std::string LatenessText(const DurationHistogram& h) {
+    return fmt::format("p50 {0} ms, p90 {1} ms, p99 {2} ms, max {3} ms", h.PercentileMs(0.5), h.PercentileMs(0.9),
+                       h.PercentileMs(0.99), h.maxMs());
+}
+
 }  // namespace
 
 void ServerCore::HostRooms(RoomAuthority& authority) {
@@ -29,6 +47,9 @@ void ServerCore::HostRooms(RoomAuthority& authority) {
         if (!room) throw std::runtime_error("that is not a room's node");
         return json{{"left", authority_->Leave(userId, *room)}};
     });
+    // The first step is due at once.
+    nextRoomStep_ = Clock::now() - authority.stepLength();
+    windowStart_ = Clock::now();
     ScheduleRoomStep();
 }
 
@@ -50,16 +71,67 @@ void ServerCore::WriteFrom(Connection& c, const DatabasePath& path, const json& 
 
 void ServerCore::ScheduleRoomStep() {
     if (!net_ || !authority_ || stopping_) return;
-    // On a fixed timeline, so the time the steps take does not slow the matches down.
-    const auto now = std::chrono::steady_clock::now();
-    nextRoomStep_ = std::max(nextRoomStep_ + authority_->stepLength(), now - authority_->stepLength());
+    // On a fixed timeline, so the time the steps take does not slow the matches down; more than a
+    // step behind, it gives steps up rather than rushing them.
+    const auto step = authority_->stepLength();
+    const auto now = Clock::now();
+    const auto due = nextRoomStep_ + step, floor = now - step;
+    if (due < floor) {
+        const auto behind = (floor - due + step - Clock::duration(1)) / step;
+        droppedSteps_ += static_cast<std::uint64_t>(behind);
+        windowDroppedSteps_ += static_cast<std::uint64_t>(behind);
+    }
+    nextRoomStep_ = std::max(due, floor);
     const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextRoomStep_ - now);
     net_->After(std::max(std::chrono::milliseconds(0), wait), [this] { StepRooms(); });
 }
 
 void ServerCore::StepRooms() {
+    const auto now = Clock::now();
+    if (const std::size_t rooms = authority_->roomCount(); rooms > 0) {
+        const auto late = std::chrono::duration_cast<DurationHistogram::Duration>(now - nextRoomStep_);
+        stepLateness_.Add(late);
+        windowLateness_.Add(late);
+        windowRooms_ = std::max(windowRooms_, rooms);
+    }
     for (int i = 0; i < std::max(1, options_.roomStepsPerTick); ++i) authority_->Step();
+    if (now - windowStart_ >= kReportEvery) ReportRoomSteps(false);
     ScheduleRoomStep();
+}
+
+void ServerCore::ReportRoomSteps(bool final) {
+    const auto now = Clock::now();
+    if (final) {
+        if (stepLateness_.count() > 0)
+            engine::Log::Info("[Server:RoomSteps] in all: {0} steps with rooms open, late {1}; {2} steps dropped",
+                              stepLateness_.count(), LatenessText(stepLateness_), droppedSteps_);
+        return;
+    }
+    if (windowLateness_.count() > 0) {
+        const double seconds = std::chrono::duration<double>(now - windowStart_).count();
+        engine::Log::Info("[Server:RoomSteps] last {0:.0f} s: {1} rooms at most, {2} steps, late {3}; {4} steps dropped",
+                          seconds, windowRooms_, windowLateness_.count(), LatenessText(windowLateness_), windowDroppedSteps_);
+        lastWindow_ = {{"seconds", std::round(seconds * 10.0) / 10.0},
+                       {"rooms", windowRooms_},
+                       {"steps", windowLateness_.count()},
+                       {"droppedSteps", windowDroppedSteps_},
+                       {"lateMs", LatenessJson(windowLateness_)}};
+    }
+    windowLateness_.Clear();
+    windowDroppedSteps_ = 0;
+    windowRooms_ = 0;
+    windowStart_ = now;
+}
+
+HttpAnswer ServerCore::RoomStats() const {
+    const json stats = {
+        {"rooms", authority_ ? authority_->roomCount() : 0},
+        {"stepMs", authority_ ? authority_->stepLength().count() : 0},
+        {"stepsPerTick", std::max(1, options_.roomStepsPerTick)},
+        {"total", {{"steps", stepLateness_.count()}, {"droppedSteps", droppedSteps_}, {"lateMs", LatenessJson(stepLateness_)}}},
+        {"lastWindow", lastWindow_.is_null() ? json::object() : lastWindow_},
+    };
+    return {200, "application/json", stats.dump()};
 }
 
 }  // namespace Velkor::server

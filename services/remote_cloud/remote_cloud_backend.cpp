@@ -419,6 +419,7 @@ ICloudFunctions& RemoteCloudBackend::functions() { return *functions_; }
 void RemoteCloudBackend::Dispose() { state_->Dispose(); }
 const std::string& RemoteCloudBackend::url() const { return state_->url; }
 bool RemoteCloudBackend::connected() const { return state_->connected; }
+WsClient::Traffic RemoteCloudBackend::traffic() const { return state_->client ? state_->client->traffic() : WsClient::Traffic{}; }
 const std::string& RemoteCloudBackend::openError() const { return state_->openError; }
 
 }  // namespace Velkor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/cloud/cloud_backend.h"
+#include "services/remote_cloud/ws_client.h"
 
 #include <filesystem>
 #include <memory>
@@ -32,6 +33,8 @@ public:
 
     const std::string& url() const;
     bool connected() const;
+    // What the device's socket carried so far.
+    WsClient::Traffic traffic() const;
     // Why the back end can't be used at all (a bad address, a damaged account file); empty if it can.
     const std::string& openError() const;
 

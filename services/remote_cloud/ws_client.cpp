@@ -6,6 +6,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <thread>
 #include <utility>  // before Asio: Boost 1.74 uses std::exchange without including it
@@ -61,6 +62,7 @@ struct WsClient::Impl : std::enable_shared_from_this<Impl> {
     std::uint64_t generation = 0;
     double backoff = 0;
     std::thread thread;
+    std::atomic<std::uint64_t> messagesSent{0}, bytesSent{0}, messagesReceived{0}, bytesReceived{0};
 
     void Connect() {
         if (stopped) return;
@@ -116,6 +118,8 @@ struct WsClient::Impl : std::enable_shared_from_this<Impl> {
             }
             std::string text = beast::buffers_to_string(self->buffer.data());
             self->buffer.consume(self->buffer.size());
+            self->messagesReceived.fetch_add(1, std::memory_order_relaxed);
+            self->bytesReceived.fetch_add(text.size(), std::memory_order_relaxed);
             if (self->handlers.onMessage) self->handlers.onMessage(std::move(text));
             self->Read();
         });
@@ -129,6 +133,8 @@ struct WsClient::Impl : std::enable_shared_from_this<Impl> {
             if (gen != self->generation) return;
             self->writing = false;
             if (ec) return;  // the read side reports the loss
+            self->messagesSent.fetch_add(1, std::memory_order_relaxed);
+            self->bytesSent.fetch_add(self->queue.front().size(), std::memory_order_relaxed);
             self->queue.pop_front();
             if (!self->queue.empty()) self->Write();
         });
@@ -182,6 +188,15 @@ void WsClient::Send(std::uint64_t generation, std::string text) {
         impl->queue.push_back(std::move(text));
         if (!impl->writing) impl->Write();
     });
+}
+
+WsClient::Traffic WsClient::traffic() const {
+    Traffic t;
+    t.messagesSent = impl_->messagesSent.load(std::memory_order_relaxed);
+    t.bytesSent = impl_->bytesSent.load(std::memory_order_relaxed);
+    t.messagesReceived = impl_->messagesReceived.load(std::memory_order_relaxed);
+    t.bytesReceived = impl_->bytesReceived.load(std::memory_order_relaxed);
+    return t;
 }
 
 void WsClient::Stop() {

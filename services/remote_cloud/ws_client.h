@@ -35,6 +35,13 @@ public:
         std::size_t maxMessageBytes = 16 * 1024 * 1024;
     };
 
+    // What went through the socket so far, as whole messages and their text's bytes (the frames'
+    // few header bytes not counted), over every connection.
+    struct Traffic {
+        std::uint64_t messagesSent = 0, bytesSent = 0;
+        std::uint64_t messagesReceived = 0, bytesReceived = 0;
+    };
+
     WsClient(WsUrl url, Handlers handlers, Options options);
     // Stops and joins the I/O thread; no handler runs afterwards.
     ~WsClient();
@@ -45,6 +52,8 @@ public:
     // Thread-safe.
     void Send(std::uint64_t generation, std::string text);
     void Stop();
+    // Thread-safe.
+    Traffic traffic() const;
 
 private:
     struct Impl;

@@ -53,6 +53,17 @@ TEST(BotCommand, DevicesPlayOnlineMatchesAndReportALinePerMatchAndASummary) {
     EXPECT_EQ(summary["summary"], true);
     EXPECT_EQ(summary["finished"], 2);
     EXPECT_EQ(summary["unfinished"], 0);
+    EXPECT_EQ(summary["rooms"], 1);
+    // Each device's new headings showed on its own ship in the room it follows.
+    const json& latency = summary["latencyMs"];
+    EXPECT_GT(latency["samples"].get<int>(), 0) << summary.dump();
+    EXPECT_GT(latency["p50"].get<double>(), 0.0);
+    EXPECT_LE(latency["p50"].get<double>(), latency["p99"].get<double>());
+    EXPECT_LE(latency["p99"].get<double>(), latency["max"].get<double>());
+    for (const char* figure : {"messagesSentPerSecond", "bytesSentPerSecond", "messagesReceivedPerSecond", "bytesReceivedPerSecond"})
+        EXPECT_GT(summary["perDevice"][figure].get<double>(), 0.0) << figure;
+    EXPECT_GT(summary["perDevice"]["bytesReceivedPerSecond"].get<double>(), summary["perDevice"]["bytesSentPerSecond"].get<double>())
+        << "a device sends its own input and receives the whole room";
 }
 
 TEST(BotCommand, AModeWithNoOnlineRoomsIsRefused) {

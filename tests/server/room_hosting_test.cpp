@@ -292,5 +292,35 @@ TEST_F(RoomHostingTest, ADroppedSeatIsFlownByAComputerUntilItsPersonReturns) {
               "none");
 }
 
+// The server reports how late the room steps start: over HTTP while it runs, and in its log at
+// the end.
+TEST_F(RoomHostingTest, StepLatenessIsServedAsJsonAndLoggedAtStop) {
+    const auto stats = [&] {
+        const auto reply = velkor::testing::HttpGet(server.port(), "/api/v1/stats");
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        return json::parse(reply.body, nullptr, false);
+    };
+    const json idle = stats();
+    EXPECT_EQ(idle["rooms"], 0);
+    EXPECT_EQ(idle["stepMs"], 20);
+    EXPECT_EQ(idle["total"]["steps"], 0) << "steps with no room open are not counted";
+
+    auto device = Device();
+    Find(*device);
+    json now;
+    for (int i = 0; i < 2000; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(5)))
+        if (now = stats(); now["total"]["steps"].get<int>() >= 5) break;
+    EXPECT_EQ(now["rooms"], 1);
+    ASSERT_GE(now["total"]["steps"].get<int>(), 5);
+    const json& late = now["total"]["lateMs"];
+    for (const char* p : {"p50", "p90", "p99", "max"}) EXPECT_TRUE(late[p].is_number()) << p;
+    EXPECT_LE(late["p50"].get<double>(), late["p99"].get<double>());
+    EXPECT_LE(late["p99"].get<double>(), late["max"].get<double>());
+    EXPECT_TRUE(now["lastWindow"].is_object());
+
+    EXPECT_EQ(server.Terminate(), 0);
+    EXPECT_NE(server.Log().find("[Server:RoomSteps] in all: "), std::string::npos) << server.Log();
+}
+
 }  // namespace
 }  // namespace Velkor

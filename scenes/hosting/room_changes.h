@@ -1,0 +1,33 @@
+#pragma once
+
+#include "arbiter/records/game_room_data.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Velkor {
+
+// What changed in one room's record since the last call, as (path below the room's node, new
+// value) pairs that, written in order, turn the node into the record's JSON form. The match's
+// events and each seat's input events only ever grow and make up most of a long match's record:
+// they go as their new entries alone and are not written out or compared again once sent.
+class RoomChanges {
+public:
+    using Changes = std::vector<std::pair<std::string, nlohmann::json>>;
+
+    // The record is left as it was. Call in the room's application.
+    Changes Next(GameRoomData& record);
+
+private:
+    void Forget(const Changes& changes);
+
+    nlohmann::json sent_;  // the record as last sent, without those lists
+    std::size_t eventsSent_ = 0;
+    std::vector<std::pair<std::string, std::size_t>> inputsSent_;  // per seat: its uid, its input events sent
+};
+
+}  // namespace Velkor
