@@ -198,9 +198,12 @@ TEST_F(NetworkArbiterTest, OthersAndTheBallAreDrawnBetweenTwoRecordsReceived) {
         return false;
     };
     int behind = 0, checked = 0;
-    for (int f = 0; f < 300; ++f) {
+    // Frames in real time, as a device runs them: the delay is device time, the records come in real time.
+    auto next = std::chrono::steady_clock::now();
+    for (int f = 0; f < 150; ++f) {
         device.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        next += std::chrono::milliseconds(20);
+        std::this_thread::sleep_until(next);
         auto scope = device.Scope();
         auto* arbiter = device.arbiter();
         if (!arbiter || !arbiter->LastUpdatedGameRoomData()) break;
