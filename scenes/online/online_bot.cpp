@@ -2,12 +2,15 @@
 
 #include "arbiter/game_arbiter.h"
 #include "arbiter/network/game_arbiter_network.h"
+#include "arbiter/records/game_events.h"
+#include "arbiter/records/game_room_data.h"
 #include "arbiter/records/player_input_events.h"
 #include "core/util/duration_histogram.h"
 #include "engine/util/random.h"
 #include "match/context/online_match_context.h"
 #include "match/game_manager.h"
 #include "rules/modes/game_mode_manager.h"
+#include "scenes/online/online_pilot.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/runtime/next_match_context.h"
 #include "services/remote_cloud/remote_cloud_backend.h"
@@ -46,7 +49,8 @@ struct Client {
     std::optional<SentDirection> sent;
     std::unique_ptr<GameRuntime> runtime;
     std::unique_ptr<engine::RandomStream> random;
-    int match = 0;  // the match in play, from 1; 0 before the first
+    std::optional<OnlinePilot> pilot;  // for the match in play, once its seat is known
+    int match = 0;                     // the match in play, from 1; 0 before the first
     bool inMatch = false;
     bool readySent = false;
     int frames = 0;
@@ -69,6 +73,25 @@ WsClient::Traffic TrafficOf(std::vector<Client>& clients) {
         sum.bytesReceived += t.bytesReceived;
     }
     return sum;
+}
+
+// What a seat did that the room's events name it for: the balls it shot, the pilots it downed.
+struct OwnEvents {
+    int shots = 0;
+    int kills = 0;
+};
+
+OwnEvents CountOwnEvents(const GameRoomData& room, const std::string& uid) {
+    OwnEvents own;
+    for (const auto& event : room.gameEvents) {
+        if (!event) continue;
+        if (event->type == GameEventType::Shoot) {
+            if (auto e = event->Parse<GameEventPlayerShoot>(); e && e->playerUid == uid) ++own.shots;
+        } else if (event->type == GameEventType::PlayerDie) {
+            if (auto e = event->Parse<GameEventPlayerDie>(); e && e->attackPlayerUid == uid) ++own.kills;
+        }
+    }
+    return own;
 }
 
 }  // namespace
@@ -123,17 +146,15 @@ int OnlineBot::Run(std::ostream& out) {
             const std::string uid = GameManager::Instance() ? GameManager::Instance()->localSeatUid() : "";
             const bool lost = arbiter && !arbiter->RoomLostReason().empty();
             if (room && !uid.empty() && arbiter->GetPlayerData(uid)) {
-                // Ready once the seats are set; then a new heading now and then, as a restless person.
+                // Ready once the seats are set; then the computer pilot flies the seat.
                 if (room->state == GameState::Ready && !c.readySent) {
                     arbiter->AddPlayerInputEvent(uid, PlayerInputEventReady{});
                     c.readySent = true;
                 }
-                if (room->state == GameState::Playing && c.frames % 25 == 0) {
-                    const float a = c.random->Range(0.0f, 6.2831853f);
-                    const glm::vec2 direction{std::sin(a), std::cos(a)};
+                if (!c.pilot) c.pilot.emplace(uid, options_.mode, *c.random);
+                if (auto direction = c.pilot->Fly(*room, *arbiter)) {
                     if (c.sent) ++unseen;  // a new heading before the last one showed
-                    c.sent = SentDirection{Clock::now(), direction};
-                    arbiter->SetPlayerInputDirection(uid, direction);
+                    c.sent = SentDirection{Clock::now(), *direction};
                 }
             }
             if (room) rooms.insert(room->id);
@@ -156,11 +177,15 @@ int OnlineBot::Run(std::ostream& out) {
                 line["team"] = seat ? engine::EnumToString(seat->team) : "None";
                 line["alive"] = seat && seat->dynamic && seat->dynamic->playerState != PlayerState::Die;
                 line["events"] = room ? room->gameEvents.size() : 0;
+                const auto own = room && !uid.empty() ? CountOwnEvents(*room, uid) : OwnEvents{};
+                line["shots"] = own.shots;
+                line["kills"] = own.kills;
                 line["seconds"] = std::round(c.frames * kFrame * 100.0) / 100.0;
                 out << line.dump() << '\n'
                     << std::flush;
                 if (c.sent) ++unseen;
                 c.sent.reset();
+                c.pilot.reset();
                 c.inMatch = false;
                 c.done = c.match >= options_.matches;
                 if (c.done) c.finished = Clock::now();

@@ -11,10 +11,11 @@
 namespace Velkor {
 
 // Devices that play online matches on a server by themselves, for load runs: each is the game's
-// start-up with an account on the server and the online match scene, which gets ready and steers
-// at random. One JSON line per finished match, then one summary line: the rooms played in, how
-// long a new heading took to show on the device's own ship in its room record, and the traffic
-// per device at its socket.
+// start-up with an account on the server and the online match scene, which gets ready and is
+// flown by a computer pilot through the controls' own commands. One JSON line per finished match
+// (with the shots and kills the room names the device's seat for), then one summary line: the
+// rooms played in, how long a new heading took to show on the device's own ship in its room
+// record, and the traffic per device at its socket.
 class OnlineBot {
 public:
     struct Options {

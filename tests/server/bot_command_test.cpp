@@ -66,6 +66,31 @@ TEST(BotCommand, DevicesPlayOnlineMatchesAndReportALinePerMatchAndASummary) {
         << "a device sends its own input and receives the whole room";
 }
 
+// The devices' computer pilot plays the ball, not only the stick: the room names their seats as
+// shooters, which takes a capture pressed, the ball caught and released.
+class BotPilot : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BotPilot, DevicesCaptureAndShootTheBall) {
+    TempDir dir;
+    ServerProcess server(dir.path() / "server", {"--room-steps-per-tick", "10"});
+    const BotRun run = Bot("--server " + server.url() + " --mode " + GetParam() + " --clients 2 --matches 1 --seed 5 --data-dir " +
+                           (dir.path() / "bots").string());
+    ASSERT_EQ(run.code, 0);
+    ASSERT_EQ(run.lines.size(), 3u);
+    int shots = 0;
+    for (int i = 0; i < 2; ++i) {
+        const json line = json::parse(run.lines[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(line["result"], "Finished") << line.dump();
+        ASSERT_TRUE(line.contains("shots")) << line.dump();
+        shots += line["shots"].get<int>();
+    }
+    EXPECT_GT(shots, 0) << run.lines[0] << '\n'
+                        << run.lines[1];
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BotPilot, ::testing::Values("TeamSoccer", "DodgeBall"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
 TEST(BotCommand, AModeWithNoOnlineRoomsIsRefused) {
     const BotRun run = Bot("--server ws://127.0.0.1:1 --mode Tutorial");
     EXPECT_EQ(run.code, 2);
