@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     botCommand->add_option("--mode", bot.mode, "Game mode")->capture_default_str();
     botCommand->add_option("--clients", bot.clients, "Devices at once")->capture_default_str()->check(CLI::Range(1, 1000));
     botCommand->add_option("--matches", bot.matches, "Matches per device")->capture_default_str()->check(CLI::Range(1, 100000));
-    botCommand->add_option("--seed", bot.seed, "Seed of the devices' steering")->capture_default_str();
+    botCommand->add_option("--seed", bot.seed, "Seed of the computer pilots flying the devices")->capture_default_str();
     botCommand
         ->add_option("--start-spacing-ms", bot.startSpacingMs,
                      "Pause between the devices' first asks for a room (above about 3000 each device opens a room of its "
