@@ -23,9 +23,15 @@ public:
     Changes Next(GameRoomData& record);
 
 private:
+    class ListsOut;
+    bool CompareParts(const GameRoomData& record, Changes& out);
     void Forget(const Changes& changes);
 
     nlohmann::json sent_;  // the record as last sent, without those lists
+    // The text of the ball and of each seat (without its input events) when last compared.
+    std::string ballText_;
+    std::vector<std::string> seatTexts_;
+    std::string scratch_;
     std::size_t eventsSent_ = 0;
     std::vector<std::pair<std::string, std::size_t>> inputsSent_;  // per seat: its uid, its input events sent
 };
