@@ -93,7 +93,7 @@ auto RoomChanges::Next(GameRoomData& record) -> Changes {
 
 // Gives what the whole record's diff would, in its order (the members' key order), from the parts
 // that change step by step. False, with nothing done, when the seat list is not the length sent.
-bool RoomChanges::CompareParts(const GameRoomData& record, Changes& out) {
+bool RoomChanges::CompareParts(GameRoomData& record, Changes& out) {
     if (!sent_.is_object()) return false;
     const auto players = sent_.find("players");
     if (players == sent_.end() || !players->is_array() || players->size() != record.players.size() ||
@@ -103,11 +103,42 @@ bool RoomChanges::CompareParts(const GameRoomData& record, Changes& out) {
     CompareValue(record.id, "id", sent_, out);
     CompareValue(record.mode, "mode", sent_, out);
     CompareValue(record.ownerId, "ownerId", sent_, out);
-    for (std::size_t i = 0; i < record.players.size(); ++i)
-        ComparePart(record.players[i], "players/" + std::to_string(i), kDiffDepth - 2, seatTexts_[i], scratch_,
-                    (*players)[i], out);
+    for (std::size_t i = 0; i < record.players.size(); ++i) CompareSeat(record.players[i], i, (*players)[i], out);
     CompareValue(record.state, "state", sent_, out);
     return true;
+}
+
+// A seat's pose and stick move step by step, the rest of it seldom: while the rest holds, the two
+// are compared alone, in the seat's key order.
+void RoomChanges::CompareSeat(const std::shared_ptr<PlayerData>& seat, std::size_t i, nlohmann::json& sent,
+                              Changes& out) {
+    SeatTexts& texts = seatTexts_[i];
+    const std::string path = "players/" + std::to_string(i);
+    if (seat && sent.is_object()) {
+        scratch_.clear();
+        {
+            std::shared_ptr<PlayerDataDynamic> dynamic;
+            std::shared_ptr<PlayeInputStreaming> stream;
+            dynamic.swap(seat->dynamic);
+            stream.swap(seat->inputStream);
+            AppendJsonText(scratch_, *seat);
+            dynamic.swap(seat->dynamic);
+            stream.swap(seat->inputStream);
+        }
+        if (scratch_ == texts.rest) {
+            ComparePart(seat->dynamic, path + "/dynamic", 0, texts.dynamic, scratch_, sent["dynamic"], out);
+            ComparePart(seat->inputStream, path + "/inputStream", 0, texts.stream, scratch_, sent["inputStream"], out);
+            return;
+        }
+        texts.rest.swap(scratch_);
+    } else {
+        texts.rest.clear();
+    }
+    texts.dynamic.clear();
+    texts.stream.clear();
+    nlohmann::json now = ToJson(seat);
+    DiffJsonAt(sent, now, path, kDiffDepth - 2, out);
+    sent = std::move(now);
 }
 
 // A change that replaced the room, its seat list or a seat took that part's lists with it.

@@ -78,6 +78,11 @@ TEST(RoomChanges, EachStepGivesTheWholeRecordsDiffAndRebuildsTheRecord) {
              r.players[2]->dynamic->currentSpeed = 3.0f;
              r.ball->position = {1.0f, 0.0f, -4.0f};
          }},
+        {"a pilot moves and steers",
+         [](GameRoomData& r) {
+             r.players[0]->dynamic->position.z = -1.5f;
+             r.players[0]->inputStream->direction = {0.0f, 1.0f};
+         }},
         {"a live counter moves under the same pointer", [](GameRoomData& r) { ++r.players[2]->dynamic->stats->goal; }},
         {"a seat's stick and ready flag", [](GameRoomData& r) {
              r.players[1]->inputStream->direction = {1.0f, 0.0f};
