@@ -122,9 +122,8 @@ void SubscriptionHub::FlushText(const TextReader& read, const Sender& send) {
             for (auto slash = below.find('/'); slash != std::string::npos && !covered; slash = below.find('/', slash + 1))
                 covered = paths.contains(below.substr(0, slash));
             if (covered) continue;
-            DatabasePath at = node;
-            const DatabasePath relative = DatabasePath::Parse(below);
-            for (const auto& k : relative.keys()) at = at.Child(k);
+            // One parse: building the path key by key copies it at every key.
+            const DatabasePath at = DatabasePath::Parse(node.IsRoot() ? below : node.text() + "/" + below);
             if (changes.size() > 1) changes += ',';
             changes += R"({"path":)" + nlohmann::json(below).dump() + R"(,"value":)" + valueAt(at) + "}";
         }
