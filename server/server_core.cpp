@@ -172,8 +172,11 @@ void ServerCore::Tick() {
     held_.clear();
     for (auto& h : held) net_->Send(h.connection, stored ? std::move(h.answer) : std::move(h.failed));
     if (subscriptions_.HasPending())
-        subscriptions_.Flush([this](const DatabasePath& p) { return Read(p); },
-                             [this](ConnectionId id, std::string text) { net_->Send(id, std::move(text)); });
+        // A room's nodes go out as text straight from its tree, not copied out of it first.
+        subscriptions_.FlushText(SubscriptionHub::TextReader([this](const DatabasePath& p) {
+                                     return AccessRules::IsDurable(p) ? store_.Get(p).dump() : rooms_.GetText(p);
+                                 }),
+                                 [this](ConnectionId id, std::string text) { net_->Send(id, std::move(text)); });
 }
 
 HttpAnswer ServerCore::OnHttpGet(const std::string& target) {

@@ -21,29 +21,63 @@ std::size_t AppendNew(RoomChanges::Changes& out, const std::string& path, const 
     return list.size();
 }
 
+// One part of the record at `path`, `depth` levels above where the changes stop. Its text costs a
+// fraction of its document: only a part whose text moved is built and compared.
+template <class T>
+void ComparePart(const T& value, const std::string& path, int depth, std::string& sentText, std::string& scratch,
+                 nlohmann::json& sent, RoomChanges::Changes& out) {
+    scratch.clear();
+    AppendJsonText(scratch, value);
+    if (scratch == sentText) return;
+    sentText.swap(scratch);
+    nlohmann::json now = ToJson(value);
+    DiffJsonAt(sent, now, path, depth, out);
+    sent = std::move(now);
+}
+
+// A member of the room's node that holds a plain value.
+template <class T>
+void CompareValue(const T& value, const char* key, nlohmann::json& sent, RoomChanges::Changes& out) {
+    nlohmann::json now = ToJson(value);
+    nlohmann::json& then = sent[key];
+    if (then == now) return;
+    out.emplace_back(key, now);
+    then = std::move(now);
+}
+
 }  // namespace
 
-auto RoomChanges::Next(GameRoomData& record) -> Changes {
-    // The growing lists leave the record while it is written out, and come back untouched.
-    std::vector<std::shared_ptr<GameEventData>> events;
-    std::vector<std::vector<std::shared_ptr<PlayerInputEventData>>> inputs(record.players.size());
-    const auto swapLists = [&] {
-        events.swap(record.gameEvents);
-        for (std::size_t i = 0; i < record.players.size(); ++i)
-            if (record.players[i]) inputs[i].swap(record.players[i]->inputEvents);
-    };
-    swapLists();
-    nlohmann::json now;
-    try {
-        now = ToJson(record);
-    } catch (...) {
-        swapLists();
-        throw;
-    }
-    swapLists();
+// The growing lists leave the record while it is written out, and come back untouched.
+class RoomChanges::ListsOut {
+public:
+    explicit ListsOut(GameRoomData& record) : record_(record), inputs_(record.players.size()) { Swap(); }
+    ~ListsOut() { Swap(); }
+    ListsOut(const ListsOut&) = delete;
+    ListsOut& operator=(const ListsOut&) = delete;
 
-    Changes changes = DiffJson(sent_, now, kDiffDepth);
-    sent_ = std::move(now);
+private:
+    void Swap() {
+        events_.swap(record_.gameEvents);
+        for (std::size_t i = 0; i < inputs_.size(); ++i)
+            if (record_.players[i]) inputs_[i].swap(record_.players[i]->inputEvents);
+    }
+    GameRoomData& record_;
+    std::vector<std::shared_ptr<GameEventData>> events_;
+    std::vector<std::vector<std::shared_ptr<PlayerInputEventData>>> inputs_;
+};
+
+auto RoomChanges::Next(GameRoomData& record) -> Changes {
+    Changes changes;
+    {
+        ListsOut out(record);
+        if (!CompareParts(record, changes)) {
+            nlohmann::json now = ToJson(record);
+            changes = DiffJson(sent_, now, kDiffDepth);
+            sent_ = std::move(now);
+            ballText_.clear();
+            seatTexts_.assign(record.players.size(), {});
+        }
+    }
     Forget(changes);
     eventsSent_ = AppendNew(changes, "gameEvents", record.gameEvents, eventsSent_, true);
     inputsSent_.resize(record.players.size());
@@ -55,6 +89,56 @@ auto RoomChanges::Next(GameRoomData& record) -> Changes {
         uid = seat->uid;
     }
     return changes;
+}
+
+// Gives what the whole record's diff would, in its order (the members' key order), from the parts
+// that change step by step. False, with nothing done, when the seat list is not the length sent.
+bool RoomChanges::CompareParts(GameRoomData& record, Changes& out) {
+    if (!sent_.is_object()) return false;
+    const auto players = sent_.find("players");
+    if (players == sent_.end() || !players->is_array() || players->size() != record.players.size() ||
+        seatTexts_.size() != record.players.size())
+        return false;
+    ComparePart(record.ball, "ball", kDiffDepth - 1, ballText_, scratch_, sent_["ball"], out);
+    CompareValue(record.id, "id", sent_, out);
+    CompareValue(record.mode, "mode", sent_, out);
+    CompareValue(record.ownerId, "ownerId", sent_, out);
+    for (std::size_t i = 0; i < record.players.size(); ++i) CompareSeat(record.players[i], i, (*players)[i], out);
+    CompareValue(record.state, "state", sent_, out);
+    return true;
+}
+
+// A seat's pose and stick move step by step, the rest of it seldom: while the rest holds, the two
+// are compared alone, in the seat's key order.
+void RoomChanges::CompareSeat(const std::shared_ptr<PlayerData>& seat, std::size_t i, nlohmann::json& sent,
+                              Changes& out) {
+    SeatTexts& texts = seatTexts_[i];
+    const std::string path = "players/" + std::to_string(i);
+    if (seat && sent.is_object()) {
+        scratch_.clear();
+        {
+            std::shared_ptr<PlayerDataDynamic> dynamic;
+            std::shared_ptr<PlayeInputStreaming> stream;
+            dynamic.swap(seat->dynamic);
+            stream.swap(seat->inputStream);
+            AppendJsonText(scratch_, *seat);
+            dynamic.swap(seat->dynamic);
+            stream.swap(seat->inputStream);
+        }
+        if (scratch_ == texts.rest) {
+            ComparePart(seat->dynamic, path + "/dynamic", 0, texts.dynamic, scratch_, sent["dynamic"], out);
+            ComparePart(seat->inputStream, path + "/inputStream", 0, texts.stream, scratch_, sent["inputStream"], out);
+            return;
+        }
+        texts.rest.swap(scratch_);
+    } else {
+        texts.rest.clear();
+    }
+    texts.dynamic.clear();
+    texts.stream.clear();
+    nlohmann::json now = ToJson(seat);
+    DiffJsonAt(sent, now, path, kDiffDepth - 2, out);
+    sent = std::move(now);
 }
 
 // A change that replaced the room, its seat list or a seat took that part's lists with it.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,9 +24,21 @@ public:
     Changes Next(GameRoomData& record);
 
 private:
+    class ListsOut;
+    struct SeatTexts {
+        std::string rest;  // the seat without its pose, stick and input events
+        std::string dynamic;
+        std::string stream;
+    };
+    bool CompareParts(GameRoomData& record, Changes& out);
+    void CompareSeat(const std::shared_ptr<PlayerData>& seat, std::size_t i, nlohmann::json& sent, Changes& out);
     void Forget(const Changes& changes);
 
     nlohmann::json sent_;  // the record as last sent, without those lists
+    // The text of the ball and of each seat's parts when last compared.
+    std::string ballText_;
+    std::vector<SeatTexts> seatTexts_;
+    std::string scratch_;
     std::size_t eventsSent_ = 0;
     std::vector<std::pair<std::string, std::size_t>> inputsSent_;  // per seat: its uid, its input events sent
 };

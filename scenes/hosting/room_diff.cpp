@@ -44,8 +44,13 @@ void Diff(const nlohmann::json& before, const nlohmann::json& after, const std::
 
 Changes DiffJson(const nlohmann::json& before, const nlohmann::json& after, int maxDepth) {
     Changes out;
-    if (before != after) Diff(before, after, "", maxDepth, out);
+    DiffJsonAt(before, after, "", maxDepth, out);
     return out;
+}
+
+void DiffJsonAt(const nlohmann::json& before, const nlohmann::json& after, const std::string& path, int depth,
+                Changes& out) {
+    if (before != after) Diff(before, after, path, depth, out);
 }
 
 }  // namespace Velkor

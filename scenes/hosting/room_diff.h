@@ -14,4 +14,9 @@ namespace Velkor {
 std::vector<std::pair<std::string, nlohmann::json>> DiffJson(const nlohmann::json& before, const nlohmann::json& after,
                                                              int maxDepth);
 
+// The same for a node at `path` below the root, `depth` levels from where the changes stop; they
+// go on the end of `out`.
+void DiffJsonAt(const nlohmann::json& before, const nlohmann::json& after, const std::string& path, int depth,
+                std::vector<std::pair<std::string, nlohmann::json>>& out);
+
 }  // namespace Velkor

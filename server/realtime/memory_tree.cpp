@@ -11,6 +11,11 @@ nlohmann::json MemoryTree::Get(const DatabasePath& path) const {
     return node ? *node : nlohmann::json();
 }
 
+std::string MemoryTree::GetText(const DatabasePath& path) const {
+    const nlohmann::json* node = JsonTreeFind(root_, path);
+    return node ? node->dump() : "null";
+}
+
 void MemoryTree::Set(const DatabasePath& path, const nlohmann::json& value) {
     if (path.IsRoot()) throw CloudError("writing the database root is not allowed");
     JsonTreeStore::CheckValue(value);

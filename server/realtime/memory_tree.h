@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+
 namespace Velkor::server {
 
 // A JSON tree held in memory, for data that lives no longer than the process (game rooms). Writes
@@ -12,6 +14,8 @@ namespace Velkor::server {
 class MemoryTree {
 public:
     nlohmann::json Get(const DatabasePath& path) const;
+    // The same as JSON text, without copying the node first.
+    std::string GetText(const DatabasePath& path) const;
     // Throws CloudError (and changes nothing) for the root or a value with a bad key.
     void Set(const DatabasePath& path, const nlohmann::json& value);
 

@@ -91,6 +91,10 @@ std::string SubscriptionHub::EventText(std::int64_t id, const std::string& path,
 }
 
 void SubscriptionHub::Flush(const Reader& read, const Sender& send) {
+    FlushText([&](const DatabasePath& path) { return read(path).dump(); }, send);
+}
+
+void SubscriptionHub::FlushText(const TextReader& read, const Sender& send) {
     auto dirty = std::move(dirty_);
     dirty_.clear();
     auto changed = std::move(changed_);
@@ -99,7 +103,7 @@ void SubscriptionHub::Flush(const Reader& read, const Sender& send) {
     std::unordered_map<std::string, std::string> values;
     const auto valueAt = [&](const DatabasePath& path) -> const std::string& {
         auto value = values.find(path.text());
-        if (value == values.end()) value = values.emplace(path.text(), read(path).dump()).first;
+        if (value == values.end()) value = values.emplace(path.text(), read(path)).first;
         return value->second;
     };
     for (const Key& key : dirty) {
@@ -118,9 +122,8 @@ void SubscriptionHub::Flush(const Reader& read, const Sender& send) {
             for (auto slash = below.find('/'); slash != std::string::npos && !covered; slash = below.find('/', slash + 1))
                 covered = paths.contains(below.substr(0, slash));
             if (covered) continue;
-            DatabasePath at = node;
-            const DatabasePath relative = DatabasePath::Parse(below);
-            for (const auto& k : relative.keys()) at = at.Child(k);
+            // One parse: building the path key by key copies it at every key.
+            const DatabasePath at = DatabasePath::Parse(node.IsRoot() ? below : node.text() + "/" + below);
             if (changes.size() > 1) changes += ',';
             changes += R"({"path":)" + nlohmann::json(below).dump() + R"(,"value":)" + valueAt(at) + "}";
         }

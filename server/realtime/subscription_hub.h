@@ -23,6 +23,7 @@ class SubscriptionHub {
 public:
     using Key = std::pair<ConnectionId, std::int64_t>;  // the connection, and its own id for the subscription
     using Reader = std::function<nlohmann::json(const DatabasePath&)>;
+    using TextReader = std::function<std::string(const DatabasePath&)>;  // a node's value as JSON text
     using Sender = std::function<void(ConnectionId, std::string)>;
 
     // False when the connection already uses that id. The first value goes out with the next flush.
@@ -34,6 +35,7 @@ public:
     void Changed(const DatabasePath& path);
     bool HasPending() const { return !dirty_.empty() || !changed_.empty(); }
     void Flush(const Reader& read, const Sender& send);
+    void FlushText(const TextReader& read, const Sender& send);
 
     // The message a subscriber gets: {"event":"value","sub":<id>,"path":…,"value":…}.
     static std::string EventText(std::int64_t id, const std::string& path, const std::string& valueJson);
