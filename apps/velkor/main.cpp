@@ -118,7 +118,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1.0, 86400.0));
     botCommand->footer(
         "Prints one JSON line per match per device, then a summary: rooms, input-to-view latency in ms (from writing a "
-        "new direction to seeing it on the device's own ship in its room record), and messages and bytes per second "
+        "new direction to seeing it on the device's own ship in its room record; latencyFrames counts the samples by "
+        "the device's 20 ms frames, 1 being the next frame), and messages and bytes per second "
         "per device at its socket. For many rooms run several bot processes at once against one server (all on "
         "127.0.0.1: raise the server's --max-connections-per-address); devices that ask within a few seconds of each other share rooms.");
     botCommand->add_option("--data-dir", bot.dataDir, "Where the devices keep their accounts (default: a fresh temporary one)");

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -37,6 +38,7 @@ bool IsResult(GameState s) { return s == GameState::Win || s == GameState::Defea
 // A direction the device wrote and has not yet seen its ship take.
 struct SentDirection {
     Clock::time_point at;
+    int frame = 0;  // the device's frame it was written in
     glm::vec2 direction{0.0f};
 };
 
@@ -117,6 +119,7 @@ int OnlineBot::Run(std::ostream& out) {
     const auto maxFrames = static_cast<int>(options_.maxMatchSeconds / kFrame);
     DurationHistogram latency(std::chrono::microseconds(100), std::chrono::seconds(5));
     std::uint64_t unseen = 0;
+    std::map<int, std::uint64_t> latencyFrames;  // device frames from writing a heading to seeing it
     std::set<std::string> rooms;
     const auto trafficBefore = TrafficOf(clients);
     const auto playStarted = Clock::now();
@@ -154,7 +157,7 @@ int OnlineBot::Run(std::ostream& out) {
                 if (!c.pilot) c.pilot.emplace(uid, options_.mode, *c.random);
                 if (auto direction = c.pilot->Fly(*room, *arbiter)) {
                     if (c.sent) ++unseen;  // a new heading before the last one showed
-                    c.sent = SentDirection{Clock::now(), *direction};
+                    c.sent = SentDirection{Clock::now(), c.frames, *direction};
                 }
             }
             if (room) rooms.insert(room->id);
@@ -200,6 +203,7 @@ int OnlineBot::Run(std::ostream& out) {
                 const auto at = Clock::now();
                 if (seat && seat->dynamic && glm::length(seat->dynamic->direction - c.sent->direction) < 1e-4f) {
                     latency.Add(at - c.sent->at);
+                    ++latencyFrames[c.frames - c.sent->frame];
                     c.sent.reset();
                 } else if (at - c.sent->at > kUnseenAfter) {
                     ++unseen;
@@ -222,6 +226,9 @@ int OnlineBot::Run(std::ostream& out) {
     summary["wallSeconds"] = std::round(wall * 100.0) / 100.0;
     summary["rooms"] = rooms.size();
     summary["latencyMs"] = {{"p50", latency.PercentileMs(0.5)}, {"p90", latency.PercentileMs(0.9)}, {"p99", latency.PercentileMs(0.99)}, {"max", latency.maxMs()}, {"samples", latency.count()}, {"unseen", unseen}};
+    nlohmann::ordered_json frames = nlohmann::ordered_json::object();
+    for (const auto& [count, samples] : latencyFrames) frames[std::to_string(count)] = samples;
+    summary["latencyFrames"] = frames;
     // Per device and second from its first ask for a room to its last match's end, at its socket.
     const auto traffic = TrafficOf(clients);
     double deviceSeconds = 1e-9;
