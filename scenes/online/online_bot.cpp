@@ -38,7 +38,7 @@ bool IsResult(GameState s) { return s == GameState::Win || s == GameState::Defea
 // A direction the device wrote and has not yet seen its ship take.
 struct SentDirection {
     Clock::time_point at;
-    int frame = 0;  // the device's frame it was written in
+    int frame = 0;  // the device's frame it is written in: the one whose tick follows
     glm::vec2 direction{0.0f};
 };
 
@@ -157,7 +157,7 @@ int OnlineBot::Run(std::ostream& out) {
                 if (!c.pilot) c.pilot.emplace(uid, options_.mode, *c.random);
                 if (auto direction = c.pilot->Fly(*room, *arbiter)) {
                     if (c.sent) ++unseen;  // a new heading before the last one showed
-                    c.sent = SentDirection{Clock::now(), c.frames, *direction};
+                    c.sent = SentDirection{Clock::now(), c.frames + 1, *direction};
                 }
             }
             if (room) rooms.insert(room->id);

@@ -60,6 +60,13 @@ TEST(BotCommand, DevicesPlayOnlineMatchesAndReportALinePerMatchAndASummary) {
     EXPECT_GT(latency["p50"].get<double>(), 0.0);
     EXPECT_LE(latency["p50"].get<double>(), latency["p99"].get<double>());
     EXPECT_LE(latency["p99"].get<double>(), latency["max"].get<double>());
+    // The same samples by frame: a heading shows in a later frame than the one it is written in.
+    int byFrame = 0;
+    for (const auto& [frames, samples] : summary["latencyFrames"].items()) {
+        EXPECT_GE(std::stoi(frames), 1) << summary.dump();
+        byFrame += samples.get<int>();
+    }
+    EXPECT_EQ(byFrame, latency["samples"].get<int>());
     for (const char* figure : {"messagesSentPerSecond", "bytesSentPerSecond", "messagesReceivedPerSecond", "bytesReceivedPerSecond"})
         EXPECT_GT(summary["perDevice"][figure].get<double>(), 0.0) << figure;
     EXPECT_GT(summary["perDevice"]["bytesReceivedPerSecond"].get<double>(), summary["perDevice"]["bytesSentPerSecond"].get<double>())
