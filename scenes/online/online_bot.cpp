@@ -157,7 +157,12 @@ int OnlineBot::Run(std::ostream& out) {
                 if (!c.pilot) c.pilot.emplace(uid, options_.mode, *c.random);
                 if (auto direction = c.pilot->Fly(*room, *arbiter)) {
                     if (c.sent) ++unseen;  // a new heading before the last one showed
-                    c.sent = SentDirection{Clock::now(), c.frames + 1, *direction};
+                    c.sent.reset();
+                    // A heading the ship shows already (turning back before the last one showed)
+                    // measures nothing.
+                    auto seat = arbiter->GetPlayerData(uid);
+                    if (!seat->dynamic || glm::length(seat->dynamic->direction - *direction) >= 1e-4f)
+                        c.sent = SentDirection{Clock::now(), c.frames + 1, *direction};
                 }
             }
             if (room) rooms.insert(room->id);

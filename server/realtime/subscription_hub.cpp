@@ -20,10 +20,12 @@ bool SubscriptionHub::Remove(ConnectionId connection, std::int64_t id) {
     if (it == subscriptions_.end()) return false;
     auto byPath = byPath_.find(it->second.path.text());
     byPath->second.erase(key);
-    if (byPath->second.empty()) byPath_.erase(byPath);
+    if (byPath->second.empty()) {
+        changedBelow_.erase(byPath->first);
+        byPath_.erase(byPath);
+    }
     subscriptions_.erase(it);
     dirty_.erase(key);
-    changed_.erase(key);
     return true;
 }
 
@@ -46,7 +48,7 @@ void SubscriptionHub::Mark(const std::string& pathText) {
     auto it = byPath_.find(pathText);
     if (it == byPath_.end()) return;
     dirty_.insert(it->second.begin(), it->second.end());
-    for (const Key& key : it->second) changed_.erase(key);  // the whole value says it all
+    changedBelow_.erase(pathText);  // the whole value says it all
 }
 
 void SubscriptionHub::MarkBelow(const std::string& pathText, const DatabasePath& changed) {
@@ -54,12 +56,14 @@ void SubscriptionHub::MarkBelow(const std::string& pathText, const DatabasePath&
     if (it == byPath_.end()) return;
     // What lies below the subscribed node, relative to it.
     const std::string below = pathText.empty() ? changed.text() : changed.text().substr(pathText.size() + 1);
+    bool deltas = false;
     for (const Key& key : it->second) {
         if (!subscriptions_.at(key).deltas)
             dirty_.insert(key);
-        else if (!dirty_.contains(key))
-            changed_[key].insert(below);
+        else
+            deltas = true;
     }
+    if (deltas) changedBelow_[pathText].insert(below);
 }
 
 void SubscriptionHub::Changed(const DatabasePath& path) {
@@ -94,11 +98,29 @@ void SubscriptionHub::Flush(const Reader& read, const Sender& send) {
     FlushText([&](const DatabasePath& path) { return read(path).dump(); }, send);
 }
 
+template <class ValueAt>
+std::string SubscriptionHub::ChangesText(const DatabasePath& node, const std::set<std::string>& paths,
+                                         const ValueAt& valueAt) {
+    std::string changes = "[";
+    for (const std::string& below : paths) {
+        // A changed node whose new value holds this one goes out instead.
+        bool covered = false;
+        for (auto slash = below.find('/'); slash != std::string::npos && !covered; slash = below.find('/', slash + 1))
+            covered = paths.contains(below.substr(0, slash));
+        if (covered) continue;
+        // One parse: building the path key by key copies it at every key.
+        const DatabasePath at = DatabasePath::Parse(node.IsRoot() ? below : node.text() + "/" + below);
+        if (changes.size() > 1) changes += ',';
+        changes += R"({"path":)" + nlohmann::json(below).dump() + R"(,"value":)" + valueAt(at) + "}";
+    }
+    return changes + "]";
+}
+
 void SubscriptionHub::FlushText(const TextReader& read, const Sender& send) {
     auto dirty = std::move(dirty_);
     dirty_.clear();
-    auto changed = std::move(changed_);
-    changed_.clear();
+    auto changed = std::move(changedBelow_);
+    changedBelow_.clear();
     // Several subscribers of one node share one read of it.
     std::unordered_map<std::string, std::string> values;
     const auto valueAt = [&](const DatabasePath& path) -> const std::string& {
@@ -111,23 +133,19 @@ void SubscriptionHub::FlushText(const TextReader& read, const Sender& send) {
         if (it == subscriptions_.end()) continue;
         send(key.first, EventText(key.second, it->second.path.text(), valueAt(it->second.path)));
     }
-    for (const auto& [key, paths] : changed) {
-        auto it = subscriptions_.find(key);
-        if (it == subscriptions_.end()) continue;
-        const DatabasePath& node = it->second.path;
-        std::string changes = "[";
-        for (const std::string& below : paths) {
-            // A changed node whose new value holds this one goes out instead.
-            bool covered = false;
-            for (auto slash = below.find('/'); slash != std::string::npos && !covered; slash = below.find('/', slash + 1))
-                covered = paths.contains(below.substr(0, slash));
-            if (covered) continue;
-            // One parse: building the path key by key copies it at every key.
-            const DatabasePath at = DatabasePath::Parse(node.IsRoot() ? below : node.text() + "/" + below);
-            if (changes.size() > 1) changes += ',';
-            changes += R"({"path":)" + nlohmann::json(below).dump() + R"(,"value":)" + valueAt(at) + "}";
+    for (const auto& [nodeText, paths] : changed) {
+        auto subscribers = byPath_.find(nodeText);
+        if (subscribers == byPath_.end()) continue;
+        // A copy: sending may close a connection, and its subscriptions with it.
+        const std::vector<Key> keys(subscribers->second.begin(), subscribers->second.end());
+        std::string changes;  // built for the first subscriber that needs it
+        for (const Key& key : keys) {
+            auto it = subscriptions_.find(key);
+            // A subscriber that gets the whole value this flush needs no changes.
+            if (it == subscriptions_.end() || !it->second.deltas || dirty.contains(key)) continue;
+            if (changes.empty()) changes = ChangesText(it->second.path, paths, valueAt);
+            send(key.first, DeltaText(key.second, nodeText, changes));
         }
-        send(key.first, DeltaText(key.second, node.text(), changes + "]"));
     }
 }
 

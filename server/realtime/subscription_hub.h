@@ -33,7 +33,7 @@ public:
     std::size_t CountOf(ConnectionId connection) const;
 
     void Changed(const DatabasePath& path);
-    bool HasPending() const { return !dirty_.empty() || !changed_.empty(); }
+    bool HasPending() const { return !dirty_.empty() || !changedBelow_.empty(); }
     void Flush(const Reader& read, const Sender& send);
     void FlushText(const TextReader& read, const Sender& send);
 
@@ -50,11 +50,16 @@ private:
     };
     void Mark(const std::string& pathText);
     void MarkBelow(const std::string& pathText, const DatabasePath& changed);
+    // The "changes" list of a delta message: each changed path below `node` with its new value.
+    template <class ValueAt>
+    static std::string ChangesText(const DatabasePath& node, const std::set<std::string>& paths, const ValueAt& valueAt);
 
     std::map<std::string, std::set<Key>> byPath_;
     std::map<Key, Subscription> subscriptions_;
-    std::set<Key> dirty_;                           // these get their node's whole value
-    std::map<Key, std::set<std::string>> changed_;  // delta subscribers: the changed paths below the node
+    std::set<Key> dirty_;  // these get their node's whole value
+    // Per node with delta subscribers: the changed paths below it. Kept per node, not per
+    // subscriber, so the subscribers of one room share one list and one text of it.
+    std::map<std::string, std::set<std::string>> changedBelow_;
 };
 
 }  // namespace Velkor::server

@@ -83,6 +83,43 @@ TEST(SubscriptionHub, ADeltaSubscriberGetsOnlyWhatChangedOncePerFlush) {
     EXPECT_EQ(sent[0]["event"], "value");
 }
 
+// A room's devices share one list of its changes, read once; one that joins meanwhile gets the
+// whole value instead, and one that left gets nothing.
+TEST(SubscriptionHub, TheDeltaSubscribersOfOneNodeShareOneReadOfEachChange) {
+    SubscriptionHub hub;
+    for (ConnectionId c : {1, 2, 3}) ASSERT_TRUE(hub.Add(c, 7, P("rooms/r1"), true));
+    ASSERT_TRUE(hub.Add(4, 7, P("rooms/r1")));  // a plain subscriber of the same node
+    std::vector<std::pair<ConnectionId, json>> sent;
+    auto send = [&](ConnectionId c, std::string text) { sent.emplace_back(c, json::parse(text)); };
+    std::map<std::string, int> reads;
+    auto read = [&](const DatabasePath& p) {
+        ++reads[p.text()];
+        return json(p.text());
+    };
+    hub.Flush(read, send);
+    sent.clear();
+    reads.clear();
+
+    hub.Changed(P("rooms/r1/ball"));
+    hub.Changed(P("rooms/r1/players/1/dynamic"));
+    ASSERT_TRUE(hub.Add(5, 7, P("rooms/r1"), true));  // joins during the tick
+    ASSERT_TRUE(hub.Remove(3, 7));                    // leaves during the tick
+    hub.Flush(read, send);
+    std::map<ConnectionId, json> got(sent.begin(), sent.end());
+    ASSERT_EQ(sent.size(), 4u);
+    ASSERT_EQ(got.size(), 4u);
+    const json changes = json::parse(R"([{"path":"ball","value":"rooms/r1/ball"},
+        {"path":"players/1/dynamic","value":"rooms/r1/players/1/dynamic"}])");
+    for (ConnectionId c : {1, 2}) {
+        EXPECT_EQ(got[c]["event"], "delta") << c;
+        EXPECT_EQ(got[c]["changes"], changes) << c;
+    }
+    EXPECT_EQ(got[4]["event"], "value");
+    EXPECT_EQ(got[5]["event"], "value");
+    EXPECT_FALSE(got.contains(3));
+    EXPECT_EQ(reads, (std::map<std::string, int>{{"rooms/r1", 1}, {"rooms/r1/ball", 1}, {"rooms/r1/players/1/dynamic", 1}}));
+}
+
 TEST(MemoryTree, WritesFollowTheDurableStoresRules) {
     MemoryTree tree;
     tree.Set(P("rooms/r1"), json::parse(R"({"state":2,"players":[{"uid":"a"},{"uid":"b"}],"gone":null})"));
