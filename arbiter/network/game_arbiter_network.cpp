@@ -93,6 +93,7 @@ void GameArbiterNetwork::UntrackGameRoom() {
         trackingGameRoomRef_.clear();
     }
     roomJson_ = nullptr;
+    reader_.Reset();
     changed_ = false;
     lastUpdatedGameRoomData = nullptr;
     timeline_.Clear();
@@ -118,9 +119,11 @@ void GameArbiterNetwork::OnRoomChanged(const std::vector<IRealtimeDatabase::Chan
                 continue;
             }
             roomJson_ = change.value;
+            reader_.Changed(change.path);
         } else {
             try {
                 JsonTreeSet(roomJson_, DatabasePath::Parse(change.path), change.value);
+                reader_.Changed(change.path);
             } catch (const std::exception& e) {
                 engine::Log::Error("[GameArbiter:RoomChanged] {0}", e.what());
                 continue;
@@ -154,9 +157,9 @@ bool GameArbiterNetwork::ServerGone() const {
 void GameArbiterNetwork::Rebuild() {
     changed_ = false;
     if (!roomJson_.is_object()) return;
-    auto room = std::make_shared<GameRoomData>();
+    std::shared_ptr<GameRoomData> room;
     try {
-        FromJson(roomJson_, *room);
+        room = reader_.Read(roomJson_);
     } catch (const std::exception& e) {
         engine::Log::Error("[GameArbiter:RoomChanged] {0}", e.what());
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "arbiter/game_arbiter.h"
+#include "arbiter/network/room_record_reader.h"
 #include "arbiter/network/room_timeline.h"
 #include "services/cloud/cloud_backend.h"
 
@@ -77,6 +78,7 @@ private:
     std::string trackingGameRoomRef_;
     IRealtimeDatabase::SubscriptionId subscription_ = 0;
     nlohmann::json roomJson_;  // the server's copy, as the deltas leave it
+    RoomRecordReader reader_;
     bool changed_ = false;
     std::string roomLost_;
     bool roomClosed_ = false;
