@@ -11,6 +11,7 @@
 #include "tests/view/hud_fixture.h"
 #include "view/camera/camera_follow.h"
 #include "view/camera/camera_toggle.h"
+#include "view/hud/team_score_ui.h"
 #include "view/player/player_head_ui.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +200,7 @@ TEST_F(HudResult, InATeamModeTheResultScreenOpensTwoSecondsAfterTheFirstCheckEve
     Seat("me", Team::Blue, {0, 0, 0});
     Seat("enemy", Team::Red, {10, 0, 0});
     Finish(GameMode::TeamSoccer, Velkor::GameResultType::Win);
+    hud->ShowGoalUI(Team::Blue);  // the winning goal
     EXPECT_TRUE(hud->win.shown);
     EXPECT_FALSE(hud->gameOver.shown);
     EXPECT_TRUE(hud->result.shown);
@@ -208,6 +210,9 @@ TEST_F(HudResult, InATeamModeTheResultScreenOpensTwoSecondsAfterTheFirstCheckEve
     EXPECT_TRUE(shown.empty());
     Seconds(0.2f);
     ASSERT_EQ(shown.size(), 1u);
+    // Under the result screen no banner of the match is left to show through it.
+    EXPECT_FALSE(hud->win.shown);
+    EXPECT_FALSE(hud->teamSoccer->blueGoal.shown || hud->teamSoccer->redGoal.shown);
     EXPECT_EQ(shown[0].type, Velkor::GameResultType::Win);
     EXPECT_EQ(shown[0].trophy, 7);
     EXPECT_EQ(shown[0].oldTrophy, 40);

@@ -71,12 +71,16 @@ void GameUI::Update() {
 }
 
 void GameUI::Reset() {
-    win.SetActive(false);
-    gameOver.SetActive(false);
+    HideBanners();
     result.SetActive(false);
     summary.SetActive(false);
     start.SetActive(true);
     ShowCountDown("");  // until the next count-down's first number
+}
+
+void GameUI::HideBanners() {
+    win.SetActive(false);
+    gameOver.SetActive(false);
     if (teamSoccer) {
         teamSoccer->redGoal.SetActive(false);
         teamSoccer->blueGoal.SetActive(false);
@@ -233,14 +237,15 @@ void GameUI::OnClickExit() {
     resultCheck_.Stop();
     exit_.Stop();
     const GameResult shown = gameResult ? *gameResult : GameResult{};
+    // The result panel says it all: the match's banners would show through it.
+    HideBanners();
     if (showResult) showResult(shown, reward, oldUserCharacterData);
     else ShowSummary();
 }
 
 void GameUI::ShowSummary() {
     const GameResult r = gameResult ? *gameResult : GameResult{};
-    win.SetActive(false);
-    gameOver.SetActive(false);
+    HideBanners();
     result.SetActive(true);
     namespace style = engine::ui::style;
     struct Title {

@@ -110,10 +110,11 @@ public:
     void AddPlayerUI(PlayerHeadUI* label);
     void OnResult(std::shared_ptr<const GameResult> result, const GameRewardResult& reward,
                   const UserCharacterData& oldUserCharacterData);
+    void HideBanners();  // win, game over and goal
 
     // --- Buttons and timers ---
     engine::Task<void> OnClickCancelWaiting();
-    void OnClickExit();
+    void OnClickExit();  // to the result screen, the match's banners gone
     void CheckResultStatus();
     bool resultCheckRunning() const { return resultCheck_.IsRunning(); }
 
