@@ -119,11 +119,12 @@ void GameArbiterNetwork::OnRoomChanged(const std::vector<IRealtimeDatabase::Chan
                 continue;
             }
             roomJson_ = change.value;
-            reader_.Changed(change.path);
+            reader_.Reset();
         } else {
             try {
-                JsonTreeSet(roomJson_, DatabasePath::Parse(change.path), change.value);
-                reader_.Changed(change.path);
+                const DatabasePath path = DatabasePath::Parse(change.path);
+                JsonTreeSet(roomJson_, path, change.value);
+                reader_.Changed(path);
             } catch (const std::exception& e) {
                 engine::Log::Error("[GameArbiter:RoomChanged] {0}", e.what());
                 continue;

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "arbiter/records/game_room_data.h"
+#include "services/cloud/database_path.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cstddef>
 #include <memory>
-#include <string_view>
-#include <vector>
 
 namespace Velkor {
 
@@ -16,19 +14,17 @@ namespace Velkor {
 // entries the previous record read: a frame reads what came in, not the whole match again.
 class RoomRecordReader {
 public:
-    // A change at `path` below the room ("" for the whole room). One that may rewrite entries
-    // already read makes the next Read read everything.
-    void Changed(std::string_view path);
-    void Reset();
+    // A change at `path` below the room (the root for the whole room). One that may rewrite
+    // entries already read makes the next Read read everything.
+    void Changed(const DatabasePath& path);
+    void Reset() { last_ = nullptr; }
 
     // Throws what FromJson throws; `room` is given back as it came either way.
     std::shared_ptr<GameRoomData> Read(nlohmann::json& room);
 
 private:
-    bool whole_ = true;
-    std::shared_ptr<const GameRoomData> last_;  // the record read last, whose lists the next one keeps
-    std::size_t eventsRead_ = 0;
-    std::vector<std::size_t> inputsRead_;  // per seat
+    // The record read last, whose lists the next one keeps; none: the next read is whole.
+    std::shared_ptr<const GameRoomData> last_;
 };
 
 }  // namespace Velkor

@@ -69,10 +69,10 @@ TEST(RoomRecordReader, ReadsWhatAWholeReadGivesAndKeepsTheEntriesAlreadyRead) {
             // Two changes in one frame: the next event too.
             if (std::string(step.what).starts_with("events and input")) {
                 JsonTreeSet(room, DatabasePath::Parse("players/0/inputEvents/2"), Event("a-in2"));
-                reader.Changed("players/0/inputEvents/2");
+                reader.Changed(DatabasePath::Parse("players/0/inputEvents/2"));
             }
         }
-        reader.Changed(step.path);
+        reader.Changed(DatabasePath::Parse(step.path));
         const json before = room;
         auto record = reader.Read(room);
         EXPECT_EQ(room, before) << step.what;
@@ -91,12 +91,12 @@ TEST(RoomRecordReader, ANodeThatDoesNotReadIsLeftAsItCameAndTheNextReadIsRight) 
     RoomRecordReader reader;
     reader.Read(room);
     JsonTreeSet(room, DatabasePath::Parse("gameEvents/1"), json{{"type", "no such type"}});
-    reader.Changed("gameEvents/1");
+    reader.Changed(DatabasePath::Parse("gameEvents/1"));
     const json before = room;
     EXPECT_ANY_THROW(reader.Read(room));
     EXPECT_EQ(room, before);
     JsonTreeSet(room, DatabasePath::Parse("gameEvents/1"), Event("e1"));
-    reader.Changed("gameEvents/1");
+    reader.Changed(DatabasePath::Parse("gameEvents/1"));
     EXPECT_EQ(ToJsonText(*reader.Read(room)), WholeRead(room));
 }
 
