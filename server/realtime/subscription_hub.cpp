@@ -5,6 +5,27 @@
 #include <vector>
 
 namespace Velkor::server {
+namespace {
+
+// The "changes" list of a delta message: each changed path below `node` with its new value.
+template <class ValueAt>
+std::string ChangesText(const DatabasePath& node, const std::set<std::string>& paths, const ValueAt& valueAt) {
+    std::string changes = "[";
+    for (const std::string& below : paths) {
+        // A changed node whose new value holds this one goes out instead.
+        bool covered = false;
+        for (auto slash = below.find('/'); slash != std::string::npos && !covered; slash = below.find('/', slash + 1))
+            covered = paths.contains(below.substr(0, slash));
+        if (covered) continue;
+        // One parse: building the path key by key copies it at every key.
+        const DatabasePath at = DatabasePath::Parse(node.IsRoot() ? below : node.text() + "/" + below);
+        if (changes.size() > 1) changes += ',';
+        changes += R"({"path":)" + nlohmann::json(below).dump() + R"(,"value":)" + valueAt(at) + "}";
+    }
+    return changes + "]";
+}
+
+}  // namespace
 
 bool SubscriptionHub::Add(ConnectionId connection, std::int64_t id, const DatabasePath& path, bool deltas) {
     const Key key{connection, id};
@@ -96,24 +117,6 @@ std::string SubscriptionHub::EventText(std::int64_t id, const std::string& path,
 
 void SubscriptionHub::Flush(const Reader& read, const Sender& send) {
     FlushText([&](const DatabasePath& path) { return read(path).dump(); }, send);
-}
-
-template <class ValueAt>
-std::string SubscriptionHub::ChangesText(const DatabasePath& node, const std::set<std::string>& paths,
-                                         const ValueAt& valueAt) {
-    std::string changes = "[";
-    for (const std::string& below : paths) {
-        // A changed node whose new value holds this one goes out instead.
-        bool covered = false;
-        for (auto slash = below.find('/'); slash != std::string::npos && !covered; slash = below.find('/', slash + 1))
-            covered = paths.contains(below.substr(0, slash));
-        if (covered) continue;
-        // One parse: building the path key by key copies it at every key.
-        const DatabasePath at = DatabasePath::Parse(node.IsRoot() ? below : node.text() + "/" + below);
-        if (changes.size() > 1) changes += ',';
-        changes += R"({"path":)" + nlohmann::json(below).dump() + R"(,"value":)" + valueAt(at) + "}";
-    }
-    return changes + "]";
 }
 
 void SubscriptionHub::FlushText(const TextReader& read, const Sender& send) {

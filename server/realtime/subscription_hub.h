@@ -50,9 +50,6 @@ private:
     };
     void Mark(const std::string& pathText);
     void MarkBelow(const std::string& pathText, const DatabasePath& changed);
-    // The "changes" list of a delta message: each changed path below `node` with its new value.
-    template <class ValueAt>
-    static std::string ChangesText(const DatabasePath& node, const std::set<std::string>& paths, const ValueAt& valueAt);
 
     std::map<std::string, std::set<Key>> byPath_;
     std::map<Key, Subscription> subscriptions_;
