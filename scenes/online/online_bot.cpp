@@ -42,6 +42,11 @@ struct SentDirection {
     glm::vec2 direction{0.0f};
 };
 
+// Whether the seat's ship points the way of `direction` already.
+bool ShipShows(const PlayerData* seat, glm::vec2 direction) {
+    return seat && seat->dynamic && glm::length(seat->dynamic->direction - direction) < 1e-4f;
+}
+
 // How long a written direction may take to show before it counts as never shown (the ship was
 // down meanwhile, or the match ended).
 constexpr auto kUnseenAfter = std::chrono::seconds(3);
@@ -160,8 +165,7 @@ int OnlineBot::Run(std::ostream& out) {
                     c.sent.reset();
                     // A heading the ship shows already (turning back before the last one showed)
                     // measures nothing.
-                    auto seat = arbiter->GetPlayerData(uid);
-                    if (!seat->dynamic || glm::length(seat->dynamic->direction - *direction) >= 1e-4f)
+                    if (!ShipShows(arbiter->GetPlayerData(uid).get(), *direction))
                         c.sent = SentDirection{Clock::now(), c.frames + 1, *direction};
                 }
             }
@@ -206,7 +210,7 @@ int OnlineBot::Run(std::ostream& out) {
                 auto* now = GameArbiter::Instance();
                 auto seat = now && !uid.empty() ? now->GetPlayerData(uid) : nullptr;
                 const auto at = Clock::now();
-                if (seat && seat->dynamic && glm::length(seat->dynamic->direction - c.sent->direction) < 1e-4f) {
+                if (ShipShows(seat.get(), c.sent->direction)) {
                     latency.Add(at - c.sent->at);
                     ++latencyFrames[c.frames - c.sent->frame];
                     c.sent.reset();

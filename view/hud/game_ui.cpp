@@ -245,7 +245,6 @@ void GameUI::OnClickExit() {
 
 void GameUI::ShowSummary() {
     const GameResult r = gameResult ? *gameResult : GameResult{};
-    HideBanners();
     result.SetActive(true);
     namespace style = engine::ui::style;
     struct Title {
