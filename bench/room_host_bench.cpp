@@ -32,6 +32,8 @@ void BM_RoomHostStep(benchmark::State& state) {
     {
         RoomHost::Options options;
         options.workDir = dir;
+        options.maxRoomsPerAddress = options.maxRooms;
+        options.readyWait = std::chrono::hours(1);  // the person gets ready when every room is open
         RoomHost host(options);
         CountingWriter writer;
         host.Attach(writer);
@@ -41,7 +43,7 @@ void BM_RoomHostStep(benchmark::State& state) {
         std::vector<std::pair<std::string, std::string>> people;  // user, room node
         for (int r = 0; r < rooms; ++r) {
             const std::string user = "person-" + std::to_string(r);
-            people.emplace_back(user, host.JoinOrMake(user, static_cast<int>(GameMode::TeamSoccer), json::object()).path);
+            people.emplace_back(user, host.JoinOrMake(user, "device", static_cast<int>(GameMode::TeamSoccer), json::object()).path);
             for (int i = 0; i < 150; ++i) host.Step();
         }
         for (const auto& [user, room] : people)
@@ -72,13 +74,13 @@ void BM_RoomOpen(benchmark::State& state) {
     {
         RoomHost::Options options;
         options.workDir = state.range(0) ? RoomScratchDir(dir) : dir / "rooms";
-        options.maxRooms = 100000;
+        options.maxRooms = options.maxRoomsPerAddress = 100000;
         RoomHost host(options);
         int n = 0;
         for (auto _ : state) {
             // Each person lands in a room of their own: the one before is full of them already.
             for (int s = 0; s < 6; ++s)
-                host.JoinOrMake("person-" + std::to_string(n++), static_cast<int>(GameMode::TeamSoccer), json::object());
+                host.JoinOrMake("person-" + std::to_string(n++), "device", static_cast<int>(GameMode::TeamSoccer), json::object());
         }
         state.counters["rooms"] = static_cast<double>(host.roomCount());
     }

@@ -12,7 +12,15 @@ namespace {
 using nlohmann::json;
 
 constexpr std::size_t kMaxDisplayNameBytes = 256;
-constexpr std::size_t kMaxSubscriptionsPerConnection = 256;
+// A device follows its profile and the room it plays in: a few are plenty, and each one costs the
+// server a read of its node at every change.
+constexpr std::size_t kMaxSubscriptionsPerConnection = 16;
+// What one account's profile may take in the store. Today's profiles hold a few hundred nodes and
+// some 20 KB: far below, yet small enough that no account can fill the server's disk or make its
+// own answers too big to send.
+constexpr std::int64_t kMaxProfileNodes = 5000;
+constexpr std::int64_t kMaxProfileBytes = 512 * 1024;
+constexpr std::int64_t kMaxChildren = 1000;  // of one object or array in a written value
 
 std::int64_t NowMillis() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -76,6 +84,26 @@ json ServerCore::SetDisplayName(Connection& c, const json& request) {
     return {{"userId", c.userId}, {"displayName", name}};
 }
 
+void ServerCore::CheckQuota(const Connection& c, const std::vector<std::pair<DatabasePath, const json*>>& writes) {
+    std::optional<JsonTreeStore::Usage> before, after;
+    for (const auto& [path, value] : writes) {
+        if (!AccessRules::IsDurable(path)) continue;
+        const auto added = value->is_null() ? JsonTreeStore::Usage{} : JsonTreeStore::UsageOf(path, *value);
+        if (added.widest > kMaxChildren)
+            throw RequestError{"quota_exceeded",
+                               "an object or array written holds at most " + std::to_string(kMaxChildren) + " children"};
+        if (!before) after = before = store_.SubtreeUsage(AccessRules::ProfileRootOf(c.userId));
+        const auto replaced = store_.SubtreeUsage(path);
+        after->nodes += added.nodes - replaced.nodes;
+        after->bytes += added.bytes - replaced.bytes;
+    }
+    // A write that makes a profile smaller always goes through, even one over its quota already.
+    if (after && ((after->nodes > kMaxProfileNodes && after->nodes > before->nodes) ||
+                  (after->bytes > kMaxProfileBytes && after->bytes > before->bytes)))
+        throw RequestError{"quota_exceeded", "a profile holds at most " + std::to_string(kMaxProfileNodes) + " nodes and " +
+                                                 std::to_string(kMaxProfileBytes / 1024) + " KiB"};
+}
+
 DatabasePath ServerCore::PathOf(const Connection& c, const json& request, Access access, const char* member) {
     const json& text = Member(request, member);
     if (!text.is_string()) throw RequestError{"bad_request", std::string("\"") + member + "\" is a database path"};
@@ -104,7 +132,10 @@ json ServerCore::Get(Connection& c, const json& request) { return {{"value", Rea
 
 json ServerCore::Set(Connection& c, const json& request) {
     const DatabasePath path = PathOf(c, request, Access::Write);
-    WriteFrom(c, path, Member(request, "value"));
+    const json& value = Member(request, "value");
+    JsonTreeStore::CheckValue(value);
+    CheckQuota(c, {{path, &value}});
+    WriteFrom(c, path, value);
     return json::object();
 }
 
@@ -122,6 +153,7 @@ json ServerCore::Update(Connection& c, const json& request) {
         JsonTreeStore::CheckValue(it.value());
         writes.emplace_back(std::move(child), &it.value());
     }
+    CheckQuota(c, writes);
     for (const auto& [child, value] : writes) WriteFrom(c, child, *value);
     return json::object();
 }
@@ -129,8 +161,13 @@ json ServerCore::Update(Connection& c, const json& request) {
 json ServerCore::Push(Connection& c, const json& request) {
     const DatabasePath parent = PathOf(c, request, Access::Write);
     const std::string key = pushKeys_.Next(NowMillis());
+    // The new child is what is written: it meets the same rules, quota and room authority as a set.
+    const DatabasePath child = parent.Child(key);
+    if (auto why = rules_.Check(c.userId, child, Access::Write); !why.empty()) throw RequestError{"denied", why};
     const json& value = Member(request, "value");
-    if (!value.is_null()) Write(parent.Child(key), value);
+    JsonTreeStore::CheckValue(value);
+    CheckQuota(c, {{child, &value}});
+    if (!value.is_null()) WriteFrom(c, child, value);
     return {{"key", key}};
 }
 
@@ -173,7 +210,7 @@ json ServerCore::Call(Connection& c, const json& request) {
     std::optional<json> param;
     if (request.contains("param")) param = request["param"];
     try {
-        return {{"data", (*function)(c.userId, param)}};
+        return {{"data", (*function)(Caller{c.userId, c.address}, param)}};
     } catch (const CloudError&) {
         throw;
     } catch (const std::runtime_error& e) {

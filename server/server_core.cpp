@@ -2,6 +2,7 @@
 
 #include "engine/io/files.h"
 #include "engine/log/log.h"
+#include "engine/util/bounded_json.h"
 #include "services/cloud/cloud_error.h"
 
 #include <algorithm>
@@ -103,10 +104,12 @@ void ServerCore::OnMessage(ConnectionId id, std::string text) {
         net_->Close(id, CloseKind::PolicyViolation, "too many messages per second");
         return;
     }
-    const json request = json::parse(text, nullptr, false);
+    // Bounded before anything copies or dumps it: both recurse once per level.
+    std::string unparsed;
+    const json request = engine::ParseBoundedJson(text, engine::kMaxJsonDepth, &unparsed);
     const json requestId = IdOf(request);
     try {
-        if (request.is_discarded()) throw RequestError{"bad_request", "the message is not JSON"};
+        if (request.is_discarded()) throw RequestError{"bad_request", "the message is not JSON: " + unparsed};
         if (!request.is_object()) throw RequestError{"bad_request", "a message is a JSON object"};
         if (request.contains("id") && !IsValidId(request["id"]))
             throw RequestError{"bad_request", "a request id is a number or a text of at most 64 bytes"};
@@ -116,6 +119,10 @@ void ServerCore::OnMessage(ConnectionId id, std::string text) {
         // Spelled out rather than built as a document: this runs for every message.
         std::string answer = R"({"id":)" + requestId.dump() + R"(,"ok":true,"result":)" +
                              result.dump(-1, ' ', false, json::error_handler_t::replace) + "}";
+        // An answer too big to send is an error answer: the device keeps its connection.
+        if (answer.size() > options_.net.maxQueuedBytes / 2)
+            throw RequestError{"too_big", "the answer would take " + std::to_string(answer.size()) + " bytes, more than " +
+                                              std::to_string(options_.net.maxQueuedBytes / 2) + " are sent at once"};
         Answer(id, std::move(answer), ErrorText(requestId, "unavailable", "the write did not reach the disk"));
     } catch (const RequestError& e) {
         RequestErrorLine(id, c, e);

@@ -81,6 +81,8 @@ private:
     nlohmann::json Unsubscribe(ConnectionId id, const nlohmann::json& request);
     nlohmann::json Call(Connection& c, const nlohmann::json& request);
 
+    // Refuses, before anything is written, writes that would take the account's profile past its quota.
+    void CheckQuota(const Connection& c, const std::vector<std::pair<DatabasePath, const nlohmann::json*>>& writes);
     DatabasePath PathOf(const Connection& c, const nlohmann::json& request, Access access, const char* member = "path");
     nlohmann::json Read(const DatabasePath& path);
     void Write(const DatabasePath& path, const nlohmann::json& value);

@@ -6,7 +6,7 @@
 namespace Velkor::server {
 
 ServerFunctions::ServerFunctions() {
-    Register("getTime", [](const std::string&, const std::optional<nlohmann::json>&) {
+    Register("getTime", [](const Caller&, const std::optional<nlohmann::json>&) {
         return nlohmann::json{{"isoFormat", ToISOString(DateTime::UtcNow())}};
     });
 }

@@ -9,12 +9,18 @@
 
 namespace Velkor::server {
 
-// The callable functions, by name. Each gets the caller's account id and the parameter (none when
-// the call carried none) and answers JSON data; it throws to answer an error. Room matchmaking
-// registers here beside "getTime".
+// Who calls: the signed-in account, and the address its connection comes from.
+struct Caller {
+    const std::string& userId;
+    const std::string& address;
+};
+
+// The callable functions, by name. Each gets the caller and the parameter (none when the call
+// carried none) and answers JSON data; it throws to answer an error. Room matchmaking registers
+// here beside "getTime".
 class ServerFunctions {
 public:
-    using Function = std::function<nlohmann::json(const std::string& userId, const std::optional<nlohmann::json>& param)>;
+    using Function = std::function<nlohmann::json(const Caller& caller, const std::optional<nlohmann::json>& param)>;
 
     ServerFunctions();
     void Register(const std::string& name, Function function) { functions_[name] = std::move(function); }

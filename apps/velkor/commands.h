@@ -39,6 +39,8 @@ struct ServerCommandOptions {
     double maxMessagesPerSecond = 400;
     int maxConnectionsPerAddress = 32;
     int roomStepsPerTick = 1;  // above 1: rooms play faster than real time (tests, load runs)
+    std::size_t maxRoomsPerAddress = 8;
+    double readyWaitSeconds = 15;
 };
 
 struct PlayOptions {

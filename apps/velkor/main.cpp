@@ -82,6 +82,14 @@ int main(int argc, char** argv) {
                      "Match steps every room takes per 20 ms (above 1: faster than real time, for tests)")
         ->capture_default_str()
         ->check(CLI::Range(1, 100));
+    serverCommand->add_option("--max-rooms-per-address", server.maxRoomsPerAddress, "Rooms the devices of one address may have open")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 100000));
+    serverCommand
+        ->add_option("--ready-wait-seconds", server.readyWaitSeconds,
+                     "How long a room waits for a seat to get ready before a computer player flies it")
+        ->capture_default_str()
+        ->check(CLI::Range(0.1, 3600.0));
 
     Velkor::PlayOptions play;
     auto* playCommand = app.add_subcommand("play", "Play a match in a window.");

@@ -4,6 +4,7 @@
 #include "scenes/hosting/room_scratch.h"
 #include "server/server.h"
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 
@@ -23,6 +24,8 @@ int RunServer(const ServerCommandOptions& options) {
         // Every online room's match runs here.
         RoomHost::Options hostOptions;
         hostOptions.workDir = RoomScratchDir(o.dataDir);
+        hostOptions.maxRoomsPerAddress = options.maxRoomsPerAddress;
+        hostOptions.readyWait = std::chrono::milliseconds(static_cast<std::int64_t>(options.readyWaitSeconds * 1000.0));
         RoomHost rooms(hostOptions);
         server::Server srv(o);
         srv.HostRooms(rooms);

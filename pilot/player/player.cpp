@@ -22,6 +22,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
+
 namespace Velkor {
 namespace {
 
@@ -85,6 +87,15 @@ void Player::SetBodyTag(const std::string& tag) {
 }
 
 // ---- properties -------------------------------------------------------------------------
+
+glm::vec2 Player::StickDirection(glm::vec2 stick) {
+    if (!std::isfinite(stick.x) || !std::isfinite(stick.y)) return glm::vec2(0.0f);
+    // In doubles: a float's square of 3e38 is already infinite.
+    const double length = std::hypot(static_cast<double>(stick.x), static_cast<double>(stick.y));
+    // A normalised stick a rounding past 1 keeps its exact value, so matches replay as they were.
+    if (length <= 1.0 + 1e-4) return stick;
+    return glm::vec2(static_cast<float>(stick.x / length), static_cast<float>(stick.y / length));
+}
 
 void Player::SetDirection(glm::vec2 d) {
     direction_ = d;
@@ -232,7 +243,7 @@ void Player::HandleInput() {
     auto* arbiter = GameArbiter::Instance();
     auto seat = arbiter ? arbiter->GetPlayerData(uid) : nullptr;
     if (!seat) return;
-    const glm::vec2 input = seat->inputStream ? seat->inputStream->direction : glm::vec2(0.0f);
+    const glm::vec2 input = StickDirection(seat->inputStream ? seat->inputStream->direction : glm::vec2(0.0f));
     if (playerState_ != PlayerState::Shooting) SetDirection(input);
     else if (glm::length(input) > 0.0f) SetDirection(glm::normalize(input));
 

@@ -66,6 +66,9 @@ public:
 
     glm::vec2 direction() const { return direction_; }
     void SetDirection(glm::vec2 d);
+    // The seat's stick as the ship flies it: a direction, never longer than 1 (no control sends a
+    // longer one, and a longer one would fly the ship faster); not finite reads as no stick.
+    static glm::vec2 StickDirection(glm::vec2 stick);
     PlayerState playerState() const { return playerState_; }
     void SetPlayerState(PlayerState state);
     const std::string& displayName() const;

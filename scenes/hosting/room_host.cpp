@@ -22,7 +22,9 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 namespace Velkor {
 namespace {
@@ -31,6 +33,16 @@ using nlohmann::json;
 
 constexpr float kStepSeconds = 0.02f;
 constexpr std::size_t kMaxDisplayNameBytes = 64;
+// A person's controls send a few input events a second (capture, release, skill) and their
+// envelopes are a few dozen bytes: these bounds are far past what any control reaches, and keep
+// what one seat can make a room hold (and send to every device in it) small.
+constexpr std::size_t kMaxInputEventBytes = 512;
+constexpr double kInputEventsPerSecond = 20;
+constexpr double kInputEventBurst = 40;
+constexpr std::size_t kMaxInputEventsPerSeat = 5000;
+
+// The schema devices are told is the version of the rooms' path they follow.
+static_assert(std::string_view(GameArbiterNetwork::version) == "v5" && server::kRoomSchema == 5);
 
 bool IsOnlineMode(int mode) {
     return mode == static_cast<int>(GameMode::LastManStanding) || mode == static_cast<int>(GameMode::TeamSoccer) ||
@@ -90,6 +102,15 @@ struct RoomHost::Room {
     RoomChanges changes;  // what the tree holds of the room, to tell what is new
     int stepsSinceEnd = -1;
     std::map<std::string, AIPlayerBase*> standIns;  // computer players flying dropped people's seats
+    std::string openedFrom;                         // the address of the device that opened it
+    std::optional<std::chrono::steady_clock::time_point> readySince;
+    bool lateSeatsFlown = false;
+    // Each seat's input-event allowance (a bucket that refills at kInputEventsPerSecond), by uid.
+    struct Allowance {
+        double events = kInputEventBurst;
+        std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    };
+    std::map<std::string, Allowance> allowances;
     bool closed = false;
 
     GameState state() const { return match ? match->gameState() : GameState::None; }
@@ -125,9 +146,14 @@ engine::Application* RoomHost::application(const DatabasePath& roomPath) {
     return room ? &room->runtime->app() : nullptr;
 }
 
-auto RoomHost::Open(GameMode mode) -> Room* {
+auto RoomHost::Open(GameMode mode, const std::string& address) -> Room* {
     if (rooms_.size() >= options_.maxRooms) throw std::runtime_error("the server hosts as many rooms as it can");
+    const auto fromAddress = std::count_if(rooms_.begin(), rooms_.end(),
+                                           [&](const auto& r) { return !r->closed && r->openedFrom == address; });
+    if (static_cast<std::size_t>(fromAddress) >= options_.maxRoomsPerAddress)
+        throw std::runtime_error("your address has opened as many rooms as the server allows at once");
     auto room = std::make_unique<Room>();
+    room->openedFrom = address;
     room->key = keys_.Next(NowMillis());
     room->mode = mode;
     room->path = DatabasePath::Parse(GameArbiterNetwork::RoomsPath(mode)).Child(room->key);
@@ -169,7 +195,7 @@ auto RoomHost::Open(GameMode mode) -> Room* {
     return rooms_.back().get();
 }
 
-RoomHost::Seat RoomHost::JoinOrMake(const std::string& userId, int mode, const json& asked) {
+RoomHost::Seat RoomHost::JoinOrMake(const std::string& userId, const std::string& address, int mode, const json& asked) {
     if (!IsOnlineMode(mode)) throw std::runtime_error("no online rooms for the mode " + std::to_string(mode));
     const auto gameMode = static_cast<GameMode>(mode);
     // A seat this person holds already is theirs again, untouched: in a waiting room of the mode, or
@@ -183,12 +209,16 @@ RoomHost::Seat RoomHost::JoinOrMake(const std::string& userId, int mode, const j
         }
     }
     if (!taken) {
+        // One waiting seat per account: asking for another mode gives up the seat in the last one.
+        for (std::size_t i = 0; i < rooms_.size(); ++i)
+            if (!rooms_[i]->closed && !IsUnderWay(rooms_[i]->state()) && rooms_[i]->SeatOfUser(userId))
+                Leave(userId, rooms_[i]->path);
         for (auto& room : rooms_)
             if (room->mode == gameMode && room->Joinable()) {
                 taken = room.get();
                 break;
             }
-        if (!taken) taken = Open(gameMode);
+        if (!taken) taken = Open(gameMode, address);
         taken->record->players.push_back(SeatOf(userId, asked));
         if (taken->record->ownerId.empty()) taken->record->ownerId = userId;
     }
@@ -197,7 +227,12 @@ RoomHost::Seat RoomHost::JoinOrMake(const std::string& userId, int mode, const j
     return {taken->path.text(), ToJson(*taken->record)};
 }
 
-auto RoomHost::Find(const DatabasePath& roomPath) -> Room* {
+bool RoomHost::Seated(const std::string& userId, const DatabasePath& roomPath) const {
+    const Room* room = Find(roomPath);
+    return room && room->SeatOfUser(userId);
+}
+
+auto RoomHost::Find(const DatabasePath& roomPath) const -> Room* {
     for (auto& room : rooms_)
         if (!room->closed && room->path.text() == roomPath.text()) return room.get();
     return nullptr;
@@ -214,6 +249,20 @@ std::string RoomHost::Input(const std::string& userId, const DatabasePath& path,
         return "that seat is not yours";
     PlayerData& seat = *players[index];
     if (!value.is_object()) return "a seat's input is a record";
+    const bool isEvent = path.keys().size() == 8;
+    if (isEvent) {
+        if (value.dump().size() > kMaxInputEventBytes)
+            return "an input event takes at most " + std::to_string(kMaxInputEventBytes) + " bytes";
+        if (seat.inputEvents.size() >= kMaxInputEventsPerSeat) return "the seat has sent all the input events a match takes";
+        auto& allowance = room->allowances[userId];
+        const auto now = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(now - allowance.last).count();
+        allowance.last = now;
+        allowance.events = std::min(kInputEventBurst, allowance.events + seconds * kInputEventsPerSecond);
+        if (allowance.events < 1.0) return "more input events than a person's controls send";
+    }
+    // A person flying their seat again takes it back from the computer that stood in for them.
+    if (room->standIns.contains(userId)) Returned(userId);
     engine::Application::Scope scope(room->runtime->app());
     try {
         if (path.keys().size() == 7) {
@@ -230,6 +279,7 @@ std::string RoomHost::Input(const std::string& userId, const DatabasePath& path,
         auto envelope = std::make_shared<PlayerInputEventData>();
         FromJson(value, *envelope);
         seat.inputEvents.push_back(std::move(envelope));
+        room->allowances[userId].events -= 1.0;
         return {};
     } catch (const std::exception& e) {
         return std::string("not a seat's input: ") + e.what();
@@ -267,16 +317,40 @@ void RoomHost::Dropped(const std::string& userId) {
             if (room->SeatOfUser(userId)) Leave(userId, room->path);
             continue;
         }
-        engine::Application::Scope scope(room->runtime->app());
-        Player* pilot = room->match->GetPlayer(userId);
-        if (!pilot) continue;
-        // Until the person is back, a computer player flies their seat.
-        AIPlayerBase* standIn = AttachComputerPlayer(*pilot, room->mode);
-        if (!standIn) continue;
-        standIn->SetAiLevel(GameManager::ComputerSeatLevel(room->record->players));
-        room->standIns[userId] = standIn;
-        engine::Log::Info("[RoomHost:Dropped] {0} dropped out of room {1}; a computer player flies the seat", userId,
-                          room->key);
+        if (FlyFor(*room, userId))
+            engine::Log::Info("[RoomHost:Dropped] {0} dropped out of room {1}; a computer player flies the seat", userId,
+                              room->key);
+    }
+}
+
+bool RoomHost::FlyFor(Room& room, const std::string& userId) {
+    engine::Application::Scope scope(room.runtime->app());
+    Player* pilot = room.match->GetPlayer(userId);
+    if (!pilot) return false;
+    // Until the person is back, a computer player flies their seat.
+    AIPlayerBase* standIn = AttachComputerPlayer(*pilot, room.mode);
+    if (!standIn) return false;
+    standIn->SetAiLevel(GameManager::ComputerSeatLevel(room.record->players));
+    room.standIns[userId] = standIn;
+    return true;
+}
+
+void RoomHost::StandInsForLateSeats(Room& room) {
+    const auto now = std::chrono::steady_clock::now();
+    if (room.state() != GameState::Ready) {
+        room.readySince.reset();
+        return;
+    }
+    if (!room.readySince) room.readySince = now;
+    if (room.lateSeatsFlown || now - *room.readySince < options_.readyWait) return;
+    room.lateSeatsFlown = true;
+    // Copied: a stand-in may change the list's seats' flags as it starts.
+    const auto players = room.record->players;
+    for (const auto& seat : players) {
+        if (!seat || seat->IsComputer() || seat->ready || room.standIns.contains(seat->uid)) continue;
+        if (FlyFor(room, seat->uid))
+            engine::Log::Info("[RoomHost:Ready] {0} did not get ready in room {1}; a computer player flies the seat",
+                              seat->uid, room.key);
     }
 }
 
@@ -304,6 +378,7 @@ void RoomHost::Step() {
                 // Devices tell from the record whether the room still takes people.
                 room->record->state = room->state() == GameState::None ? GameState::Waiting : room->state();
             }
+            StandInsForLateSeats(*room);
             Publish(*room);
         } catch (const std::exception& e) {
             // One broken match must not stop the others: its room goes, as a finished one does.

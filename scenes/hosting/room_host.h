@@ -5,6 +5,7 @@
 #include "server/rooms/room_authority.h"
 #include "services/local_cloud/push_key.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,12 @@ public:
         std::filesystem::path workDir;  // each room's application keeps its start-up files below it
         std::uint64_t seed = 0;         // with the room's number, the seed of its random stream
         std::size_t maxRooms = 256;
+        // Rooms the devices of one address may have opened and not yet seen close: no one address
+        // can take the server's room slots.
+        std::size_t maxRoomsPerAddress = 8;
+        // How long a room at Ready waits for a person's seat to say it is ready before a computer
+        // player flies it, so nobody can hold a match back by never starting (real time).
+        std::chrono::milliseconds readyWait{15000};
         // Steps a finished match keeps running so its last records reach the devices.
         int stepsAfterEnd = 150;
     };
@@ -30,7 +37,9 @@ public:
     ~RoomHost() override;
 
     void Attach(server::RoomWriter& writer) override { writer_ = &writer; }
-    Seat JoinOrMake(const std::string& userId, int mode, const nlohmann::json& seat) override;
+    Seat JoinOrMake(const std::string& userId, const std::string& address, int mode, const nlohmann::json& seat) override;
+    bool Seated(const std::string& userId, const DatabasePath& roomPath) const override;
+    bool IsOpen(const DatabasePath& roomPath) const override { return Find(roomPath) != nullptr; }
     std::string Input(const std::string& userId, const DatabasePath& path, const nlohmann::json& value) override;
     bool Leave(const std::string& userId, const DatabasePath& roomPath) override;
     void Dropped(const std::string& userId) override;
@@ -43,8 +52,11 @@ public:
 
 private:
     struct Room;
-    Room* Open(GameMode mode);
-    Room* Find(const DatabasePath& roomPath);
+    Room* Open(GameMode mode, const std::string& address);
+    Room* Find(const DatabasePath& roomPath) const;
+    // A computer player flies the person's seat until they are back; false when it can't.
+    bool FlyFor(Room& room, const std::string& userId);
+    void StandInsForLateSeats(Room& room);
     void Publish(Room& room);
     void Close(Room& room);
 

@@ -9,6 +9,10 @@
 
 namespace Velkor::server {
 
+// The version of the room record a device gets with its seat (the "v5" of the rooms' path): a
+// device that reads another version knows it can't follow the room.
+inline constexpr int kRoomSchema = 5;
+
 // Where the room authority puts what its matches wrote: into the room tree, for the devices that
 // follow the rooms. Called on the server's thread only.
 class RoomWriter {
@@ -32,9 +36,14 @@ public:
     virtual void Attach(RoomWriter& writer) = 0;
 
     // Seats the account in a waiting room of `mode` that has a free seat, or in a new room of its
-    // own. `seat` says with which name and ship. Throws std::runtime_error with the reason when no
-    // room can be had (an unknown mode, the server full).
-    virtual Seat JoinOrMake(const std::string& userId, int mode, const nlohmann::json& seat) = 0;
+    // own; a seat it held in a waiting room of another mode is given up. `seat` says with which
+    // name and ship; `address` is where the device connects from (rooms opened per address are
+    // capped). Throws std::runtime_error with the reason when no room can be had (an unknown mode,
+    // the server full, the address holding its share of rooms).
+    virtual Seat JoinOrMake(const std::string& userId, const std::string& address, int mode, const nlohmann::json& seat) = 0;
+    // Whether the account holds a seat in the open room at `roomPath`.
+    virtual bool Seated(const std::string& userId, const DatabasePath& roomPath) const = 0;
+    virtual bool IsOpen(const DatabasePath& roomPath) const = 0;
     // A device's write of its seat's input at `path`, already known to name a seat's inputStream or
     // one of its inputEvents. Empty when taken; otherwise why not, and nothing changed.
     virtual std::string Input(const std::string& userId, const DatabasePath& path, const nlohmann::json& value) = 0;

@@ -31,21 +31,25 @@ std::string LatenessText(const DurationHistogram& h) {
 
 void ServerCore::HostRooms(RoomAuthority& authority) {
     authority_ = &authority;
+    // A room that is gone reads as nothing to anyone: a device that played in it learns so.
+    rules_.mayRead = [&authority](const std::string& userId, const DatabasePath& room) {
+        return authority.Seated(userId, room) || !authority.IsOpen(room);
+    };
     authority.Attach(*this);
     // Matchmaking in one call, so two devices can never take the same last seat.
-    functions_.Register("findWaitingGameRoom", [this](const std::string& userId, const std::optional<json>& param) {
+    functions_.Register("findWaitingGameRoom", [this](const Caller& caller, const std::optional<json>& param) {
         if (!param || !param->is_object() || !param->contains("mode") || !(*param)["mode"].is_number_integer())
             throw std::runtime_error("findWaitingGameRoom takes {\"mode\": the mode's number, \"seat\": {...}}");
         const json seat = param->contains("seat") && (*param)["seat"].is_object() ? (*param)["seat"] : json::object();
-        auto taken = authority_->JoinOrMake(userId, (*param)["mode"].get<int>(), seat);
-        return json{{"path", taken.path}, {"room", std::move(taken.room)}};
+        auto taken = authority_->JoinOrMake(caller.userId, caller.address, (*param)["mode"].get<int>(), seat);
+        return json{{"path", taken.path}, {"room", std::move(taken.room)}, {"schema", kRoomSchema}};
     });
-    functions_.Register("leaveGameRoom", [this](const std::string& userId, const std::optional<json>& param) {
+    functions_.Register("leaveGameRoom", [this](const Caller& caller, const std::optional<json>& param) {
         if (!param || !param->is_object() || !param->contains("path") || !(*param)["path"].is_string())
             throw std::runtime_error("leaveGameRoom takes {\"path\": the room's node}");
         const auto room = AccessRules::RoomOf(DatabasePath::Parse((*param)["path"].get<std::string>()));
         if (!room) throw std::runtime_error("that is not a room's node");
-        return json{{"left", authority_->Leave(userId, *room)}};
+        return json{{"left", authority_->Leave(caller.userId, *room)}};
     });
     // The first step is due at once.
     nextRoomStep_ = Clock::now() - authority.stepLength();

@@ -20,16 +20,25 @@ enum NodeKind : std::int64_t {
 std::string Lower(const std::string& path) { return path + "/"; }
 std::string Upper(const std::string& path) { return path + "0"; }
 
+// Without recursion: a value is outside data until checked, however deep it nests.
 void CheckKeys(const nlohmann::json& value) {
-    if (value.is_object()) {
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            std::string why;
-            if (!DatabasePath::IsValidKey(it.key(), &why))
-                throw CloudError("invalid key \"" + it.key() + "\" in written value: " + why);
-            CheckKeys(it.value());
+    std::vector<std::pair<const nlohmann::json*, std::size_t>> pending{{&value, 0}};
+    while (!pending.empty()) {
+        auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (!node->is_structured()) continue;
+        if (depth + 1 > JsonTreeStore::kMaxValueDepth)
+            throw CloudError("a written value nests at most " + std::to_string(JsonTreeStore::kMaxValueDepth) + " levels deep");
+        if (node->is_object()) {
+            for (auto it = node->begin(); it != node->end(); ++it) {
+                std::string why;
+                if (!DatabasePath::IsValidKey(it.key(), &why))
+                    throw CloudError("invalid key \"" + it.key() + "\" in written value: " + why);
+                pending.emplace_back(&it.value(), depth + 1);
+            }
+        } else {
+            for (const auto& v : *node) pending.emplace_back(&v, depth + 1);
         }
-    } else if (value.is_array()) {
-        for (const auto& v : value) CheckKeys(v);
     }
 }
 
@@ -69,7 +78,7 @@ void CheckShape(const std::string& base, const std::map<std::string, Row>& rows)
 
 struct JsonTreeStore::Statements {
     sqlite::Statement selectSubtree, selectNode, insertNode, deleteSubtree, deleteNode, hasChildren, updateKind;
-    sqlite::Statement getMeta, setMeta, deleteMeta;
+    sqlite::Statement getMeta, setMeta, deleteMeta, usage;
     explicit Statements(sqlite3* db)
         : selectSubtree(db, "SELECT path, kind, value FROM nodes WHERE path = ?1 OR (path >= ?2 AND path < ?3) ORDER BY path"),
           selectNode(db, "SELECT kind FROM nodes WHERE path = ?1"),
@@ -80,7 +89,10 @@ struct JsonTreeStore::Statements {
           updateKind(db, "UPDATE nodes SET kind = ?2, value = NULL WHERE path = ?1"),
           getMeta(db, "SELECT value FROM meta WHERE key = ?1"),
           setMeta(db, "INSERT OR REPLACE INTO meta(key, value) VALUES (?1, ?2)"),
-          deleteMeta(db, "DELETE FROM meta WHERE key = ?1") {}
+          deleteMeta(db, "DELETE FROM meta WHERE key = ?1"),
+          usage(db,
+                "SELECT count(*), ifnull(sum(length(path) + ifnull(length(value), 0)), 0) FROM nodes "
+                "WHERE path = ?1 OR (path >= ?2 AND path < ?3)") {}
 };
 
 JsonTreeStore::JsonTreeStore(const std::filesystem::path& file) : db_(file) {
@@ -248,6 +260,42 @@ void JsonTreeStore::Set(const DatabasePath& path, const nlohmann::json& value) {
         InsertTree(path.text(), value);
     }
     tx.Commit();
+}
+
+JsonTreeStore::Usage JsonTreeStore::SubtreeUsage(const DatabasePath& path) {
+    auto& q = sql_->usage;
+    q.Bind(1, path.text()).Bind(2, Lower(path.text())).Bind(3, Upper(path.text()));
+    Usage out;
+    if (q.Step()) {
+        out.nodes = q.Int(0);
+        out.bytes = q.Int(1);
+    }
+    q.Reset();
+    return out;
+}
+
+JsonTreeStore::Usage JsonTreeStore::UsageOf(const DatabasePath& path, const nlohmann::json& value) {
+    // The rows InsertTree would write, walked without recursion.
+    Usage out;
+    std::vector<std::pair<const nlohmann::json*, std::size_t>> pending{{&value, path.text().size()}};
+    while (!pending.empty()) {
+        auto [node, pathBytes] = pending.back();
+        pending.pop_back();
+        ++out.nodes;
+        out.bytes += static_cast<std::int64_t>(pathBytes);
+        if (node->is_object()) {
+            out.widest = std::max(out.widest, static_cast<std::int64_t>(node->size()));
+            for (auto it = node->begin(); it != node->end(); ++it)
+                if (!it.value().is_null()) pending.emplace_back(&it.value(), pathBytes + 1 + it.key().size());
+        } else if (node->is_array()) {
+            out.widest = std::max(out.widest, static_cast<std::int64_t>(node->size()));
+            for (std::size_t i = 0; i < node->size(); ++i)
+                pending.emplace_back(&(*node)[i], pathBytes + 1 + std::to_string(i).size());
+        } else {
+            out.bytes += static_cast<std::int64_t>(node->dump().size());
+        }
+    }
+    return out;
 }
 
 std::optional<std::string> JsonTreeStore::GetMeta(const std::string& key) {

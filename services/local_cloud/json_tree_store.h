@@ -26,11 +26,28 @@ public:
     // under it do not form a tree.
     nlohmann::json Get(const DatabasePath& path);
     // Replaces the subtree at `path`; null removes it. Throws CloudError (and changes nothing)
-    // when the value holds an object key that is not a valid database key.
+    // when CheckValue refuses the value.
     void Set(const DatabasePath& path, const nlohmann::json& value);
     void Remove(const DatabasePath& path) { Set(path, nullptr); }
-    // Throws CloudError when the value holds an object key that is not a valid database key.
+    // How deep a written value may nest, like a path's keys: the tree's reads and writes recurse
+    // once per level.
+    static constexpr std::size_t kMaxValueDepth = 32;
+
+    // Throws CloudError when the value holds an object key that is not a valid database key, or
+    // nests deeper than kMaxValueDepth.
     static void CheckValue(const nlohmann::json& value);
+
+    // What a subtree takes in the store: its rows, and their bytes (each row holds its whole path
+    // and, for a plain value, its JSON text). What quotas count.
+    struct Usage {
+        std::int64_t nodes = 0;
+        std::int64_t bytes = 0;
+        // The most children one object or array of it holds.
+        std::int64_t widest = 0;
+    };
+    Usage SubtreeUsage(const DatabasePath& path);
+    // What writing `value` at `path` would store, counted without writing it (ancestors aside).
+    static Usage UsageOf(const DatabasePath& path, const nlohmann::json& value);
 
     // Writes between BeginGroup and CommitGroup reach the disk together, in one commit; each is
     // still all-or-nothing on its own. Nothing of the group survives a crash before CommitGroup,

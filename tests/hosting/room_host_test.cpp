@@ -71,7 +71,7 @@ protected:
     }
     // The person's room, its seats filled by computers and its match in play.
     std::string Play(const std::string& user, GameMode mode) {
-        const std::string room = host.JoinOrMake(user, static_cast<int>(mode), json::object()).path;
+        const std::string room = host.JoinOrMake(user, "device", static_cast<int>(mode), json::object()).path;
         StepUntil(room, GameState::Ready);
         for (int s = 0; s < 6; ++s)
             host.Input(user, DatabasePath::Parse(room + "/players/" + std::to_string(s) + "/inputEvents/0"),
@@ -99,16 +99,16 @@ TEST_F(RoomHostTest, TheWritesRebuildTheMatchsOwnRecord) {
         if (node) FromJson(*node, rebuilt);
         return ToJson(rebuilt);
     };
-    const std::string room = host.JoinOrMake("person", static_cast<int>(GameMode::TeamSoccer), json::object()).path;
+    const std::string room = host.JoinOrMake("person", "device", static_cast<int>(GameMode::TeamSoccer), json::object()).path;
     for (int i = 0; i < 50 && !record(room).is_object(); ++i) host.Step();
     ASSERT_TRUE(record(room).is_object());
     EXPECT_EQ(followed(room), record(room)) << "the first seat";
-    const std::string second = host.JoinOrMake("other", static_cast<int>(GameMode::TeamSoccer), json::object()).path;
+    const std::string second = host.JoinOrMake("other", "device", static_cast<int>(GameMode::TeamSoccer), json::object()).path;
     ASSERT_EQ(second, room);
     EXPECT_EQ(followed(room), record(room)) << "the second seat";
     // An early input event, then a seat that goes again: the seat list shrinks under it.
     ASSERT_EQ(host.Input("other", DatabasePath::Parse(room + "/players/1/inputEvents/0"), {{"type", 0}, {"json", "{\"capture\":true}"}}), "");
-    ASSERT_EQ(host.JoinOrMake("third", static_cast<int>(GameMode::TeamSoccer), json::object()).path, room);
+    ASSERT_EQ(host.JoinOrMake("third", "device", static_cast<int>(GameMode::TeamSoccer), json::object()).path, room);
     host.Step();
     ASSERT_TRUE(host.Leave("third", DatabasePath::Parse(room)));
     host.Step();
@@ -139,7 +139,7 @@ TEST_F(RoomHostTest, AskingForARoomDuringOnesMatchGivesTheSeatAlreadyHeld) {
     } cases[] = {{"the same mode", GameMode::TeamSoccer}, {"another mode", GameMode::DodgeBall}};
     const std::string room = Play("person", GameMode::TeamSoccer);
     for (const auto& c : cases) {
-        const auto seat = host.JoinOrMake("person", static_cast<int>(c.asked), json{{"displayName", "again"}});
+        const auto seat = host.JoinOrMake("person", "device", static_cast<int>(c.asked), json{{"displayName", "again"}});
         EXPECT_EQ(seat.path, room) << c.what;
         EXPECT_EQ(host.roomCount(), 1u) << c.what;
         int held = 0;

@@ -145,8 +145,11 @@ TEST(MemoryTree, WritesFollowTheDurableStoresRules) {
     EXPECT_TRUE(tree.Get(P("rooms/r3")).is_null());
 }
 
-TEST(AccessRules, ADeviceOwnsOnlyItsSubtreeAndReadsRooms) {
+TEST(AccessRules, ADeviceOwnsOnlyItsSubtreeAndReadsOnlyItsRoom) {
     AccessRules rules;
+    rules.mayRead = [](const std::string& user, const DatabasePath& room) {
+        return user == "me" && room.text() == "game_rooms/v5/teamsoccer/r1";
+    };
     struct Case {
         const char* user;
         const char* path;
@@ -159,9 +162,18 @@ TEST(AccessRules, ADeviceOwnsOnlyItsSubtreeAndReadsRooms) {
         {"me", "user_data/v1/you/basic", Access::Read, false},
         {"me", "user_data/v1", Access::Read, false},
         {"me", "user_data/me", Access::Write, false},
+        {"me", "user_data/v2/me/basic", Access::Write, false},  // only today's version
+        {"me", "user_data/zzz/me", Access::Write, false},
         {"", "user_data/v1//basic", Access::Read, false},
-        {"me", "game_rooms/v5/teamsoccer", Access::Read, true},
+        {"me", "game_rooms/v5/teamsoccer/r1", Access::Read, true},
+        {"me", "game_rooms/v5/teamsoccer/r1/players/0", Access::Read, true},
+        {"me", "game_rooms/v5/teamsoccer/r1/players/0/inputStream", Access::Write, true},
+        {"me", "game_rooms/v5/teamsoccer/r1/players/0/inputEvents/3", Access::Write, true},
         {"me", "game_rooms/v5/teamsoccer/r1", Access::Write, false},
+        {"me", "game_rooms/v5/teamsoccer/r2", Access::Read, false},  // not a room of one's own
+        {"me", "game_rooms/v5/teamsoccer", Access::Read, false},     // rooms are found by matchmaking
+        {"me", "game_rooms", Access::Read, false},
+        {"you", "game_rooms/v5/teamsoccer/r1", Access::Read, false},
         {"", "game_rooms/v5/teamsoccer", Access::Read, false},
         {"me", "", Access::Read, false},
         {"me", "other", Access::Read, false},
@@ -179,6 +191,10 @@ TEST(AccessRules, ADeviceOwnsOnlyItsSubtreeAndReadsRooms) {
     }
     rules.roomWritesOpen = true;
     EXPECT_TRUE(rules.Check("me", DatabasePath::Parse("game_rooms/v5/teamsoccer/r1"), Access::Write).empty());
+    rules.roomWritesOpen = false;
+    rules.mayRead = nullptr;
+    EXPECT_FALSE(rules.Check("me", DatabasePath::Parse("game_rooms/v5/teamsoccer/r1"), Access::Read).empty())
+        << "no rooms are read where none are hosted";
 }
 
 }  // namespace

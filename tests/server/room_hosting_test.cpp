@@ -81,7 +81,9 @@ TEST_F(RoomHostingTest, ConcurrentJoinsNeverOverFillARoomOrLoseASeat) {
     std::set<std::string> seen;
     for (const auto& [path, people] : seatedIn) {
         EXPECT_EQ(path.rfind("game_rooms/v5/teamsoccer/", 0), 0u) << path;
-        const json room = Get(*devices[0], path);
+        // A device reads only a room it sits in.
+        const auto reader = std::find(uids.begin(), uids.end(), people.front()) - uids.begin();
+        const json room = Get(*devices[static_cast<std::size_t>(reader)], path);
         ASSERT_TRUE(room.is_object()) << path;
         EXPECT_LE(room["players"].size(), static_cast<std::size_t>(kTeamSoccerSeats)) << path;
         for (const auto& uid : people) {

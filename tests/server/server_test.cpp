@@ -167,7 +167,7 @@ TEST_F(ServerTest, ASubscriptionSeesAnotherDevicesWriteOnce) {
     EXPECT_EQ((*next)["value"], 14);
 }
 
-TEST_F(ServerTest, ADeviceReachesOnlyItsOwnAccountAndReadsTheRooms) {
+TEST_F(ServerTest, ADeviceReachesOnlyItsOwnAccountOfTodaysVersionAndNoRoomItHasNoSeatIn) {
     TestClient mine(server->url());
     TestClient theirs(server->url());
     const std::string me = mine.SignIn()["result"]["userId"];
@@ -183,6 +183,9 @@ TEST_F(ServerTest, ADeviceReachesOnlyItsOwnAccountAndReadsTheRooms) {
         {"set", ProfilePath(them), "denied"},
         {"set", "user_data/v1/" + them, "denied"},
         {"set", "user_data/v2/" + them + "/basic", "denied"},
+        {"set", "user_data/v2/" + me + "/basic", "denied"},
+        {"set", "user_data/zzz/" + me, "denied"},
+        {"push", "user_data/zzz/" + me, "denied"},
         {"get", ProfilePath(them), "denied"},
         {"get", "user_data/v1", "denied"},
         {"get", "", "denied"},
@@ -191,8 +194,11 @@ TEST_F(ServerTest, ADeviceReachesOnlyItsOwnAccountAndReadsTheRooms) {
         {"subscribe", "user_data", "denied"},
         {"set", ProfilePath(me), "none"},
         {"get", ProfilePath(me), "none"},
-        {"get", "game_rooms/v5/teamsoccer", "none"},
-        {"query", "game_rooms/v5/teamsoccer", "none"},
+        {"get", "game_rooms/v5/teamsoccer", "denied"},
+        {"query", "game_rooms/v5/teamsoccer", "denied"},
+        {"subscribe", "game_rooms", "denied"},
+        {"push", "game_rooms/v5/teamsoccer/r1/players/0/inputStream", "denied"},
+        {"set", "game_rooms/v5/teamsoccer/r1/players/0/inputStream", "denied"},  // no such room
     };
     std::int64_t sub = 0;
     for (const auto& c : cases) {
