@@ -278,6 +278,36 @@ TEST_F(PilotTest, InputEventsAreHandledOnceInOrderWhateverTheState) {
     EXPECT_EQ(p->playerState(), PlayerState::CaptureCooltime);
 }
 
+// The stick is a direction: one longer than 1 (no control sends one, a hostile device may) flies
+// the ship no faster than a full stick, and one too long for a float's square breaks nothing.
+TEST_F(PilotTest, AStickLongerThanOneFliesNoFasterThanAFullStick) {
+    OpenDuel();
+    Play();
+    Player* p = match->userPlayer;
+    const auto speedWith = [&](glm::vec2 stick) {
+        PlacePilot(me(), {0, 0, 0});
+        p->rigidbody->SetVelocity(glm::vec3(0.0f));
+        Steer(me(), stick);
+        Frames(10);
+        return glm::length(p->rigidbody->velocity());
+    };
+    const float full = speedWith({1, 0});
+    ASSERT_GT(full, 0.0f);
+    const struct {
+        const char* what;
+        glm::vec2 stick;
+        float speed;
+    } cases[] = {
+        {"twice a full stick", {2, 0}, full},
+        {"ten times", {0, -10}, full},
+        {"past a float's square", {3e38f, 3e38f}, full},
+        {"half a stick", {0.5f, 0}, full * 0.5f},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(speedWith(c.stick), c.speed, full * 0.02f) << c.what;
+    EXPECT_EQ(Player::StickDirection({NAN, 0}), glm::vec2(0.0f));
+    EXPECT_EQ(Player::StickDirection({0.6f, 0.8f}), glm::vec2(0.6f, 0.8f)) << "a full stick keeps its exact value";
+}
+
 TEST_F(PilotTest, RespawnFollowsTheMode) {
     struct Case {
         GameMode mode;

@@ -204,7 +204,7 @@ TEST_F(HostileDeviceTest, RoomsAreCappedPerAddressAndOneAccountWaitsInOneRoom) {
 
 // Input events have a size and a rate that no person's controls reach.
 TEST_F(HostileDeviceTest, InputEventsAreBoundedInSizeAndRate) {
-    Start({"--ready-wait-seconds", "3600"});
+    Start();
     auto device = Device();
     const std::string room = RoomOf(Find(*device, kTeamSoccer));
     ASSERT_FALSE(room.empty());
