@@ -2,6 +2,7 @@
 
 #include "engine/io/files.h"
 #include "engine/log/log.h"
+#include "engine/util/visible_text.h"
 #include "services/cloud/cloud_error.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ std::string ErrorText(const json& id, const std::string& code, const std::string
 }  // namespace
 
 ServerCore::ServerCore(const ServerOptions& options)
-    : options_(options), store_(options.dataDir / "server.sqlite3"), accounts_(store_), lastTick_(Clock::now()) {
+    : options_(options), store_(options.dataDir / "server.sqlite3"), accounts_(store_), signups_(options.maxSignupsPerMinute), lastTick_(Clock::now()) {
     rules_.roomWritesOpen = options.roomWritesOpen;
     if (options.versionsFile) {
         const auto text = engine::ReadFile(*options.versionsFile);
@@ -68,7 +69,8 @@ void ServerCore::OnOpen(ConnectionId id, const std::string& address) {
 void ServerCore::OnClosed(ConnectionId id, const std::string& reason) {
     auto it = connections_.find(id);
     if (it == connections_.end()) return;
-    const Connection& c = it->second;
+    Connection& c = it->second;
+    UnloggedErrorsLine(id, c);
     // The one line per connection; the account id names it, the token never appears.
     engine::Log::Info("[Server:Connection] {0} from {1} account {2}: {3} messages, {4} errors, closed: {5}", id,
                       c.address, c.userId.empty() ? "-" : c.userId, c.messages, c.errors, reason);
@@ -131,11 +133,25 @@ void ServerCore::OnMessage(ConnectionId id, std::string text) {
 
 void ServerCore::RequestErrorLine(ConnectionId id, Connection& c, const RequestError& e) {
     ++c.errors;
-    // The reason may quote what the device sent: a line, not a copy of its message.
+    if (!c.errorLines.Take(Clock::now())) {
+        ++c.unloggedErrors;
+        return;
+    }
+    UnloggedErrorsLine(id, c);
+    // The reason may quote what the device sent: one line, not a copy of its message.
     constexpr std::size_t kMaxReasonBytes = 200;
-    const std::string reason = e.message.size() > kMaxReasonBytes ? e.message.substr(0, kMaxReasonBytes) + "..." : e.message;
+    const std::string reason = e.message.size() > kMaxReasonBytes
+                                   ? engine::EscapeControls(e.message.substr(0, kMaxReasonBytes)) + "..."
+                                   : engine::EscapeControls(e.message);
     engine::Log::Error("[Server:Request] connection {0} account {1}: {2}: {3}", id, c.userId.empty() ? "-" : c.userId,
                        e.code, reason);
+}
+
+void ServerCore::UnloggedErrorsLine(ConnectionId id, Connection& c) {
+    if (c.unloggedErrors == 0) return;
+    engine::Log::Error("[Server:Request] connection {0} account {1}: {2} more errors, not logged", id,
+                       c.userId.empty() ? "-" : c.userId, c.unloggedErrors);
+    c.unloggedErrors = 0;
 }
 
 void ServerCore::Answer(ConnectionId id, std::string text, std::string failed) {

@@ -78,6 +78,16 @@ int main(int argc, char** argv) {
         ->capture_default_str()
         ->check(CLI::Range(1, 1000000));
     serverCommand
+        ->add_option("--max-signups-per-minute", server.maxSignupsPerMinute,
+                     "New accounts one address may make (IPv6: one /64 network)")
+        ->capture_default_str()
+        ->check(CLI::Range(1.0, 1e9));
+    serverCommand
+        ->add_option("--allowed-origins", server.allowedOrigins,
+                     "Comma-separated origins a WebSocket upgrade may name (default: any; an upgrade naming none, as "
+                     "the game's own devices do, is always let in)")
+        ->delimiter(',');
+    serverCommand
         ->add_option("--room-steps-per-tick", server.roomStepsPerTick,
                      "Match steps every room takes per 20 ms (above 1: faster than real time, for tests)")
         ->capture_default_str()
