@@ -28,8 +28,14 @@ TEST(DisplayNameTest, ControlAndDirectionCharactersAreLeftOutOfNames) {
     const std::vector<NameCase> cases = {
         {"a plain name", "Ace", "Ace"},
         {"NUL, new line and BEL", std::string("A\0c\ne\a", 6), "Ace"},
-        {"a right-to-left override", "\xE2\x80\xAE" "ecA", "ecA"},
-        {"isolates and a mark", "\xE2\x81\xA6" "Ace\xE2\x81\xA9\xE2\x80\x8F", "Ace"},
+        {"a right-to-left override",
+         "\xE2\x80\xAE"
+         "ecA",
+         "ecA"},
+        {"isolates and a mark",
+         "\xE2\x81\xA6"
+         "Ace\xE2\x81\xA9\xE2\x80\x8F",
+         "Ace"},
         {"letters of other scripts stay", "Zoë 한국", "Zoë 한국"},
     };
     for (const auto& c : cases) {
