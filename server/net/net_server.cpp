@@ -31,15 +31,11 @@ constexpr std::size_t kMaxHttpRequestBytes = 16 * 1024;
 // How long the handlers of one round may run before what they queued goes out: bounds the wait an
 // answer sees when the server is busy. An idle server ends the round at once.
 constexpr auto kMaxRound = std::chrono::milliseconds(2);
-// Out of descriptors, accepting again at once would only fail again, as fast as the CPU allows.
+// An accept that failed (out of descriptors, most often) would fail again at once, as fast as the
+// CPU allows: the next waits this long.
 constexpr auto kAcceptBackoff = std::chrono::milliseconds(100);
 // Named in every answer instead of the library and its version.
 constexpr const char* kServerName = "velkor";
-
-bool OutOfResources(const beast::error_code& ec) {
-    return ec == asio::error::no_descriptors || ec == boost::system::errc::too_many_files_open_in_system ||
-           ec == asio::error::no_buffer_space || ec == asio::error::no_memory;
-}
 
 websocket::close_code CodeOf(CloseKind kind) {
     switch (kind) {
@@ -74,7 +70,7 @@ struct NetServer::Impl {
     tcp::acceptor acceptor;
     asio::signal_set signals;
     asio::steady_timer acceptRetry;
-    bool starved = false;  // the last accept ran out of descriptors or memory
+    bool acceptFailing = false;  // since the last connection taken
     std::unordered_map<ConnectionId, std::shared_ptr<Session>> sessions;
     std::unordered_map<std::string, int> perAddress;
     ConnectionId lastId = 0;
@@ -253,12 +249,13 @@ struct NetServer::Impl::Session : std::enable_shared_from_this<Session> {
 void NetServer::Impl::Accept() {
     acceptor.async_accept(ioc, [this](beast::error_code ec, tcp::socket socket) {
         if (stopping || !acceptor.is_open()) return;
-        if (OutOfResources(ec)) {
-            // The connection waits in the backlog; a connection that closes meanwhile makes room.
-            if (!starved)
+        // A peer that gave up before its connection was taken is no reason to wait.
+        if (ec && ec != asio::error::connection_aborted) {
+            // The connection waits in the backlog; one that closes meanwhile makes room for it.
+            if (!acceptFailing)
                 engine::Log::Error("[Server:Accept] can't take a connection: {0}; trying again every {1} ms",
                                    ec.message(), kAcceptBackoff.count());
-            starved = true;
+            acceptFailing = true;
             acceptRetry.expires_after(kAcceptBackoff);
             acceptRetry.async_wait([this](beast::error_code e) {
                 if (!e && !stopping && acceptor.is_open()) Accept();
@@ -266,8 +263,8 @@ void NetServer::Impl::Accept() {
             return;
         }
         if (!ec) {
-            if (starved) engine::Log::Info("[Server:Accept] taking connections again");
-            starved = false;
+            if (acceptFailing) engine::Log::Info("[Server:Accept] taking connections again");
+            acceptFailing = false;
             OnAccepted(std::move(socket));
         }
         Accept();

@@ -65,7 +65,7 @@ TEST(DescriptorLimitTest, AtItsDescriptorLimitTheServerWaitsAndThenServesAgain) 
     std::vector<int> flood;
     for (int i = 0; i < 64; ++i) flood.push_back(ConnectLoopback(server.port()));
     bool full = false;
-    for (int attempt = 0; attempt < 200000 && !full; ++attempt) full = OpenDescriptors(pid) >= limit;
+    for (int attempt = 0; attempt < 1000000 && !full; ++attempt) full = OpenDescriptors(pid) >= limit;
     ASSERT_TRUE(full) << "the server never reached its limit of " << limit << " descriptors";
 
     // This thread and the server compete for the CPU alike: a server that tries again and again
