@@ -53,6 +53,11 @@ double ThreadCpuSeconds() {
 }
 
 TEST(DescriptorLimitTest, AtItsDescriptorLimitTheServerWaitsAndThenServesAgain) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers open a pipe to see whether memory is readable before they check an object's
+    // type: in a process out of descriptors that check fails, and ends the server.
+    GTEST_SKIP() << "a server built with the sanitizers can't run out of descriptors";
+#endif
     TempDir dir;
     ServerProcess server(dir.path() / "data", {"--max-connections-per-address", "100000"});
     const pid_t pid = server.pid();
@@ -79,7 +84,10 @@ TEST(DescriptorLimitTest, AtItsDescriptorLimitTheServerWaitsAndThenServesAgain) 
 
     for (int fd : flood) ::close(fd);
     TestClient device(server.url());
-    EXPECT_TRUE(device.SignIn().value("ok", false)) << "the server did not serve after the flood";
+    const auto answer = device.SignIn();
+    EXPECT_TRUE(answer.is_object() && answer.value("ok", false)) << "the server did not serve after the flood: " << answer
+                                                                 << "\n"
+                                                                 << server.Log();
     EXPECT_EQ(HttpGet(server.port(), "/healthz").status, 200);
 }
 
