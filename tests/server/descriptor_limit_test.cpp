@@ -82,12 +82,17 @@ TEST(DescriptorLimitTest, AtItsDescriptorLimitTheServerWaitsAndThenServesAgain) 
     const double serverSeconds = static_cast<double>(CpuTicks(pid) - before) / static_cast<double>(::sysconf(_SC_CLK_TCK));
     EXPECT_LT(serverSeconds, 0.15) << "the server spun at its descriptor limit";
 
+    // The flood's connections still in the backlog are taken and found closed first; a device
+    // that gives up meanwhile tries again, as a device does.
     for (int fd : flood) ::close(fd);
-    TestClient device(server.url());
-    const auto answer = device.SignIn();
-    EXPECT_TRUE(answer.is_object() && answer.value("ok", false)) << "the server did not serve after the flood: " << answer
-                                                                 << "\n"
-                                                                 << server.Log();
+    bool served = false;
+    for (int attempt = 0; attempt < 50 && !served; ++attempt) {
+        TestClient device(server.url());
+        const auto answer = device.SignIn();  // null when the connection ended first
+        served = answer.is_object() && answer.value("ok", false);
+    }
+    EXPECT_TRUE(served) << "the server did not serve after the flood:\n"
+                        << server.Log();
     EXPECT_EQ(HttpGet(server.port(), "/healthz").status, 200);
 }
 
