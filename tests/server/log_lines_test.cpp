@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 
@@ -54,6 +55,8 @@ TEST_F(LogLinesTest, WhatADeviceSendsCantStartALineOfItsOwn) {
         if (line.find("forged-") == std::string::npos) continue;
         ++forged;
         EXPECT_NE(line.find("[Server:Request]"), std::string::npos) << "a line of its own: " << line;
+        const bool control = std::any_of(line.begin(), line.end(), [](char ch) { return ch >= 0 && ch < 0x20; });
+        EXPECT_FALSE(control || line.find("\xE2\x80\xA8") != std::string::npos) << "not escaped: " << line;
     }
     EXPECT_EQ(forged, static_cast<int>(cases.size())) << server.Log();
 }
