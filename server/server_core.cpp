@@ -138,11 +138,16 @@ void ServerCore::RequestErrorLine(ConnectionId id, Connection& c, const RequestE
         return;
     }
     UnloggedErrorsLine(id, c);
-    // The reason may quote what the device sent: one line, not a copy of its message.
+    // The reason may quote what the device sent: one line of a bounded length, not a copy of its
+    // message. Escapes are longer than what they show, so the cut comes after them.
     constexpr std::size_t kMaxReasonBytes = 200;
-    const std::string reason = e.message.size() > kMaxReasonBytes
-                                   ? engine::EscapeControls(e.message.substr(0, kMaxReasonBytes)) + "..."
-                                   : engine::EscapeControls(e.message);
+    std::string reason = engine::EscapeControls(std::string_view(e.message).substr(0, kMaxReasonBytes));
+    if (reason.size() > kMaxReasonBytes || e.message.size() > kMaxReasonBytes) {
+        std::size_t end = std::min(reason.size(), kMaxReasonBytes);
+        while (end > 0 && end < reason.size() && (static_cast<unsigned char>(reason[end]) & 0xC0) == 0x80) --end;
+        reason.resize(end);
+        reason += "...";
+    }
     engine::Log::Error("[Server:Request] connection {0} account {1}: {2}: {3}", id, c.userId.empty() ? "-" : c.userId,
                        e.code, reason);
 }

@@ -35,10 +35,11 @@ TEST_F(LogLinesTest, WhatADeviceSendsCantStartALineOfItsOwn) {
     TestClient device(server.url());
     ASSERT_TRUE(device.SignIn().value("ok", false));
     struct Case {
-        const char* op;
+        std::string op;
         json body;
     };
     const std::vector<Case> cases = {
+        {"forged-long" + std::string(3000, '\a'), json::object()},  // each shown as four bytes
         {"x\n[Server:Connection] forged-op", json::object()},
         {"x\r[Server:Connection] forged-return", json::object()},
         {"get", {{"path", "a\n[Server:Connection] forged-path"}}},
@@ -46,7 +47,7 @@ TEST_F(LogLinesTest, WhatADeviceSendsCantStartALineOfItsOwn) {
         {"x\xE2\x80\xA8[Server:Connection] forged-separator", json::object()},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.op);
+        SCOPED_TRACE(c.op.substr(0, 40));
         const auto answer = device.Request(c.op, c.body);
         ASSERT_TRUE(answer && !answer->value("ok", true));
     }
@@ -57,6 +58,7 @@ TEST_F(LogLinesTest, WhatADeviceSendsCantStartALineOfItsOwn) {
         EXPECT_NE(line.find("[Server:Request]"), std::string::npos) << "a line of its own: " << line;
         const bool control = std::any_of(line.begin(), line.end(), [](char ch) { return ch >= 0 && ch < 0x20; });
         EXPECT_FALSE(control || line.find("\xE2\x80\xA8") != std::string::npos) << "not escaped: " << line;
+        EXPECT_LE(line.size(), 400u) << line;
     }
     EXPECT_EQ(forged, static_cast<int>(cases.size())) << server.Log();
 }
