@@ -2,6 +2,7 @@
 #include "server/net/net_server.h"
 
 #include "engine/log/log.h"
+#include "server/limits/token_bucket.h"
 #include "server/net/corked_stream.h"
 
 #include <boost/asio.hpp>
@@ -71,6 +72,9 @@ struct NetServer::Impl {
     asio::signal_set signals;
     asio::steady_timer acceptRetry;
     bool acceptFailing = false;  // since the last connection taken
+    // Connections closed past an address's limit: a line now and then, with the count, not one each.
+    TokenBucket refusalLines{1, 0.2, {}};
+    std::uint64_t refused = 0;
     std::unordered_map<ConnectionId, std::shared_ptr<Session>> sessions;
     std::unordered_map<std::string, int> perAddress;
     ConnectionId lastId = 0;
@@ -279,6 +283,14 @@ void NetServer::Impl::OnAccepted(tcp::socket socket) {
     // descriptor as long as one that does. Past the limit it is closed before anything is read.
     int& open = perAddress[address];
     if (open >= limits.maxConnectionsPerAddress) {
+        ++refused;
+        if (refusalLines.Take(TokenBucket::Clock::now())) {
+            engine::Log::Error(
+                "[Server:Limit] {0}: more than {1} connections, those past it closed at once ({2} closed "
+                "since the last line like this)",
+                address, limits.maxConnectionsPerAddress, refused);
+            refused = 0;
+        }
         socket.close(ec);
         return;
     }

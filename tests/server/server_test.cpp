@@ -292,6 +292,8 @@ TEST_F(LimitedServerTest, ConnectionsPastTheLimitOfOneAddressAreClosedBeforeAnUp
     TestClient fourth(server->url());
     ASSERT_TRUE(fourth.WaitClosed());
     EXPECT_EQ(HttpGet(server->port(), "/healthz").status, 0);
+    EXPECT_NE(server->Log().find("more than 3 connections, those past it closed at once"), std::string::npos)
+        << server->Log();
     ::close(idle.back());
     idle.pop_back();
     // The count follows the connections that went: a place is free again.
