@@ -74,6 +74,7 @@ struct RunningServer {
         o.roomWritesOpen = roomWrites;
         o.maxMessagesPerSecond = 1e9;
         o.net.maxConnectionsPerAddress = 100000;
+        o.maxSignupsPerMinute = 1e9;  // every device signs up anew, all from the loopback
         srv = std::make_unique<server::Server>(o);
         thread = std::thread([this] { srv->Run(); });
         pthread_setname_np(thread.native_handle(), "velkor-server");  // to tell it apart in top and perf

@@ -1,4 +1,6 @@
 // The operations a device can ask for, one method each, with their access checks.
+#include "engine/util/visible_text.h"
+#include "server/protocol.h"
 #include "server/server_core.h"
 #include "services/cloud/child_query.h"
 #include "services/cloud/cloud_error.h"
@@ -51,8 +53,14 @@ json ServerCore::Dispatch(ConnectionId id, Connection& c, const std::string& op,
 }
 
 json ServerCore::SignIn(ConnectionId id, Connection& c, const json& request) {
+    const json& protocol = Member(request, "protocol");
+    if (!protocol.is_null() && !(protocol.is_number_integer() && protocol.get<std::int64_t>() == kProtocolVersion))
+        throw RequestError{"unsupported_version",
+                           "this server speaks protocol " + std::to_string(kProtocolVersion) + ": update the game"};
     const json& token = Member(request, "token");
     if (!token.is_null() && !token.is_string()) throw RequestError{"bad_request", "\"token\" is a text"};
+    if (token.is_null() && !signups_.Allow(c.address, std::chrono::steady_clock::now()))
+        throw RequestError{"rate_limited", "too many new accounts from your address: try again in a minute"};
     // Signing in again (after a sign-out) ends what the old account subscribed to.
     subscriptions_.RemoveConnection(id);
     if (!c.userId.empty() && --openPerAccount_[c.userId] == 0) {
@@ -66,22 +74,24 @@ json ServerCore::SignIn(ConnectionId id, Connection& c, const json& request) {
         auto made = accounts_.Create();
         c.userId = made.account.userId;
         ++openPerAccount_[c.userId];
-        return {{"userId", c.userId}, {"displayName", ""}, {"token", made.token}};
+        return {{"userId", c.userId}, {"displayName", ""}, {"token", made.token}, {"protocol", kProtocolVersion}};
     }
     auto account = accounts_.SignIn(token.get<std::string>());
     if (!account) throw RequestError{"unauthorized", "the token is not valid"};
     c.userId = account->userId;
     if (++openPerAccount_[c.userId] == 1 && authority_) authority_->Returned(c.userId);
-    return {{"userId", account->userId}, {"displayName", account->displayName}};
+    return {{"userId", account->userId}, {"displayName", account->displayName}, {"protocol", kProtocolVersion}};
 }
 
 json ServerCore::SetDisplayName(Connection& c, const json& request) {
     const json& name = Member(request, "displayName");
     if (!name.is_string() || name.get_ref<const std::string&>().size() > kMaxDisplayNameBytes)
         throw RequestError{"bad_request", "\"displayName\" is a text of at most 256 bytes"};
+    // Others see the name: nothing in it may hide, reorder or break the text around it.
+    const std::string shown = engine::WithoutInvisibleControls(name.get_ref<const std::string&>());
     store_.BeginGroup();
-    accounts_.SetDisplayName(c.userId, name.get<std::string>());
-    return {{"userId", c.userId}, {"displayName", name}};
+    accounts_.SetDisplayName(c.userId, shown);
+    return {{"userId", c.userId}, {"displayName", shown}};
 }
 
 void ServerCore::CheckQuota(const Connection& c, const std::vector<std::pair<DatabasePath, const json*>>& writes) {

@@ -8,11 +8,18 @@
 
 namespace Velkor::server {
 
-Server::Server(const ServerOptions& options) {
+std::unique_ptr<engine::DirectoryLock> Server::LockDataDir(const std::filesystem::path& dataDir) {
     std::error_code ec;
-    std::filesystem::create_directories(options.dataDir, ec);
-    if (ec) throw std::runtime_error("can't use the data directory " + options.dataDir.string() + ": " + ec.message());
-    lock_ = std::make_unique<engine::DirectoryLock>(options.dataDir);
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) throw std::runtime_error("can't use the data directory " + dataDir.string() + ": " + ec.message());
+    return std::make_unique<engine::DirectoryLock>(dataDir);
+}
+
+Server::Server(const ServerOptions& options, const engine::DirectoryLock&) { Open(options); }
+
+Server::Server(const ServerOptions& options) : ownLock_(LockDataDir(options.dataDir)) { Open(options); }
+
+void Server::Open(const ServerOptions& options) {
     core_ = std::make_unique<ServerCore>(options);
     net_ = std::make_unique<NetServer>(*core_, options.net);
     core_->Attach(*net_);
@@ -22,7 +29,7 @@ Server::Server(const ServerOptions& options) {
 
 Server::~Server() {
     net_.reset();
-    core_.reset();  // the store closes before the directory is let go
+    core_.reset();  // the store closes before the directory is let go (when this server holds it)
 }
 
 void Server::HostRooms(RoomAuthority& authority) { core_->HostRooms(authority); }

@@ -3,6 +3,7 @@
 #include "engine/io/files.h"
 #include "engine/log/log.h"
 #include "engine/util/bounded_json.h"
+#include "engine/util/visible_text.h"
 #include "services/cloud/cloud_error.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ std::string ErrorText(const json& id, const std::string& code, const std::string
 }  // namespace
 
 ServerCore::ServerCore(const ServerOptions& options)
-    : options_(options), store_(options.dataDir / "server.sqlite3"), accounts_(store_), lastTick_(Clock::now()) {
+    : options_(options), store_(options.dataDir / "server.sqlite3"), accounts_(store_), signups_(options.maxSignupsPerMinute), lastTick_(Clock::now()) {
     rules_.roomWritesOpen = options.roomWritesOpen;
     if (options.versionsFile) {
         const auto text = engine::ReadFile(*options.versionsFile);
@@ -69,7 +70,8 @@ void ServerCore::OnOpen(ConnectionId id, const std::string& address) {
 void ServerCore::OnClosed(ConnectionId id, const std::string& reason) {
     auto it = connections_.find(id);
     if (it == connections_.end()) return;
-    const Connection& c = it->second;
+    Connection& c = it->second;
+    UnloggedErrorsLine(id, c);
     // The one line per connection; the account id names it, the token never appears.
     engine::Log::Info("[Server:Connection] {0} from {1} account {2}: {3} messages, {4} errors, closed: {5}", id,
                       c.address, c.userId.empty() ? "-" : c.userId, c.messages, c.errors, reason);
@@ -138,11 +140,30 @@ void ServerCore::OnMessage(ConnectionId id, std::string text) {
 
 void ServerCore::RequestErrorLine(ConnectionId id, Connection& c, const RequestError& e) {
     ++c.errors;
-    // The reason may quote what the device sent: a line, not a copy of its message.
+    if (!c.errorLines.Take(Clock::now())) {
+        ++c.unloggedErrors;
+        return;
+    }
+    UnloggedErrorsLine(id, c);
+    // The reason may quote what the device sent: one line of a bounded length, not a copy of its
+    // message. Escapes are longer than what they show, so the cut comes after them.
     constexpr std::size_t kMaxReasonBytes = 200;
-    const std::string reason = e.message.size() > kMaxReasonBytes ? e.message.substr(0, kMaxReasonBytes) + "..." : e.message;
+    std::string reason = engine::EscapeControls(std::string_view(e.message).substr(0, kMaxReasonBytes));
+    if (reason.size() > kMaxReasonBytes || e.message.size() > kMaxReasonBytes) {
+        std::size_t end = std::min(reason.size(), kMaxReasonBytes);
+        while (end > 0 && end < reason.size() && (static_cast<unsigned char>(reason[end]) & 0xC0) == 0x80) --end;
+        reason.resize(end);
+        reason += "...";
+    }
     engine::Log::Error("[Server:Request] connection {0} account {1}: {2}: {3}", id, c.userId.empty() ? "-" : c.userId,
                        e.code, reason);
+}
+
+void ServerCore::UnloggedErrorsLine(ConnectionId id, Connection& c) {
+    if (c.unloggedErrors == 0) return;
+    engine::Log::Error("[Server:Request] connection {0} account {1}: {2} more errors, not logged", id,
+                       c.userId.empty() ? "-" : c.userId, c.unloggedErrors);
+    c.unloggedErrors = 0;
 }
 
 void ServerCore::Answer(ConnectionId id, std::string text, std::string failed) {

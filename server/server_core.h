@@ -2,6 +2,8 @@
 
 #include "core/util/duration_histogram.h"
 #include "server/accounts/account_store.h"
+#include "server/limits/signup_limiter.h"
+#include "server/limits/token_bucket.h"
 #include "server/net/net_server.h"
 #include "server/realtime/memory_tree.h"
 #include "server/realtime/subscription_hub.h"
@@ -56,6 +58,10 @@ private:
         std::chrono::steady_clock::time_point lastMessage;
         std::uint64_t messages = 0;
         std::uint64_t errors = 0;
+        // A device can fail requests as fast as it sends them: its error lines are a few a second,
+        // and then one line with how many were left out.
+        TokenBucket errorLines{10, 5, {}};
+        std::uint64_t unloggedErrors = 0;
     };
     // A refused or failed request: the code and text the device is answered with.
     struct RequestError {
@@ -89,6 +95,7 @@ private:
     bool AllowMessage(Connection& c);
     void Answer(ConnectionId id, std::string text, std::string failed);
     void RequestErrorLine(ConnectionId id, Connection& c, const RequestError& e);
+    void UnloggedErrorsLine(ConnectionId id, Connection& c);
     void ScheduleTick();
     void ScheduleRoomStep();
     void StepRooms();
@@ -102,6 +109,7 @@ private:
     NetServer* net_ = nullptr;
     JsonTreeStore store_;
     AccountStore accounts_;
+    SignupLimiter signups_;
     MemoryTree rooms_;
     AccessRules rules_;
     SubscriptionHub subscriptions_;

@@ -17,6 +17,8 @@ struct ServerOptions {
     std::optional<std::filesystem::path> versionsFile;  // the version list GET /api/v1/versions answers
     NetLimits net;
     double maxMessagesPerSecond = 400;  // per connection, over any one second
+    // Anonymous sign-ups each make an account: a person never needs more than a few.
+    double maxSignupsPerMinute = 30;  // per address
     // Changes reach subscribers, and profile writes the disk, at most this often.
     std::chrono::milliseconds tick{10};
     bool roomWritesOpen = false;

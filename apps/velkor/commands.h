@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Velkor {
 
@@ -38,7 +39,9 @@ struct ServerCommandOptions {
     std::size_t maxMessageBytes = 64 * 1024;
     double maxMessagesPerSecond = 400;
     int maxConnectionsPerAddress = 32;
-    int roomStepsPerTick = 1;  // above 1: rooms play faster than real time (tests, load runs)
+    double maxSignupsPerMinute = 30;          // per address
+    std::vector<std::string> allowedOrigins;  // empty: any
+    int roomStepsPerTick = 1;                 // above 1: rooms play faster than real time (tests, load runs)
     std::size_t maxRoomsPerAddress = 8;
     double readyWaitSeconds = 15;
 };

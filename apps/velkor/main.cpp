@@ -78,6 +78,16 @@ int main(int argc, char** argv) {
         ->capture_default_str()
         ->check(CLI::Range(1, 1000000));
     serverCommand
+        ->add_option("--max-signups-per-minute", server.maxSignupsPerMinute,
+                     "New accounts one address may make (IPv6: one /64 network)")
+        ->capture_default_str()
+        ->check(CLI::Range(1.0, 1e9));
+    serverCommand
+        ->add_option("--allowed-origins", server.allowedOrigins,
+                     "Comma-separated origins a WebSocket upgrade may name (default: any; an upgrade naming none, as "
+                     "the game's own devices do, is always let in)")
+        ->delimiter(',');
+    serverCommand
         ->add_option("--room-steps-per-tick", server.roomStepsPerTick,
                      "Match steps every room takes per 20 ms (above 1: faster than real time, for tests)")
         ->capture_default_str()
@@ -129,7 +139,7 @@ int main(int argc, char** argv) {
         "new direction to seeing it on the device's own ship in its room record; latencyFrames counts the samples by "
         "the device's 20 ms frames, 1 being the next frame), and messages and bytes per second "
         "per device at its socket. For many rooms run several bot processes at once against one server (all on "
-        "127.0.0.1: raise the server's --max-connections-per-address); devices that ask within a few seconds of each other share rooms.");
+        "127.0.0.1: raise the server's --max-connections-per-address and, past 30 devices a minute, its --max-signups-per-minute); devices that ask within a few seconds of each other share rooms.");
     botCommand->add_option("--data-dir", bot.dataDir, "Where the devices keep their accounts (default: a fresh temporary one)");
 
     if (!KnownSubcommand(app, argc, argv, 1)) return 2;

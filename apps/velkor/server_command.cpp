@@ -1,4 +1,5 @@
 #include "apps/velkor/commands.h"
+#include "engine/io/directory_lock.h"
 #include "engine/log/log.h"
 #include "scenes/hosting/room_host.h"
 #include "scenes/hosting/room_scratch.h"
@@ -20,14 +21,19 @@ int RunServer(const ServerCommandOptions& options) {
         o.net.maxMessageBytes = options.maxMessageBytes;
         o.net.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
         o.maxMessagesPerSecond = options.maxMessagesPerSecond;
+        o.maxSignupsPerMinute = options.maxSignupsPerMinute;
+        o.net.allowedOrigins = options.allowedOrigins;
         o.roomStepsPerTick = options.roomStepsPerTick;
+        // Before anything touches the directory: the room host clears a scratch folder named after
+        // it. Held until the rooms have gone too.
+        const auto held = server::Server::LockDataDir(o.dataDir);
         // Every online room's match runs here.
         RoomHost::Options hostOptions;
         hostOptions.workDir = RoomScratchDir(o.dataDir);
         hostOptions.maxRoomsPerAddress = options.maxRoomsPerAddress;
         hostOptions.readyWait = std::chrono::milliseconds(static_cast<std::int64_t>(options.readyWaitSeconds * 1000.0));
         RoomHost rooms(hostOptions);
-        server::Server srv(o);
+        server::Server srv(o, *held);
         srv.HostRooms(rooms);
         // The one line on stdout: tools and tests read the port from it.
         std::printf("listening on %s:%u\n", o.bind.c_str(), static_cast<unsigned>(srv.port()));

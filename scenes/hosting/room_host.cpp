@@ -8,6 +8,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/util/random.h"
 #include "engine/util/utf8.h"
+#include "engine/util/visible_text.h"
 #include "match/game_manager.h"
 #include "pilot/player/player.h"
 #include "rules/modes/game_mode_manager.h"
@@ -65,8 +66,9 @@ std::shared_ptr<PlayerData> SeatOf(const std::string& userId, const json& asked)
     auto seat = std::make_shared<PlayerData>();
     seat->uid = userId;
     if (auto it = asked.find("displayName"); it != asked.end() && it->is_string()) {
-        // Cut between characters, never inside one.
-        const std::string& name = it->get_ref<const std::string&>();
+        // Nothing that hides, reorders or breaks the text around it reaches the room; then cut
+        // between characters, never inside one.
+        const std::string name = engine::WithoutInvisibleControls(it->get_ref<const std::string&>());
         std::size_t end = 0;
         while (end < name.size()) {
             const std::size_t next = end + std::max<std::size_t>(1, engine::Utf8SequenceLength(name, end));

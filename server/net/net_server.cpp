@@ -1,6 +1,8 @@
 // The one file of the server that sees Boost.Beast: everything else talks to NetServer.
 #include "server/net/net_server.h"
 
+#include "engine/log/log.h"
+#include "server/limits/token_bucket.h"
 #include "server/net/corked_stream.h"
 
 #include <boost/asio.hpp>
@@ -8,6 +10,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <stdexcept>
@@ -29,6 +32,11 @@ constexpr std::size_t kMaxHttpRequestBytes = 16 * 1024;
 // How long the handlers of one round may run before what they queued goes out: bounds the wait an
 // answer sees when the server is busy. An idle server ends the round at once.
 constexpr auto kMaxRound = std::chrono::milliseconds(2);
+// An accept that failed (out of descriptors, most often) would fail again at once, as fast as the
+// CPU allows: the next waits this long.
+constexpr auto kAcceptBackoff = std::chrono::milliseconds(100);
+// Named in every answer instead of the library and its version.
+constexpr const char* kServerName = "velkor";
 
 websocket::close_code CodeOf(CloseKind kind) {
     switch (kind) {
@@ -55,13 +63,18 @@ void async_teardown(beast::role_type role, CorkedStream<Next>& stream, Handler&&
 struct NetServer::Impl {
     struct Session;
 
-    Impl(NetHandler& h, NetLimits l) : handler(h), limits(l), acceptor(ioc), signals(ioc) {}
+    Impl(NetHandler& h, NetLimits l) : handler(h), limits(std::move(l)), acceptor(ioc), signals(ioc), acceptRetry(ioc) {}
 
     NetHandler& handler;
     NetLimits limits;
     asio::io_context ioc{1};
     tcp::acceptor acceptor;
     asio::signal_set signals;
+    asio::steady_timer acceptRetry;
+    bool acceptFailing = false;  // since the last connection taken
+    // Connections closed past an address's limit: a line now and then, with the count, not one each.
+    TokenBucket refusalLines{1, 0.2, {}};
+    std::uint64_t refused = 0;
     std::unordered_map<ConnectionId, std::shared_ptr<Session>> sessions;
     std::unordered_map<std::string, int> perAddress;
     ConnectionId lastId = 0;
@@ -71,19 +84,20 @@ struct NetServer::Impl {
     std::vector<std::shared_ptr<Session>> unflushed;  // sessions holding bytes for the round's end
 
     void Accept();
+    void OnAccepted(tcp::socket socket);
+    bool OriginAllowed(const http::request<http::string_body>& request) const;
     void Remove(ConnectionId id);
     void StopNow();
     void FlushRound();
 };
 
 struct NetServer::Impl::Session : std::enable_shared_from_this<Session> {
-    Session(Impl& s, ConnectionId i, tcp::socket socket, std::string addr, bool over)
-        : server(s), id(i), address(std::move(addr)), overLimit(over), http(std::move(socket)) {}
+    Session(Impl& s, ConnectionId i, tcp::socket socket, std::string addr)
+        : server(s), id(i), address(std::move(addr)), http(std::move(socket)) {}
 
     Impl& server;
     ConnectionId id;
     std::string address;
-    bool overLimit;
     beast::tcp_stream http;
     std::optional<websocket::stream<CorkedStream<beast::tcp_stream>>> ws;
     beast::flat_buffer buffer;
@@ -107,25 +121,30 @@ struct NetServer::Impl::Session : std::enable_shared_from_this<Session> {
     void OnRequest(beast::error_code ec) {
         if (ec) return Finish();
         auto request = parser->release();
+        const auto target = request.target();
         if (websocket::is_upgrade(request)) {
+            // What ws://HOST:PORT asks for; nothing else upgrades.
+            if (target.substr(0, target.find('?')) != "/")
+                return Reply(request, {404, "text/plain", "the WebSocket is served at /\n"});
+            if (!server.OriginAllowed(request)) return Reply(request, {403, "text/plain", "your origin may not connect\n"});
             ws.emplace([this] { server.unflushed.push_back(shared_from_this()); }, std::move(http));
             beast::get_lowest_layer(*ws).expires_never();
             ws->set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+            ws->set_option(websocket::stream_base::decorator(
+                [](websocket::response_type& response) { response.set(http::field::server, kServerName); }));
             ws->read_message_max(server.limits.maxMessageBytes);
             ws->async_accept(request, [self = shared_from_this()](beast::error_code e) { self->OnAccepted(e); });
             return;
         }
+        if (request.method() != http::verb::get) return Reply(request, {405, "text/plain", "only GET is served here\n"});
+        Reply(request, server.handler.OnHttpGet(std::string(target)));
+    }
+
+    void Reply(const http::request<http::string_body>& request, HttpAnswer answer) {
         auto response = std::make_shared<http::response<http::string_body>>();
-        HttpAnswer answer;
-        if (request.method() != http::verb::get) {
-            answer = {405, "text/plain", "only GET is served here\n"};
-        } else if (overLimit) {
-            answer = {429, "text/plain", "too many connections from your address\n"};
-        } else {
-            answer = server.handler.OnHttpGet(std::string(request.target()));
-        }
         response->version(request.version());
         response->result(static_cast<http::status>(answer.status));
+        response->set(http::field::server, kServerName);
         response->set(http::field::content_type, answer.contentType);
         response->keep_alive(false);
         response->body() = std::move(answer.body);
@@ -141,7 +160,6 @@ struct NetServer::Impl::Session : std::enable_shared_from_this<Session> {
         if (ec) return Finish();
         opened = true;
         server.handler.OnOpen(id, address);
-        if (overLimit) Close(CloseKind::PolicyViolation, "too many connections from your address");
         if (server.stopping) Close(CloseKind::GoingAway, "the server is shutting down");
         Read();
     }
@@ -234,23 +252,65 @@ struct NetServer::Impl::Session : std::enable_shared_from_this<Session> {
 
 void NetServer::Impl::Accept() {
     acceptor.async_accept(ioc, [this](beast::error_code ec, tcp::socket socket) {
-        if (stopping) return;
-        if (!ec) {
-            beast::error_code addrError;
-            const auto endpoint = socket.remote_endpoint(addrError);
-            const std::string address = addrError ? std::string("unknown") : endpoint.address().to_string();
-            // A round's frames already leave in one write: waiting for the peer's ack as well would
-            // only hold answers back.
-            beast::error_code ignored;
-            socket.set_option(tcp::no_delay(true), ignored);
-            const bool over = ++perAddress[address] > limits.maxConnectionsPerAddress;
-            const ConnectionId id = ++lastId;
-            auto session = std::make_shared<Session>(*this, id, std::move(socket), address, over);
-            sessions.emplace(id, session);
-            session->Start();
+        if (stopping || !acceptor.is_open()) return;
+        // A peer that gave up before its connection was taken is no reason to wait.
+        if (ec && ec != asio::error::connection_aborted) {
+            // The connection waits in the backlog; one that closes meanwhile makes room for it.
+            if (!acceptFailing)
+                engine::Log::Error("[Server:Accept] can't take a connection: {0}; trying again every {1} ms",
+                                   ec.message(), kAcceptBackoff.count());
+            acceptFailing = true;
+            acceptRetry.expires_after(kAcceptBackoff);
+            acceptRetry.async_wait([this](beast::error_code e) {
+                if (!e && !stopping && acceptor.is_open()) Accept();
+            });
+            return;
         }
-        if (acceptor.is_open()) Accept();
+        if (!ec) {
+            if (acceptFailing) engine::Log::Info("[Server:Accept] taking connections again");
+            acceptFailing = false;
+            OnAccepted(std::move(socket));
+        }
+        Accept();
     });
+}
+
+void NetServer::Impl::OnAccepted(tcp::socket socket) {
+    beast::error_code ec;
+    const auto endpoint = socket.remote_endpoint(ec);
+    const std::string address = ec ? std::string("unknown") : endpoint.address().to_string();
+    // Counted from here, not from the upgrade: a connection that never sends a byte holds a
+    // descriptor as long as one that does. Past the limit it is closed before anything is read.
+    int& open = perAddress[address];
+    if (open >= limits.maxConnectionsPerAddress) {
+        ++refused;
+        if (refusalLines.Take(TokenBucket::Clock::now())) {
+            engine::Log::Error(
+                "[Server:Limit] {0}: more than {1} connections, those past it closed at once ({2} closed "
+                "since the last line like this)",
+                address, limits.maxConnectionsPerAddress, refused);
+            refused = 0;
+        }
+        socket.close(ec);
+        return;
+    }
+    ++open;
+    // A round's frames already leave in one write: waiting for the peer's ack as well would only
+    // hold answers back.
+    socket.set_option(tcp::no_delay(true), ec);
+    const ConnectionId id = ++lastId;
+    auto session = std::make_shared<Session>(*this, id, std::move(socket), address);
+    sessions.emplace(id, session);
+    session->Start();
+}
+
+bool NetServer::Impl::OriginAllowed(const http::request<http::string_body>& request) const {
+    // A device's own client sends no Origin; a browser always does, naming the page that opened it.
+    if (limits.allowedOrigins.empty()) return true;
+    const auto origin = request.find(http::field::origin);
+    if (origin == request.end()) return true;
+    return std::find(limits.allowedOrigins.begin(), limits.allowedOrigins.end(), origin->value()) !=
+           limits.allowedOrigins.end();
 }
 
 void NetServer::Impl::Remove(ConnectionId id) {
@@ -273,7 +333,7 @@ void NetServer::Impl::StopNow() {
     ioc.stop();
 }
 
-NetServer::NetServer(NetHandler& handler, NetLimits limits) : impl_(std::make_unique<Impl>(handler, limits)) {}
+NetServer::NetServer(NetHandler& handler, NetLimits limits) : impl_(std::make_unique<Impl>(handler, std::move(limits))) {}
 NetServer::~NetServer() = default;
 
 std::uint16_t NetServer::Listen(const std::string& address, std::uint16_t port) {
@@ -318,6 +378,7 @@ void NetServer::Stop() {
         s.stopping = true;
         beast::error_code ignored;
         s.acceptor.close(ignored);
+        s.acceptRetry.cancel();
         s.signals.cancel(ignored);
         if (s.sessions.empty()) return s.StopNow();
         // Whatever has not closed by then is cut.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Velkor::server {
 
@@ -40,6 +41,8 @@ struct NetLimits {
     std::size_t maxMessageBytes = 64 * 1024;
     int maxConnectionsPerAddress = 32;
     std::size_t maxQueuedBytes = 8 * 1024 * 1024;  // a peer that reads slower than this is dropped
+    // Origins a WebSocket upgrade may name (a browser names the page that opened it); empty: any.
+    std::vector<std::string> allowedOrigins;
 };
 
 // WebSocket and HTTP GET on one port, all on the thread that calls Run.

@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <stdexcept>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,18 +112,45 @@ std::uint16_t ServerProcess::FreePort() {
     return ntohs(addr.sin_port);
 }
 
-HttpReply HttpGet(std::uint16_t port, const std::string& target) {
-    HttpReply reply;
+int ConnectLoopback(std::uint16_t port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return reply;
+    if (fd < 0) return -1;
+    const timeval patience{20, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(port);
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         ::close(fd);
-        return reply;
+        return -1;
     }
+    return fd;
+}
+
+std::string HttpHead(std::uint16_t port, const std::string& request) {
+    const int fd = ConnectLoopback(port);
+    if (fd < 0) return "";
+    std::string head;
+    if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        char c = 0;
+        while (head.find("\r\n\r\n") == std::string::npos && ::recv(fd, &c, 1, 0) == 1) head += c;
+    }
+    ::close(fd);
+    return head;
+}
+
+std::string UpgradeRequest(const std::string& target, const std::string& headers) {
+    return "GET " + target +
+           " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+           "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n" +
+           headers + "\r\n";
+}
+
+HttpReply HttpGet(std::uint16_t port, const std::string& target) {
+    HttpReply reply;
+    const int fd = ConnectLoopback(port);
+    if (fd < 0) return reply;
     const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
     if (::write(fd, request.data(), request.size()) != static_cast<ssize_t>(request.size())) {
         ::close(fd);

@@ -19,6 +19,7 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     std::uint16_t port() const { return port_; }
+    pid_t pid() const { return pid_; }
     std::string url() const { return "ws://127.0.0.1:" + std::to_string(port_); }
     bool running();
     // SIGTERM, then waits; answers the exit status (-1 when it was killed by a signal).
@@ -47,5 +48,14 @@ struct HttpReply {
     std::string body;
 };
 HttpReply HttpGet(std::uint16_t port, const std::string& target);
+
+// A TCP connection to the loopback port, or -1; a read on it gives up after a generous wait
+// rather than hang the test.
+int ConnectLoopback(std::uint16_t port);
+// Sends `request` on a connection of its own and answers the head of the answer, up to its blank
+// line; an empty text when the server closed before answering.
+std::string HttpHead(std::uint16_t port, const std::string& request);
+// The request that opens a WebSocket at `target`, with `headers` ("Name: value\r\n" each) added.
+std::string UpgradeRequest(const std::string& target, const std::string& headers = "");
 
 }  // namespace velkor::testing

@@ -1,17 +1,22 @@
+#include "scenes/hosting/room_scratch.h"
 #include "tests/server/server_process.h"
 #include "tests/server/test_client.h"
 #include "tests/support/test_app.h"
 
 #include <fstream>
+#include <unistd.h>
 
 namespace Velkor {
 namespace {
 
 using nlohmann::json;
+using velkor::testing::ConnectLoopback;
 using velkor::testing::HttpGet;
+using velkor::testing::HttpHead;
 using velkor::testing::ServerProcess;
 using velkor::testing::TempDir;
 using velkor::testing::TestClient;
+using velkor::testing::UpgradeRequest;
 
 const char* kVersions = R"({"android":{"current":"1.4.0","minimum":"1.2.0"}})";
 
@@ -283,17 +288,20 @@ TEST_F(LimitedServerTest, AFloodOfMessagesClosesTheConnectionAndTheServerGoesOn)
     EXPECT_TRUE(server->running());
 }
 
-TEST_F(LimitedServerTest, ConnectionsPastTheLimitOfOneAddressAreClosedWithAReason) {
-    std::vector<std::unique_ptr<TestClient>> devices;
-    for (int i = 0; i < 3; ++i) {
-        devices.push_back(std::make_unique<TestClient>(server->url()));
-        ASSERT_TRUE(devices.back()->SignIn().value("ok", false));
-    }
+// A connection that never sends a byte holds a place as much as a device does; one past the limit
+// is closed before it is read, so it is never upgraded.
+TEST_F(LimitedServerTest, ConnectionsPastTheLimitOfOneAddressAreClosedBeforeAnUpgrade) {
+    TestClient device(server->url());
+    ASSERT_TRUE(device.SignIn().value("ok", false));
+    std::vector<int> idle = {ConnectLoopback(server->port()), ConnectLoopback(server->port())};
+    EXPECT_EQ(HttpHead(server->port(), UpgradeRequest("/")), "") << "a fourth connection was answered";
     TestClient fourth(server->url());
-    const auto why = fourth.WaitClosed();
-    ASSERT_TRUE(why);
-    EXPECT_NE(why->find("too many connections"), std::string::npos) << *why;
-    devices.pop_back();
+    ASSERT_TRUE(fourth.WaitClosed());
+    EXPECT_EQ(HttpGet(server->port(), "/healthz").status, 0);
+    EXPECT_NE(server->Log().find("more than 3 connections, those past it closed at once"), std::string::npos)
+        << server->Log();
+    ::close(idle.back());
+    idle.pop_back();
     // The count follows the connections that went: a place is free again.
     bool admitted = false;
     for (int attempt = 0; attempt < 50 && !admitted; ++attempt) {
@@ -301,12 +309,18 @@ TEST_F(LimitedServerTest, ConnectionsPastTheLimitOfOneAddressAreClosedWithAReaso
         admitted = again.SignIn().value("ok", false);
     }
     EXPECT_TRUE(admitted);
+    for (int fd : idle) ::close(fd);
 }
 
-TEST_F(ServerTest, ASecondServerOnTheSameDataDirectoryIsRefused) {
+// Refused before it touches anything: the running server's rooms keep their scratch files.
+TEST_F(ServerTest, ASecondServerOnTheSameDataDirectoryIsRefusedAndLeavesItAsItWas) {
+    const auto scratch = RoomScratchDir(dir.path() / "data");
+    std::filesystem::create_directories(scratch);
+    std::ofstream(scratch / "room-file") << "a room's";
     EXPECT_THROW(ServerProcess(dir.path() / "data"), std::runtime_error);
     EXPECT_NE(server->Log().find("in use by another velkor program"), std::string::npos) << server->Log();
     EXPECT_EQ(HttpGet(server->port(), "/healthz").status, 200);
+    EXPECT_TRUE(std::filesystem::exists(scratch / "room-file")) << "the second server cleared " << scratch;
 }
 
 TEST_F(ServerTest, SigtermClosesTheConnectionsAndEndsCleanly) {
