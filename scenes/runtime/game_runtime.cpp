@@ -90,9 +90,11 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
 
 GameRuntime::~GameRuntime() {
     engine::Application::Scope scope(app_);
-    // Managers go first (they still report), then the outlets and the store they used.
+    // What waits on the server is failed first, while whoever awaits it is still there to hear it
+    // (its I/O thread posts to app_); then the managers go (they still report), then the outlets
+    // and the store they used.
+    if (remoteCloud_) remoteCloud_->Dispose();
     app_.world().DestroyAll();
-    if (remoteCloud_) remoteCloud_->Dispose();  // its I/O thread posts to app_
     Analytics::SetOutlets(nullptr, nullptr);
     ICloudBackend::SetDefault(nullptr);
 }
@@ -141,6 +143,8 @@ std::vector<std::string> GameRuntime::InitializedManagers() const {
 
 std::string GameRuntime::FailureReason() const {
     if (!cloud_->openError().empty()) return cloud_->openError();
+    if (auto remote = std::dynamic_pointer_cast<RemoteCloudBackend>(remoteCloud_))
+        if (auto problem = remote->linkProblem()) return *problem;
     if (!firstStartUpError_.empty()) return firstStartUpError_;
     const auto managers = InitializedManagers();
     const auto& table = Bootstrap::ManagerTable();

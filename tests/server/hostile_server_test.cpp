@@ -1,0 +1,88 @@
+#include "engine/io/resources.h"
+#include "profile/user/user_manager.h"
+#include "scenes/runtime/game_runtime.h"
+#include "tests/server/fake_server.h"
+#include "tests/support/test_app.h"
+
+#include <memory>
+
+namespace Velkor {
+namespace {
+
+using nlohmann::json;
+using velkor::testing::FakeAnswer;
+using velkor::testing::FakeServer;
+using velkor::testing::TempDir;
+
+RuntimeOptions Device(const std::filesystem::path& dir, const std::string& server) {
+    RuntimeOptions options;
+    options.dataDir = dir;
+    options.serverUrl = server;
+    return options;
+}
+
+// The server answers a profile save with `answer`; everything else it answers honestly.
+FakeServer::Script BreaksSaves(std::function<FakeAnswer(const json& request)> answer) {
+    return [answer](FakeServer& server, const json& request) {
+        if (request.value("op", "") == "set") return answer(request);
+        return server.Honest(request);
+    };
+}
+
+json Id(const json& request) { return request.contains("id") ? request["id"] : json(); }
+
+struct BrokenSave {
+    const char* name;
+    std::function<FakeAnswer(const json& request)> answer;
+    bool answered;  // the save ends (with an error) rather than waiting
+};
+
+const BrokenSave kBrokenSaves[] = {
+    {"garbage", [](const json&) { return FakeAnswer::Text("<html>no</html>"); }, false},
+    {"binary frame", [](const json&) { return FakeAnswer::Binary(std::string("\0\1\2\3", 4)); }, false},
+    {"wrong id", [](const json&) { return FakeAnswer::Text(R"({"id":987654,"ok":true})"); }, false},
+    {"nothing", [](const json&) { return FakeAnswer::Nothing(); }, false},
+    {"an error with no id", [](const json&) { return FakeAnswer::Text(R"({"error":"boom"})"); }, false},
+    {"refused",
+     [](const json& r) {
+         return FakeAnswer::Text(json({{"id", Id(r)}, {"ok", false}, {"error", {{"code", "denied"}, {"message", "no"}}}}).dump());
+     },
+     true},
+    {"an error that is a string",
+     [](const json& r) { return FakeAnswer::Text(json({{"id", Id(r)}, {"ok", false}, {"error", "boom"}}).dump()); }, true},
+    {"ok that is not a flag", [](const json& r) { return FakeAnswer::Text(json({{"id", Id(r)}, {"ok", "yes"}}).dump()); },
+     true},
+    {"an id that is text", [](const json& r) { return FakeAnswer::Text(json({{"id", Id(r).dump()}, {"ok", true}}).dump()); },
+     false},
+    {"dropped", [](const json&) { return FakeAnswer::Drop(); }, true},
+    {"reset", [](const json&) { return FakeAnswer::Reset(); }, true},
+};
+
+// A save still waiting on the server when the device shuts down must not resume into the
+// managers that went away.
+TEST(HostileServer, ASaveThatTheServerBreaksEndsOrIsCancelledAtShutdownWithoutACrash) {
+    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    for (const auto& c : kBrokenSaves) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        FakeServer server(BreaksSaves(c.answer));
+        auto device = std::make_unique<GameRuntime>(Device(dir.path(), server.url()));
+        ASSERT_TRUE(device->RunStartUp()) << device->FailureReason();
+        auto* users = UserManager::Instance();
+        users->SetCoinCount(77);
+        auto save = users->SaveUserDataAsync();
+        // Generous: each frame waits its real length, and the server answers at once.
+        ASSERT_TRUE(device->RunUntil([&] { return server.Count("set") > 0 && (!c.answered || save.IsCompleted()); }))
+            << "the fake server never saw the save";
+        if (c.answered) {
+            ASSERT_TRUE(save.IsCompleted());
+            EXPECT_FALSE(save.Result());
+            EXPECT_TRUE(users->saveFailure().has_value());
+        }
+        device.reset();
+        EXPECT_TRUE(save.IsCompleted()) << "the save still waits after the device shut down";
+    }
+}
+
+}  // namespace
+}  // namespace Velkor
