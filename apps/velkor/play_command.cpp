@@ -25,6 +25,7 @@
 #include "services/device/review.h"
 #include "services/device/vibrator.h"
 #include "ui/dialogs/escape_key.h"
+#include "ui/dialogs/message_box.h"
 #include "ui/kit/screen_hooks.h"
 
 #include <nlohmann/json.hpp>
@@ -130,9 +131,29 @@ PlaySetup ReadSetup(PlayOptions options) {
     return setup;
 }
 
-}  // namespace
+// Ends a run whose server does not answer, when the person chose to play offline instead.
+struct PlayOfflineInstead {};
 
-int RunPlay(const PlayOptions& options) {
+// The server does not answer: the title screen asks whether to play on this device's own store.
+bool AskToPlayOffline(PlaySession& session, engine::Window& window, engine::InputDevices& input, engine::Application& app,
+                      const std::string& reason) {
+    auto* box = MessageBox::Instance();
+    if (!box) return false;
+    auto answer = box->Show({reason + ".\nPlay offline on this device, or quit?", "Play offline", "Quit"});
+    auto last = Clock::now();
+    while (!answer.IsCompleted() && !session.quitRequested()) {
+        const auto start = Clock::now();
+        auto events = input.Poll(window.pixelScale(), glm::vec2(window.drawableWidth(), window.drawableHeight()));
+        const float dt = std::clamp(std::chrono::duration<float>(start - last).count(), 1.0f / 240.0f, 0.1f);
+        last = start;
+        session.Frame(dt, events, [&app](float d) { app.Tick(d); });
+        window.Present();
+        std::this_thread::sleep_for(std::chrono::milliseconds(7));
+    }
+    return answer.IsCompleted() && !answer.IsFaulted() && answer.Result();
+}
+
+int PlayOnce(const PlayOptions& options, bool& playOffline) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Off);
     PlaySetup setup;
     try {
@@ -202,6 +223,7 @@ int RunPlay(const PlayOptions& options) {
         // its room record repeats byte for byte.
         if (counted) runtimeOptions.newAccountId = "pilot";
         runtimeOptions.serverUrl = options.serverUrl;
+        runtimeOptions.offline = options.offline;
         GameRuntime runtime(runtimeOptions);
 
         std::unique_ptr<engine::InputRecorder> recorder;
@@ -263,7 +285,11 @@ int RunPlay(const PlayOptions& options) {
         };
         const auto sceneToken = app.scenes().activeSceneChanged.Subscribe([&](engine::Scene, engine::Scene next) { music(next.name); });
         // The title screen shows while the game starts up.
-        if (!runtime.RunStartUp()) throw std::runtime_error(runtime.FailureReason());
+        if (!runtime.RunStartUp()) {
+            if (!runtime.ServerDoesNotAnswer()) throw std::runtime_error(runtime.FailureReason());
+            if (!counted && AskToPlayOffline(session, *window, input, app, runtime.FailureReason())) throw PlayOfflineInstead{};
+            throw std::runtime_error(runtime.FailureReason() + "; `velkor play --offline` plays on this device's own store");
+        }
 
         // With a server, the menu's play buttons find online rooms for the modes played online.
         if (whole && !runtime.serverUrl().empty())
@@ -358,10 +384,16 @@ int RunPlay(const PlayOptions& options) {
         if (!options.roomRecord.empty()) {
             auto* arbiter = GameArbiter::Instance();
             auto room = arbiter ? arbiter->LastUpdatedGameRoomData() : nullptr;
-            if (!room || !engine::WriteFileAtomically(options.roomRecord, ToJsonText(*room)))
-                throw std::runtime_error("can't write " + options.roomRecord);
+            if (!room) throw std::runtime_error("no match was played, so there is no room record to write to " + options.roomRecord);
+            std::string why;
+            if (!engine::WriteFileAtomically(options.roomRecord, ToJsonText(*room), &why))
+                throw std::runtime_error("can't write " + options.roomRecord + ": " + why);
         }
-        if (haveShot && !engine::WritePng(options.screenshot, shot)) throw std::runtime_error("can't write " + options.screenshot);
+        std::string shotError;
+        if (haveShot && !engine::WritePng(options.screenshot, shot, &shotError))
+            throw std::runtime_error("can't write " + options.screenshot + ": " + shotError);
+    } catch (const PlayOfflineInstead&) {
+        playOffline = true;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velkor play: %s\n", e.what());
         code = 1;
@@ -386,6 +418,17 @@ int RunPlay(const PlayOptions& options) {
         std::printf("%s\n", line.dump().c_str());
     }
     return code;
+}
+
+}  // namespace
+
+int RunPlay(const PlayOptions& options) {
+    bool playOffline = false;
+    const int code = PlayOnce(options, playOffline);
+    if (!playOffline) return code;
+    PlayOptions offline = options;
+    offline.offline = true;
+    return PlayOnce(offline, playOffline);
 }
 
 }  // namespace Velkor

@@ -15,10 +15,13 @@ public:
     Preferences();
     ~Preferences();
 
-    // Points the store at a file and loads it. A missing file is an empty store; an unreadable or
-    // corrupt one is logged, kept aside as "<file>.corrupt" and replaced by an empty store.
+    // Points the store at a file and loads it. A missing file is an empty store; an unreadable,
+    // corrupt or too deeply nested one is logged, kept aside as "<file>.corrupt" (or the first free
+    // "<file>.corrupt.N", so earlier ones stay) and replaced by an empty store.
     void Open(const std::filesystem::path& file);
     const std::filesystem::path& file() const { return file_; }
+    // What the last Open had to do to a damaged file, in one line for a person; empty if nothing.
+    const std::string& openNotice() const { return openNotice_; }
 
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
@@ -38,6 +41,7 @@ private:
     void Save();
 
     std::filesystem::path file_;
+    std::string openNotice_;
     std::unique_ptr<nlohmann::json> values_;
 };
 

@@ -76,7 +76,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
     engine::Preferences::Shared().Open(paths_.configDir / "preferences.json");
     analyticsLog_ = JsonlAnalyticsLog::Install(paths_.dataDir / "analytics.jsonl");
     if (!options.newAccountId.empty()) cloud_->SetNewAccountId(options.newAccountId);
-    serverUrl_ = ChosenCloudServer(options.serverUrl);
+    serverUrl_ = options.offline ? std::string() : ChosenCloudServer(options.serverUrl);
     if (!serverUrl_.empty()) {
         auto remote = std::make_shared<RemoteCloudBackend>(app_, serverUrl_, paths_.dataDir / "server_accounts.json");
         if (!remote->openError().empty()) throw std::runtime_error(remote->openError());
@@ -132,6 +132,11 @@ bool GameRuntime::RunUntil(const std::function<bool()>& done, float frameTime, i
         std::this_thread::sleep_for(frame);
     }
     return done();
+}
+
+bool GameRuntime::ServerDoesNotAnswer() const {
+    auto remote = std::dynamic_pointer_cast<RemoteCloudBackend>(remoteCloud_);
+    return remote && remote->notAnswering();
 }
 
 std::vector<std::string> GameRuntime::InitializedManagers() const {

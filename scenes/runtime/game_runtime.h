@@ -26,6 +26,8 @@ struct RuntimeOptions {
     // A server's address ("ws://HOST:PORT") to keep the account and profile on; empty: the stored
     // choice, else the embedded store.
     std::string serverUrl;
+    // The embedded store even when a server is named or is the stored choice (playing offline).
+    bool offline = false;
 };
 
 // Everything a program needs before the first scene: the application, the player's paths and
@@ -49,6 +51,8 @@ public:
     bool RunUntil(const std::function<bool()>& done, float frameTime = 1.0f / 60.0f, int maxFrames = 60 * 30);
     // The server in use; empty for the embedded store.
     const std::string& serverUrl() const { return serverUrl_; }
+    // Whether the start-up failed because the server does not answer (playing offline may help).
+    bool ServerDoesNotAnswer() const;
 
     // The names of the managers that initialised, in order.
     std::vector<std::string> InitializedManagers() const;

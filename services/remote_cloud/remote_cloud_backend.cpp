@@ -244,6 +244,7 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
         if (connected) lostAt = std::chrono::steady_clock::now();
         connected = false;
         lastError = reason;
+        if (reason == WsClient::kNoHandshake) notAnswering = true;
         if (!everConnected) SetReady(DependencyStatus::UnavailableOther);
         FailPending("the connection to " + url + " was lost: " + reason);
     }
@@ -280,8 +281,12 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
         std::string why;
         const json message = engine::ParseBoundedJson(text, engine::kMaxJsonDepth, &why);
         if (!message.is_object()) {
-            engine::Log::Error("[RemoteCloudBackend:Receive] the server sent a message that is not a JSON object{0}",
-                               why.empty() ? "" : " (" + why + ")");
+            // Whatever it answered can't be matched to a request: a server that breaks the protocol
+            // is left, and what waited on it fails with the reason instead of timing out.
+            const std::string reason =
+                "the server sent a message that is not a JSON object" + (why.empty() ? std::string() : " (" + why + ")");
+            engine::Log::Error("[RemoteCloudBackend:Receive] {0}", reason);
+            if (client && connected) client->Drop(generation, reason);
             return;
         }
         notAnswering = false;
@@ -502,6 +507,8 @@ const std::string& RemoteCloudBackend::url() const { return state_->url; }
 bool RemoteCloudBackend::connected() const { return state_->connected; }
 WsClient::Traffic RemoteCloudBackend::traffic() const { return state_->client ? state_->client->traffic() : WsClient::Traffic{}; }
 const std::string& RemoteCloudBackend::openError() const { return state_->openError; }
+
+bool RemoteCloudBackend::notAnswering() const { return state_->notAnswering && !state_->needsUpdate; }
 
 std::optional<std::string> RemoteCloudBackend::linkProblem() const {
     if (state_->needsUpdate) return std::string(kUpdateTheGameMessage);

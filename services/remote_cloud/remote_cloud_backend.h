@@ -42,6 +42,8 @@ public:
     // Why the server can't serve this device although it can be reached: it refuses this game's
     // version, or it let a request go unanswered; none while it answers.
     std::optional<std::string> linkProblem() const;
+    // Whether the server let a request or a handshake go unanswered (and has said nothing since).
+    bool notAnswering() const;
 
 private:
     class Auth;

@@ -86,6 +86,8 @@ struct WsClient::Impl : std::enable_shared_from_this<Impl> {
                 self->ws->async_handshake(self->url.host + ":" + self->url.port, self->url.target,
                                           [self, gen](beast::error_code he) {
                                               if (gen != self->generation) return;
+                                              if (he == beast::error::timeout)
+                                                  return self->Failed(kNoHandshake);
                                               if (he) return self->Failed("the WebSocket handshake failed: " + he.message());
                                               self->Opened();
                                           });

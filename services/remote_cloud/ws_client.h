@@ -21,6 +21,9 @@ struct WsUrl {
 // for a connection that closed reaches its successor.
 class WsClient {
 public:
+    // The reason given when a server took the connection but never finished the handshake.
+    static constexpr const char* kNoHandshake = "the server does not answer (no WebSocket handshake)";
+
     struct Handlers {
         std::function<void(std::uint64_t generation)> onOpen;
         std::function<void(std::string text)> onMessage;

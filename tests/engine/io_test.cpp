@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -38,6 +39,46 @@ TEST(Preferences, ValuesSurviveReopeningAndCorruptFilesAreKeptAside) {
     EXPECT_FALSE(p.HasKey("MuteMusic"));
     EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt"));
     EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+// Each damaged file is kept beside the others, and the move is said once.
+TEST(Preferences, EveryDamagedFileIsKeptAsANumberedCopyAndTheMoveIsSaid) {
+    TempDir dir;
+    const auto file = dir.path() / "preferences.json";
+    const std::string deep = std::string(300000, '[') + std::string(300000, ']');
+    const std::vector<std::string> damaged = {"{ not json", "[1, 2]", deep};
+    const std::vector<std::string> kept = {".corrupt", ".corrupt.1", ".corrupt.2"};
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        SCOPED_TRACE(kept[i]);
+        std::ofstream(file) << damaged[i];
+        engine::LogCapture log;
+        engine::Preferences p;
+        p.Open(file);
+        EXPECT_FALSE(p.HasKey("anything"));
+        EXPECT_NE(p.openNotice().find(file.string() + kept[i]), std::string::npos) << p.openNotice();
+        EXPECT_EQ(log.Count(kept[i]), 1u);
+        for (std::size_t j = 0; j <= i; ++j) EXPECT_EQ(engine::ReadFile(file.string() + kept[j]), damaged[j]);
+    }
+    engine::Preferences p;
+    p.Open(file);  // nothing there now: a fresh start says nothing
+    EXPECT_TRUE(p.openNotice().empty());
+}
+
+// A write killed between making its temporary and renaming it leaves the temporary; the next
+// opening of the file removes it, and nothing that merely looks alike.
+TEST(Preferences, OpeningRemovesTheTemporariesOfInterruptedWritesOnly) {
+    TempDir dir;
+    const auto file = dir.path() / "preferences.json";
+    std::ofstream(dir.path() / "preferences.json.tmp-a1B2c3") << "{";
+    std::ofstream(dir.path() / "preferences.json.tmp-short") << "{";
+    std::ofstream(dir.path() / "other.json.tmp-a1B2c3") << "{";
+    std::filesystem::create_directory(dir.path() / "preferences.json.tmp-dir123");
+    engine::Preferences p;
+    p.Open(file);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "preferences.json.tmp-a1B2c3"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "preferences.json.tmp-short"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "other.json.tmp-a1B2c3"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "preferences.json.tmp-dir123"));
 }
 
 TEST(Resources, LoadsByPathAndRefusesToLeaveTheTree) {
@@ -72,6 +113,25 @@ TEST(Files, AtomicWriteReplacesWholeFiles) {
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
     engine::LogCapture log;
     EXPECT_FALSE(engine::WriteFileAtomically(file / "below-a-file", "x"));
+}
+
+// `--screenshot /dev/full` once replaced the device node with a PNG.
+TEST(Files, AtomicWriteRefusesToReplaceWhatIsNotARegularFile) {
+    TempDir dir;
+    const auto fifo = dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto folder = dir.path() / "folder";
+    std::filesystem::create_directory(folder);
+    for (const auto& path : {fifo, folder}) {
+        SCOPED_TRACE(path.string());
+        const auto before = std::filesystem::symlink_status(path).type();
+        engine::LogCapture log;
+        std::string why;
+        EXPECT_FALSE(engine::WriteFileAtomically(path, "x", &why));
+        EXPECT_EQ(why, "it is not a regular file");
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), before);
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
 }
 
 VELKOR_ENUM(Sample, None = -1, First = 0, Second, Tenth = 10)

@@ -1,6 +1,7 @@
 #include "engine/io/resources.h"
 #include "profile/user/user_manager.h"
 #include "scenes/runtime/game_runtime.h"
+#include "services/remote_cloud/protocol_version.h"
 #include "tests/server/fake_server.h"
 #include "tests/support/test_app.h"
 
@@ -38,8 +39,14 @@ struct BrokenSave {
 };
 
 const BrokenSave kBrokenSaves[] = {
-    {"garbage", [](const json&) { return FakeAnswer::Text("<html>no</html>"); }, false},
-    {"binary frame", [](const json&) { return FakeAnswer::Binary(std::string("\0\1\2\3", 4)); }, false},
+    {"garbage", [](const json&) { return FakeAnswer::Text("<html>no</html>"); }, true},
+    {"binary frame", [](const json&) { return FakeAnswer::Binary(std::string("\0\1\2\3", 4)); }, true},
+    {"nested 300,000 deep",
+     [](const json& r) {
+         return FakeAnswer::Text(R"({"id":)" + Id(r).dump() + R"(,"ok":true,"result":)" + std::string(300000, '[') +
+                                 std::string(300000, ']') + "}");
+     },
+     true},
     {"wrong id", [](const json&) { return FakeAnswer::Text(R"({"id":987654,"ok":true})"); }, false},
     {"nothing", [](const json&) { return FakeAnswer::Nothing(); }, false},
     {"an error with no id", [](const json&) { return FakeAnswer::Text(R"({"error":"boom"})"); }, false},
@@ -82,6 +89,84 @@ TEST(HostileServer, ASaveThatTheServerBreaksEndsOrIsCancelledAtShutdownWithoutAC
         device.reset();
         EXPECT_TRUE(save.IsCompleted()) << "the save still waits after the device shut down";
     }
+}
+
+}  // namespace
+}  // namespace Velkor
+
+namespace Velkor {
+namespace {
+
+FakeAnswer Refuse(const json& request, const std::string& code) {
+    return FakeAnswer::Text(json({{"id", Id(request)}, {"ok", false}, {"error", {{"code", code}, {"message", "go away"}}}}).dump());
+}
+
+struct BrokenStartUp {
+    const char* name;
+    FakeServer::Script script;
+    bool silentHandshake;
+    std::string reason;   // what the start-up's failure says
+    bool offlineMayHelp;  // the server does not answer, so playing offline is offered
+};
+
+TEST(HostileServer, AStartUpTheServerBreaksFailsWithTheReason) {
+    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    const std::string deep = std::string(300000, '[') + std::string(300000, ']');
+    const BrokenStartUp cases[] = {
+        {"never answers", [](FakeServer&, const json&) { return FakeAnswer::Nothing(); }, false, "does not answer", true},
+        {"never shakes hands", [](FakeServer&, const json&) { return FakeAnswer::Nothing(); }, true, "does not answer", true},
+        {"too new for this game",
+         [](FakeServer& s, const json& r) { return r.value("op", "") == "signIn" ? Refuse(r, "unsupported_version") : s.Honest(r); },
+         false, kUpdateTheGameMessage, false},
+        {"a profile nested 300,000 deep",
+         [&deep](FakeServer& s, const json& r) {
+             if (r.value("op", "") != "get") return s.Honest(r);
+             return FakeAnswer::Text(R"({"id":)" + Id(r).dump() + R"(,"ok":true,"result":{"value":)" + deep + "}}");
+         },
+         false, "nested deeper than", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        FakeServer::Options options;
+        options.silentHandshake = c.silentHandshake;
+        FakeServer server(c.script, options);
+        GameRuntime device(Device(dir.path(), server.url()));
+        // RunStartUp's own bound (two minutes of frames) is the generous limit here.
+        EXPECT_FALSE(device.RunStartUp());
+        EXPECT_NE(device.FailureReason().find(c.reason), std::string::npos) << device.FailureReason();
+        EXPECT_EQ(device.ServerDoesNotAnswer(), c.offlineMayHelp);
+    }
+}
+
+TEST(HostileServer, PlayingOfflineLeavesTheServerAlone) {
+    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    TempDir dir;
+    FakeServer server([](FakeServer&, const json&) { return FakeAnswer::Nothing(); });
+    RuntimeOptions options = Device(dir.path(), server.url());
+    options.offline = true;
+    GameRuntime device(options);
+    ASSERT_TRUE(device.RunStartUp()) << device.FailureReason();
+    EXPECT_TRUE(device.serverUrl().empty());
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+// The sign-in says which version of the requests the device speaks, so a server can refuse it.
+TEST(HostileServer, EverySignInCarriesTheProtocolVersion) {
+    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    TempDir dir;
+    FakeServer server([](FakeServer& s, const json& r) { return s.Honest(r); });
+    for (int run = 0; run < 2; ++run) {  // a new account, then the stored one
+        GameRuntime device(Device(dir.path(), server.url()));
+        ASSERT_TRUE(device.RunStartUp()) << device.FailureReason();
+    }
+    int signIns = 0;
+    for (const auto& r : server.Requests())
+        if (r.value("op", "") == "signIn") {
+            ++signIns;
+            EXPECT_EQ(r.value("protocol", 0), kProtocolVersion) << r.dump();
+        }
+    EXPECT_EQ(signIns, 2);
 }
 
 }  // namespace
