@@ -48,6 +48,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Frames (of 20 ms) the last save at exit may take: past a server's request time-out.
+constexpr int kLastSaveFrames = 500;
+
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
@@ -378,8 +381,15 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
             }
         }
         app.scenes().activeSceneChanged.Unsubscribe(sceneToken);
-        // The profile's last save goes out before the program does.
+        // The profile's last save goes out before the program does; one that still does not reach
+        // the store is tried once more, and said (below) when that fails too.
         runtime.RunUntil([] { return false; }, MatchSimulator::kFrameTime, 3);
+        std::optional<std::string> unsaved;
+        if (auto* users = UserManager::Instance(); users && users->saveFailure()) {
+            auto last = users->SaveUserDataAsync();
+            runtime.RunUntil([&] { return last.IsCompleted(); }, MatchSimulator::kFrameTime, kLastSaveFrames);
+            if (!last.IsCompleted() || !last.Result()) unsaved = users->saveFailure().value_or("the store did not answer");
+        }
         if (recorder && !recorder->Flush()) throw std::runtime_error("can't write " + options.recordInput);
         if (!options.roomRecord.empty()) {
             auto* arbiter = GameArbiter::Instance();
@@ -392,6 +402,7 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
         std::string shotError;
         if (haveShot && !engine::WritePng(options.screenshot, shot, &shotError))
             throw std::runtime_error("can't write " + options.screenshot + ": " + shotError);
+        if (unsaved) throw std::runtime_error("the profile could not be saved: " + *unsaved);
     } catch (const PlayOfflineInstead&) {
         playOffline = true;
     } catch (const std::exception& e) {

@@ -90,11 +90,10 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
 
 GameRuntime::~GameRuntime() {
     engine::Application::Scope scope(app_);
-    // What waits on the server is failed first, while whoever awaits it is still there to hear it
-    // (its I/O thread posts to app_); then the managers go (they still report), then the outlets
-    // and the store they used.
-    if (remoteCloud_) remoteCloud_->Dispose();
+    // Managers go first (they still report; the world's end first fails what waits on the
+    // server), then the outlets and the store they used.
     app_.world().DestroyAll();
+    if (remoteCloud_) remoteCloud_->Dispose();  // its I/O thread posts to app_
     Analytics::SetOutlets(nullptr, nullptr);
     ICloudBackend::SetDefault(nullptr);
 }

@@ -487,6 +487,11 @@ RemoteCloudBackend::RemoteCloudBackend(engine::Application& app, std::string url
     database_ = std::make_unique<Database>(*state_);
     functions_ = std::make_unique<Functions>(*state_);
     state_->Start();
+    // The program is ending: what waits on the server fails now, while those awaiting it live.
+    // (Weak, and never unsubscribed: the back end may go before the application or after it.)
+    app.world().destroyingAll.Subscribe([weak = std::weak_ptr<State>(state_)] {
+        if (auto s = weak.lock()) s->Dispose();
+    });
 }
 
 RemoteCloudBackend::~RemoteCloudBackend() { state_->Dispose(); }

@@ -1,0 +1,31 @@
+#include "tests/server/fake_server.h"
+#include "tests/support/test_app.h"
+#include "tests/support/velkor_program.h"
+
+namespace Velkor {
+namespace {
+
+using nlohmann::json;
+using velkor::testing::FakeAnswer;
+using velkor::testing::FakeServer;
+using velkor::testing::RunVelkor;
+using velkor::testing::TempDir;
+
+// A whole match played against a store that refuses every save must not end as if it had been
+// kept: the exit says so in one line, and fails.
+TEST(PlaySaveFailure, AProfileStillUnsavedAtExitIsSaidAndTheExitFails) {
+    FakeServer server([](FakeServer& s, const json& r) {
+        if (r.value("op", "") != "set") return s.Honest(r);
+        return FakeAnswer::Text(json({{"id", r["id"]}, {"ok", false}, {"error", {{"code", "denied"}, {"message", "read-only"}}}}).dump());
+    });
+    TempDir dir;
+    auto [code, out] = RunVelkor("play --mode LastManStanding --seed 7 --autopilot --frames 3000 --size 320x180 --server " +
+                                     server.url() + " --data-dir " + dir.path().string(),
+                                 "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    ASSERT_GT(server.Count("set"), 0) << "no save was attempted: " << out;
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find("velkor play: the profile could not be saved: denied: read-only"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace Velkor
