@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -66,6 +67,16 @@ bool ParseSeed(const std::string& text, std::uint64_t& seed) {
     return true;
 }
 
+// A recorded window size is held to what a live window may be: a replay is outside data, and the
+// driver is not asked for a frame of a hundred million pixels.
+glm::vec2 HeldToWindowLimits(glm::vec2 size) {
+    const auto side = [](float v) {
+        constexpr auto lo = float(engine::Window::kMinSide), hi = float(engine::Window::kMaxSide);
+        return std::isfinite(v) ? std::clamp(v, lo, hi) : lo;
+    };
+    return {side(size.x), side(size.y)};
+}
+
 std::string Meta(const engine::InputRecording& r, const std::string& key) {
     auto it = r.meta.find(key);
     return it == r.meta.end() ? std::string() : it->second;
@@ -98,12 +109,17 @@ PlaySetup ReadSetup(PlayOptions options) {
         options.autopilot = Meta(*setup.replay, "autopilot") == "1";
         options.size = Meta(*setup.replay, "width") + "x" + Meta(*setup.replay, "height");
     }
+    // What a recording names wrongly is said as the recording's fault, not a flag's.
+    const auto recorded = [&](const std::string& what) {
+        return setup.replay ? "can't replay " + options.replayInput + ": " + what : what;
+    };
     {
         const auto x = options.size.find('x');
         std::uint64_t width = 0, height = 0;
         if (x == std::string::npos || !ParseSeed(options.size.substr(0, x), width) || !ParseSeed(options.size.substr(x + 1), height) ||
-            width < 64 || height < 64 || width > 8192 || height > 8192)
-            throw UsageError(setup.replay ? "can't replay " + options.replayInput + ": it names no window size"
+            width < std::uint64_t(engine::Window::kMinSide) || height < std::uint64_t(engine::Window::kMinSide) ||
+            width > std::uint64_t(engine::Window::kMaxSide) || height > std::uint64_t(engine::Window::kMaxSide))
+            throw UsageError(setup.replay ? "can't replay " + options.replayInput + ": it names no window size of 64 to 8192"
                                           : "--size must be WIDTHxHEIGHT, each 64 to 8192");
         setup.size = {int(width), int(height)};
     }
@@ -111,20 +127,23 @@ PlaySetup ReadSetup(PlayOptions options) {
         setup.sim.mode = GameMode::None;  // the whole game, from the title screen
     } else {
         auto mode = engine::TryParseEnum<GameMode>(options.mode);
-        if (!mode || *mode == GameMode::None || *mode == GameMode::Max) throw UsageError("unknown mode \"" + options.mode + "\"");
+        if (!mode || *mode == GameMode::None || *mode == GameMode::Max) throw UsageError(recorded("unknown mode \"" + options.mode + "\""));
         setup.sim.mode = *mode;
     }
     if (!options.character.empty()) {
         auto c = engine::TryParseEnum<CharacterId>(options.character);
-        if (!c || *c == CharacterId::None) throw UsageError("unknown character \"" + options.character + "\"");
+        if (!c || *c == CharacterId::None) throw UsageError(recorded("unknown character \"" + options.character + "\""));
         setup.sim.character = *c;
     }
-    if (!options.seed.empty() && !ParseSeed(options.seed, setup.sim.seed)) throw UsageError("--seed must be a whole number");
+    if (!options.seed.empty() && !ParseSeed(options.seed, setup.sim.seed))
+        throw UsageError(setup.replay ? recorded("its seed \"" + options.seed + "\" is not a whole number") : "--seed must be a whole number");
     if (options.seed.empty()) setup.sim.seed = std::random_device{}();
     if (options.frames < 0) throw UsageError("--frames must not be negative");
     if (!options.inputType.empty()) {
         auto t = engine::TryParseEnum<InputType>(options.inputType);
-        if (!t) throw UsageError("--input must be Mouse or VirtualJoystick");
+        if (!t)
+            throw UsageError(setup.replay ? recorded("its input \"" + options.inputType + "\" is neither Mouse nor VirtualJoystick")
+                                          : "--input must be Mouse or VirtualJoystick");
         setup.inputType = *t;
     } else {
         setup.inputType = engine::Preferences::Shared().GetInt("InputType", 0) == 1 ? InputType::VirtualJoystick : InputType::Mouse;
@@ -328,6 +347,8 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
             if (setup.replay) {
                 events = setup.replay->frames[frame].events;
                 dt = setup.replay->frames[frame].deltaTime;
+                for (auto& e : events)
+                    if (e.type == engine::InputEvent::Type::WindowResized) e.position = HeldToWindowLimits(e.position);
             } else {
                 events = input.Poll(window->pixelScale(), glm::vec2(window->drawableWidth(), window->drawableHeight()));
                 for (auto& e : events)
