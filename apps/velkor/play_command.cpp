@@ -6,6 +6,7 @@
 #include "engine/debug/dev_overlay.h"
 #include "engine/input/input_devices.h"
 #include "engine/input/input_recording.h"
+#include "engine/io/directory_lock.h"
 #include "engine/io/files.h"
 #include "engine/io/preferences.h"
 #include "engine/log/log.h"
@@ -48,6 +49,9 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The data directories of counted runs, in the system's temporary directory.
+constexpr const char* kTemporaryDirPrefix = "velkor-play-";
 
 // Frames (of 20 ms) the last save at exit may take: past a server's request time-out.
 constexpr int kLastSaveFrames = 500;
@@ -234,7 +238,9 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
     std::vector<int> drawCalls;
     try {
         if (temporary) {
-            std::string templ = (fs::temp_directory_path() / "velkor-play-XXXXXX").string();
+            // Those of counted runs that were killed before they could tidy up.
+            engine::DirectoryLock::RemoveAbandoned(fs::temp_directory_path(), kTemporaryDirPrefix);
+            std::string templ = (fs::temp_directory_path() / (std::string(kTemporaryDirPrefix) + "XXXXXX")).string();
             if (!::mkdtemp(templ.data())) throw std::runtime_error("can't create a temporary data directory");
             dataDir = templ;
         }

@@ -99,6 +99,7 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
             openError = "\"" + url + "\" is not a server address (ws://HOST:PORT)";
             return;
         }
+        engine::RemoveStaleTemporaries(accountFile);
         LoadAccount();
         if (!openError.empty()) return;
         std::weak_ptr<State> weak = shared_from_this();

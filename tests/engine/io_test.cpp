@@ -1,3 +1,4 @@
+#include "engine/io/directory_lock.h"
 #include "engine/io/files.h"
 #include "engine/io/preferences.h"
 #include "engine/io/resources.h"
@@ -79,6 +80,27 @@ TEST(Preferences, OpeningRemovesTheTemporariesOfInterruptedWritesOnly) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "preferences.json.tmp-short"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "other.json.tmp-a1B2c3"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "preferences.json.tmp-dir123"));
+}
+
+// A counted run killed mid-way leaves its locked temporary directory; the next run removes it,
+// and nothing a live program holds or is about to take.
+TEST(DirectoryLock, AbandonedDirectoriesAreRemovedAndNothingElse) {
+    TempDir dir;
+    const auto make = [&](const char* name, bool lockFile) {
+        std::filesystem::create_directory(dir.path() / name);
+        std::ofstream(dir.path() / name / "profile.json") << "{}";
+        if (lockFile) std::ofstream(dir.path() / name / engine::DirectoryLock::kFileName);
+        return dir.path() / name;
+    };
+    const auto abandoned = make("velkor-play-aaaaaa", true);
+    const auto held = make("velkor-play-bbbbbb", true);
+    const auto starting = make("velkor-play-cccccc", false);
+    const auto other = make("someone-else-dddddd", true);
+    std::filesystem::create_directory_symlink(abandoned, dir.path() / "velkor-play-link");
+    engine::DirectoryLock live(held);
+    EXPECT_EQ(engine::DirectoryLock::RemoveAbandoned(dir.path(), "velkor-play-"), 1);
+    EXPECT_FALSE(std::filesystem::exists(abandoned));
+    for (const auto& kept : {held, starting, other}) EXPECT_TRUE(std::filesystem::exists(kept / "profile.json")) << kept;
 }
 
 TEST(Resources, LoadsByPathAndRefusesToLeaveTheTree) {
