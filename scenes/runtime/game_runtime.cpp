@@ -11,6 +11,7 @@
 #include "scenes/menus/menu_scenes.h"
 #include "scenes/presentation/presentation.h"
 #include "scenes/runtime/next_match_context.h"
+#include "scenes/runtime/shipped_assets.h"
 #include "scenes/startup/bootstrap_object.h"
 #include "scenes/startup/manager_table.h"
 #include "scenes/tutorial/tutorial_scene.h"
@@ -113,6 +114,10 @@ bool GameRuntime::RunStartUp(float frameTime, int maxFrames) {
     // The settings ship with the program: one that does not read is a broken installation.
     if (auto broken = engine::Resources::FindUnreadable()) {
         firstStartUpError_ = "a shipped settings asset is broken: " + *broken;
+        return false;
+    }
+    if (auto incomplete = FindIncompleteShippedAsset()) {
+        firstStartUpError_ = *incomplete;
         return false;
     }
     app_.scenes().LoadSceneNow(0);
