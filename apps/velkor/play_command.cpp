@@ -319,6 +319,11 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
             throw std::runtime_error(runtime.FailureReason() + "; `velkor play --offline` plays on this device's own store");
         }
 
+        // A damaged settings file was set aside: said once here, and in the game.
+        if (const auto& notice = runtime.preferencesNotice(); !notice.empty()) {
+            std::fprintf(stderr, "velkor play: %s\n", notice.c_str());
+            if (auto* box = MessageBox::Instance()) box->Show({"Your settings were damaged and start afresh.\n" + notice, "OK"});
+        }
         // With a server, the menu's play buttons find online rooms for the modes played online.
         if (whole && !runtime.serverUrl().empty())
             SetDefaultMatchContext([](GameMode m) {

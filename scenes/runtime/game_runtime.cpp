@@ -75,6 +75,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
     if (!cloud_->openError().empty()) throw std::runtime_error(cloud_->openError());
     EnsureDirectory(paths_.configDir);
     engine::Preferences::Shared().Open(paths_.configDir / "preferences.json");
+    preferencesNotice_ = engine::Preferences::Shared().openNotice();
     analyticsLog_ = JsonlAnalyticsLog::Install(paths_.dataDir / "analytics.jsonl");
     if (!options.newAccountId.empty()) cloud_->SetNewAccountId(options.newAccountId);
     serverUrl_ = options.offline ? std::string() : ChosenCloudServer(options.serverUrl);

@@ -60,6 +60,9 @@ public:
     // Why the start-up failed, in one line for a person.
     std::string FailureReason() const;
 
+    // What opening the preferences had to do to a damaged file, for a person; empty if nothing.
+    const std::string& preferencesNotice() const { return preferencesNotice_; }
+
     // The cloud store's file in the data directory.
     std::filesystem::path CloudStoreFile() const { return paths_.dataDir / "cloud.sqlite3"; }
 
@@ -72,6 +75,7 @@ private:
     std::shared_ptr<ICloudBackend> remoteCloud_;
     std::string serverUrl_;
     std::string firstStartUpError_;
+    std::string preferencesNotice_;
 };
 
 // Registers every scene of the game, in build order.

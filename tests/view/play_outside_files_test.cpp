@@ -77,4 +77,20 @@ TEST(PlayOutsideFiles, WhatCantBeWrittenAtExitSaysWhy) {
     }
 }
 
+// A damaged settings file is set aside under a name of its own and said, and the game plays on.
+TEST(PlayOutsideFiles, ADamagedSettingsFileIsSaidAndKeptAside) {
+    if (!std::filesystem::exists(VelkorProgram())) GTEST_SKIP() << "the velkor program is not built";
+    TempDir dir;
+    const auto prefs = dir.path() / "preferences.json";
+    for (const char* kept : {".corrupt", ".corrupt.1"}) {
+        SCOPED_TRACE(kept);
+        std::ofstream(prefs) << "{ damaged";
+        auto [code, out] = RunVelkor("play --mode TeamSoccer --seed 7 --frames 3 --data-dir " + dir.path().string(), kOffscreen);
+        EXPECT_EQ(code, 0) << out;
+        EXPECT_NE(out.find("velkor play: " + prefs.string() + " was damaged"), std::string::npos) << out;
+        EXPECT_NE(out.find("kept as " + prefs.string() + kept), std::string::npos) << out;
+        EXPECT_TRUE(std::filesystem::exists(prefs.string() + kept));
+    }
+}
+
 }  // namespace
