@@ -4,6 +4,7 @@
 #include "services/remote_cloud/protocol_version.h"
 #include "tests/server/fake_server.h"
 #include "tests/support/test_app.h"
+#include "tests/support/velkor_program.h"
 
 #include <memory>
 
@@ -167,6 +168,38 @@ TEST(HostileServer, EverySignInCarriesTheProtocolVersion) {
             EXPECT_EQ(r.value("protocol", 0), kProtocolVersion) << r.dump();
         }
     EXPECT_EQ(signIns, 2);
+}
+
+}  // namespace
+}  // namespace Velkor
+
+namespace Velkor {
+namespace {
+
+// The whole program against a server that breaks the first read of the profile: one line and a
+// failed exit, never a crash on the way out.
+TEST(HostileServer, ProfileShowAgainstABrokenServerSaysWhyAndExitsCleanly) {
+    struct Case {
+        const char* name;
+        std::function<FakeAnswer(const json& request)> answer;  // to "get"
+        const char* said;
+    };
+    const Case cases[] = {
+        {"stalls", [](const json&) { return FakeAnswer::Nothing(); }, "does not answer"},
+        {"an error with no id, then nothing", [](const json&) { return FakeAnswer::Text(R"({"error":"boom"})"); },
+         "does not answer"},
+        {"drops", [](const json&) { return FakeAnswer::Drop(); }, "was lost"},
+        {"refuses", [](const json& r) { return Refuse(r, "denied"); }, "denied: go away"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServer server([&](FakeServer& s, const json& r) { return r.value("op", "") == "get" ? c.answer(r) : s.Honest(r); });
+        TempDir dir;
+        auto [code, out] = velkor::testing::RunVelkor("profile show --server " + server.url() + " --data-dir " + dir.path().string());
+        EXPECT_EQ(code, 1) << out;
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    }
 }
 
 }  // namespace
