@@ -6,6 +6,7 @@
 #include "tests/support/test_app.h"
 #include "tests/support/velkor_program.h"
 
+#include <fstream>
 #include <memory>
 
 namespace Velkor {
@@ -199,6 +200,25 @@ TEST(HostileServer, ProfileShowAgainstABrokenServerSaysWhyAndExitsCleanly) {
         EXPECT_EQ(code, 1) << out;
         EXPECT_NE(out.find(c.said), std::string::npos) << out;
         EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    }
+}
+
+}  // namespace
+}  // namespace Velkor
+
+namespace Velkor {
+namespace {
+
+// Copying or freeing a value recurses once per level: the account file is refused before that.
+TEST(HostileServer, AServerAccountFileNestedTooDeepIsRefusedAsDamaged) {
+    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    TempDir dir;
+    std::ofstream(dir.path() / "server_accounts.json") << std::string(300000, '[') + std::string(300000, ']');
+    try {
+        GameRuntime device(Device(dir.path(), "ws://127.0.0.1:1"));
+        ADD_FAILURE() << "a damaged account file was taken";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("server_accounts.json is damaged"), std::string::npos) << e.what();
     }
 }
 
