@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 
@@ -23,6 +24,15 @@ using nlohmann::json;
 
 // Real seconds a request waits for its answer before the server counts as not answering.
 constexpr double kRequestTimeoutSeconds = 8.0;
+// Messages read from the socket and not yet handled on the main loop. Past this the server sends
+// faster than the device can read, and the connection is left rather than the queue grown.
+constexpr int kMaxBacklog = 4096;
+
+// Shared with the I/O thread's handlers.
+struct Backlog {
+    std::atomic<int> queued{0};
+    std::atomic<bool> flooded{false};
+};
 
 std::int64_t NowMillis() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -92,6 +102,7 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
     engine::CompletionSource<DependencyStatus> ready;
     engine::Event<>* stateChanged = nullptr;
     PushKeyGenerator keys;
+    std::shared_ptr<Backlog> backlog = std::make_shared<Backlog>();
 
     void Start() {
         auto parsed = WsUrl::Parse(url);
@@ -105,13 +116,24 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
         std::weak_ptr<State> weak = shared_from_this();
         // The handlers run on the I/O thread: each only posts to the main loop.
         WsClient::Handlers handlers;
-        handlers.onOpen = [weak, &app = app](std::uint64_t gen) {
+        handlers.onOpen = [weak, &app = app, backlog = backlog](std::uint64_t gen) {
+            backlog->flooded = false;
             app.Post([weak, gen] {
                 if (auto s = weak.lock()) s->Opened(gen);
             });
         };
-        handlers.onMessage = [weak, &app = app](std::string text) {
-            app.Post([weak, text = std::move(text)] {
+        handlers.onMessage = [weak, &app = app, backlog = backlog](std::string text) {
+            if (backlog->flooded) return;
+            if (backlog->queued.fetch_add(1) >= kMaxBacklog) {
+                backlog->queued.fetch_sub(1);
+                backlog->flooded = true;
+                app.Post([weak] {
+                    if (auto s = weak.lock()) s->Flooded();
+                });
+                return;
+            }
+            app.Post([weak, backlog, text = std::move(text)] {
+                backlog->queued.fetch_sub(1);
                 if (auto s = weak.lock()) s->Received(text);
             });
         };
@@ -276,6 +298,12 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
         engine::Log::Error("[RemoteCloudBackend:Request] {0}", failure.text);
         if (client && connected) client->Drop(generation, failure.text);
         for (auto& reply : overdue) reply(nullptr, &failure);
+    }
+
+    void Flooded() {
+        const std::string reason = fmt::format("the server sends faster than this device reads (over {0} messages waiting)", kMaxBacklog);
+        engine::Log::Error("[RemoteCloudBackend:Receive] {0}", reason);
+        if (client && connected) client->Drop(generation, reason);
     }
 
     void Received(const std::string& text) {

@@ -1,13 +1,16 @@
 #include "engine/io/resources.h"
 #include "profile/user/user_manager.h"
 #include "scenes/runtime/game_runtime.h"
+#include "services/cloud/cloud_error.h"
 #include "services/remote_cloud/protocol_version.h"
+#include "services/remote_cloud/remote_cloud_backend.h"
 #include "tests/server/fake_server.h"
 #include "tests/support/test_app.h"
 #include "tests/support/velkor_program.h"
 
 #include <fstream>
 #include <memory>
+#include <thread>
 
 namespace Velkor {
 namespace {
@@ -220,6 +223,44 @@ TEST(HostileServer, AServerAccountFileNestedTooDeepIsRefusedAsDamaged) {
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("server_accounts.json is damaged"), std::string::npos) << e.what();
     }
+}
+
+}  // namespace
+}  // namespace Velkor
+
+namespace Velkor {
+namespace {
+
+// A server sending faster than the main loop reads is left, not queued without end.
+TEST(HostileServer, AServerThatFloodsTheDeviceIsLeftWithTheReason) {
+    constexpr int kFlood = 20000;
+    FakeServer server([](FakeServer& s, const json& r) {
+        if (r.value("op", "") != "get") return s.Honest(r);
+        FakeAnswer flood{FakeAnswer::Kind::Text, std::vector<std::string>(kFlood, R"({"event":"value","sub":424242})")};
+        return flood;
+    });
+    TempDir dir;
+    engine::Application app;
+    RemoteCloudBackend cloud(app, server.url(), dir.path() / "accounts.json");
+    auto ready = cloud.CheckAndFixDependenciesAsync();
+    // Bounded waits, generous for a machine whose every core is busy.
+    const auto until = [&](const std::function<bool()>& done, bool tick) {
+        for (int i = 0; i < 12000 && !done(); ++i) {
+            if (tick) app.Tick(0.01f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    };
+    ASSERT_TRUE(until([&] { return ready.IsCompleted(); }, true)) << "no connection to the fake server in a minute";
+    auto read = cloud.database().GetValueAsync("user_data/v1/u/basic");
+    // The main loop does not run while the flood comes in: all of it waits in the queue.
+    ASSERT_TRUE(until([&] { return cloud.traffic().messagesReceived >= std::uint64_t(kFlood); }, false))
+        << "the flood did not arrive in a minute";
+    engine::LogCapture log;
+    ASSERT_TRUE(until([&] { return read.IsCompleted(); }, true)) << "the read did not end in a minute";
+    EXPECT_THROW(read.Result(), CloudError);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "sends faster than this device reads"));
+    cloud.Dispose();
 }
 
 }  // namespace
