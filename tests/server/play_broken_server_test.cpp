@@ -13,7 +13,7 @@ using velkor::testing::TempDir;
 
 // A whole match played against a store that refuses every save must not end as if it had been
 // kept: the exit says so in one line, and fails.
-TEST(PlaySaveFailure, AProfileStillUnsavedAtExitIsSaidAndTheExitFails) {
+TEST(PlayBrokenServer, AProfileStillUnsavedAtExitIsSaidAndTheExitFails) {
     FakeServer server([](FakeServer& s, const json& r) {
         if (r.value("op", "") != "set") return s.Honest(r);
         return FakeAnswer::Text(json({{"id", r["id"]}, {"ok", false}, {"error", {{"code", "denied"}, {"message", "read-only"}}}}).dump());
@@ -25,6 +25,20 @@ TEST(PlaySaveFailure, AProfileStillUnsavedAtExitIsSaidAndTheExitFails) {
     ASSERT_GT(server.Count("set"), 0) << "no save was attempted: " << out;
     EXPECT_EQ(code, 1) << out;
     EXPECT_NE(out.find("velkor play: the profile could not be saved: denied: read-only"), std::string::npos) << out;
+}
+
+// A counted run has no person to ask whether to play offline: it says how, in one line.
+TEST(PlayBrokenServer, AServerThatDoesNotAnswerIsSaidWithHowToPlayOffline) {
+    FakeServer server([](FakeServer&, const json&) { return FakeAnswer::Nothing(); });
+    TempDir dir;
+    auto [code, out] = RunVelkor("play --mode TeamSoccer --frames 3 --size 320x180 --server " + server.url() + " --data-dir " +
+                                     dir.path().string(),
+                                 "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find("velkor play: the server " + server.url() + " does not answer; `velkor play --offline` plays"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
 }  // namespace
