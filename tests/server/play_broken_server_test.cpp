@@ -11,6 +11,10 @@ using velkor::testing::FakeServer;
 using velkor::testing::RunVelkor;
 using velkor::testing::TempDir;
 
+// The program draws offscreen. Its GL and audio drivers leak a few blocks at exit from code they
+// have already unloaded, which LeakSanitizer can neither name nor suppress (as for tests/view).
+constexpr const char* kOffscreen = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0";
+
 // A whole match played against a store that refuses every save must not end as if it had been
 // kept: the exit says so in one line, and fails.
 TEST(PlayBrokenServer, AProfileStillUnsavedAtExitIsSaidAndTheExitFails) {
@@ -21,7 +25,7 @@ TEST(PlayBrokenServer, AProfileStillUnsavedAtExitIsSaidAndTheExitFails) {
     TempDir dir;
     auto [code, out] = RunVelkor("play --mode LastManStanding --seed 7 --autopilot --frames 3000 --size 320x180 --server " +
                                      server.url() + " --data-dir " + dir.path().string(),
-                                 "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+                                 kOffscreen);
     ASSERT_GT(server.Count("set"), 0) << "no save was attempted: " << out;
     EXPECT_EQ(code, 1) << out;
     EXPECT_NE(out.find("velkor play: the profile could not be saved: denied: read-only"), std::string::npos) << out;
@@ -33,7 +37,7 @@ TEST(PlayBrokenServer, AServerThatDoesNotAnswerIsSaidWithHowToPlayOffline) {
     TempDir dir;
     auto [code, out] = RunVelkor("play --mode TeamSoccer --frames 3 --size 320x180 --server " + server.url() + " --data-dir " +
                                      dir.path().string(),
-                                 "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+                                 kOffscreen);
     EXPECT_EQ(code, 1) << out;
     EXPECT_NE(out.find("velkor play: the server " + server.url() + " does not answer; `velkor play --offline` plays"),
               std::string::npos)
