@@ -26,10 +26,16 @@ std::shared_ptr<const AuthUser> UserFromJson(const nlohmann::json& j) {
     if (!j.is_object() || !j.contains("userId") || !j["userId"].is_string()) return nullptr;
     auto u = std::make_shared<AuthUser>();
     u->userId = j["userId"].get<std::string>();
-    u->displayName = j.value("displayName", "");
-    u->email = j.value("email", "");
-    u->photoUrl = j.value("photoUrl", "");
-    u->isAnonymous = j.value("isAnonymous", true);
+    // Optional members of another type read as missing: the record is outside data.
+    const auto text = [&j](const char* name) {
+        auto it = j.find(name);
+        return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    u->displayName = text("displayName");
+    u->email = text("email");
+    u->photoUrl = text("photoUrl");
+    const auto anonymous = j.find("isAnonymous");
+    u->isAnonymous = anonymous == j.end() || !anonymous->is_boolean() || anonymous->get<bool>();
     return u;
 }
 

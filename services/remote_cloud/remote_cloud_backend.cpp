@@ -39,6 +39,12 @@ std::int64_t NowMillis() {
         .count();
 }
 
+// A member that should be text; empty when it is missing or of another type.
+std::string TextMember(const json& object, const char* name) {
+    auto it = object.find(name);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 // Why an answer says a request failed, whatever shape its "error" has.
 std::string ErrorCode(const json& message) {
     auto it = message.find("error");
@@ -169,7 +175,7 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
         }
         auto u = std::make_shared<AuthUser>();
         u->userId = a["userId"].get<std::string>();
-        u->displayName = a.value("displayName", "");
+        u->displayName = TextMember(a, "displayName");
         user = std::move(u);
         token = a["token"].get<std::string>();
     }
@@ -390,7 +396,7 @@ public:
             throw CloudError("the server's sign-in answer holds no account");
         auto user = std::make_shared<AuthUser>();
         user->userId = r["userId"].get<std::string>();
-        user->displayName = r.value("displayName", "");
+        user->displayName = TextMember(r, "displayName");
         s_.user = user;
         s_.token = r["token"].get<std::string>();
         s_.SaveAccount();

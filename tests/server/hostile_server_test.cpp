@@ -265,3 +265,22 @@ TEST(HostileServer, AServerThatFloodsTheDeviceIsLeftWithTheReason) {
 
 }  // namespace
 }  // namespace Velkor
+
+namespace Velkor {
+namespace {
+
+// Optional members of another type read as missing, not as a failed start-up.
+TEST(HostileServer, ASignInAnswerWithANameThatIsNotTextStillSignsIn) {
+    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    TempDir dir;
+    FakeServer server([](FakeServer& s, const json& r) {
+        if (r.value("op", "") != "signIn") return s.Honest(r);
+        return FakeAnswer::Ok(r, {{"userId", "fake-user"}, {"token", "t"}, {"displayName", {{"deep", 42}}}});
+    });
+    GameRuntime device(Device(dir.path(), server.url()));
+    ASSERT_TRUE(device.RunStartUp()) << device.FailureReason();
+    EXPECT_EQ(UserManager::Instance()->CurrentUser()->userId, "fake-user");
+}
+
+}  // namespace
+}  // namespace Velkor

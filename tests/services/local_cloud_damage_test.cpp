@@ -75,6 +75,17 @@ TEST_F(LocalCloudDamage, ADamagedAccountRecordIsReportedNotReplaced) {
     }
 }
 
+// The account's optional members are outside data too: one of another type reads as missing.
+TEST_F(LocalCloudDamage, AnAccountRecordWithOddOptionalMembersStillSignsIn) {
+    { JsonTreeStore(file()).SetMeta("auth.current_user", R"({"userId":"u","displayName":5,"isAnonymous":"yes"})"); }
+    LocalCloudBackend cloud(file());
+    ASSERT_TRUE(cloud.isOpen()) << cloud.openError();
+    auto user = cloud.auth().SignInAnonymouslyAsync().Result();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->userId, "u");
+    EXPECT_EQ(user->displayName, "");
+}
+
 // Profile rows with no account row: signing in anew would orphan them.
 TEST_F(LocalCloudDamage, AStoreWithProfilesButNoAccountIsReportedNotGivenANewAccount) {
     { JsonTreeStore(file()).Set(DatabasePath::Parse("user_data/v1/u/basic"), nlohmann::json::parse(R"({"coins":5})")); }
