@@ -331,19 +331,24 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
             if (it == subscriptions.end()) return;
             const Subscription sub = it->second;  // the handler may unsubscribe itself
             if (!message["event"].is_string()) return;
-            if (message["event"] == "value") {
-                const json value = message.contains("value") ? message["value"] : json();
-                if (sub.changes)
-                    sub.changes({{"", value}});
-                else
-                    sub.handler(value);
-            } else if (message["event"] == "delta" && sub.changes && message.contains("changes") &&
-                       message["changes"].is_array()) {
-                std::vector<IRealtimeDatabase::Change> changes;
-                for (const auto& c : message["changes"])
-                    if (c.is_object() && c.contains("path") && c["path"].is_string())
-                        changes.push_back({c["path"].get<std::string>(), c.contains("value") ? c["value"] : json()});
-                sub.changes(changes);
+            // A handler that can't take what the server sent says so; the link goes on.
+            try {
+                if (message["event"] == "value") {
+                    const json value = message.contains("value") ? message["value"] : json();
+                    if (sub.changes)
+                        sub.changes({{"", value}});
+                    else
+                        sub.handler(value);
+                } else if (message["event"] == "delta" && sub.changes && message.contains("changes") &&
+                           message["changes"].is_array()) {
+                    std::vector<IRealtimeDatabase::Change> changes;
+                    for (const auto& c : message["changes"])
+                        if (c.is_object() && c.contains("path") && c["path"].is_string())
+                            changes.push_back({c["path"].get<std::string>(), c.contains("value") ? c["value"] : json()});
+                    sub.changes(changes);
+                }
+            } catch (const std::exception& e) {
+                engine::Log::Error("[RemoteCloudBackend:Receive] {0}: the server's data was refused: {1}", sub.path, e.what());
             }
             return;
         }

@@ -284,3 +284,44 @@ TEST(HostileServer, ASignInAnswerWithANameThatIsNotTextStillSignsIn) {
 
 }  // namespace
 }  // namespace Velkor
+
+namespace Velkor {
+namespace {
+
+// A subscriber that can't read what the server sent (as a record reader throws on a wrong type)
+// is told in the log; the link and the requests on it go on.
+TEST(HostileServer, ASubscriberThatRefusesTheServersDataLeavesTheLinkWorking) {
+    FakeServer server([](FakeServer& s, const json& r) {
+        if (r.value("op", "") != "subscribe") return s.Honest(r);
+        FakeAnswer answer = FakeAnswer::Ok(r, json::object());
+        answer.frames.push_back(json({{"event", "value"}, {"sub", r["sub"]}, {"value", "not a room"}}).dump());
+        return answer;
+    });
+    TempDir dir;
+    engine::Application app;
+    RemoteCloudBackend cloud(app, server.url(), dir.path() / "accounts.json");
+    const auto until = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 12000 && !done(); ++i) {
+            app.Tick(0.01f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    };
+    auto ready = cloud.CheckAndFixDependenciesAsync();
+    ASSERT_TRUE(until([&] { return ready.IsCompleted(); })) << "no connection to the fake server in a minute";
+    engine::LogCapture log;
+    int heard = 0;
+    cloud.database().SubscribeValueChanged("game_rooms/v5/teamsoccer/r", [&](const json& value) {
+        ++heard;
+        if (!value.is_object()) throw std::runtime_error("a room record must be an object");
+    });
+    ASSERT_TRUE(until([&] { return heard > 0; })) << "the subscription heard nothing in a minute";
+    auto read = cloud.database().GetValueAsync("user_data/v1/u/basic");
+    ASSERT_TRUE(until([&] { return read.IsCompleted(); })) << "the read did not end in a minute";
+    EXPECT_NO_THROW(read.Result());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "a room record must be an object"));
+    cloud.Dispose();
+}
+
+}  // namespace
+}  // namespace Velkor
