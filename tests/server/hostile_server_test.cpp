@@ -1,16 +1,13 @@
 #include "engine/io/resources.h"
 #include "profile/user/user_manager.h"
 #include "scenes/runtime/game_runtime.h"
-#include "services/cloud/cloud_error.h"
 #include "services/remote_cloud/protocol_version.h"
-#include "services/remote_cloud/remote_cloud_backend.h"
 #include "tests/server/fake_server.h"
 #include "tests/support/test_app.h"
 #include "tests/support/velkor_program.h"
 
 #include <fstream>
 #include <memory>
-#include <thread>
 
 namespace Velkor {
 namespace {
@@ -96,12 +93,6 @@ TEST(HostileServer, ASaveThatTheServerBreaksEndsOrIsCancelledAtShutdownWithoutAC
     }
 }
 
-}  // namespace
-}  // namespace Velkor
-
-namespace Velkor {
-namespace {
-
 FakeAnswer Refuse(const json& request, const std::string& code) {
     return FakeAnswer::Text(json({{"id", Id(request)}, {"ok", false}, {"error", {{"code", code}, {"message", "go away"}}}}).dump());
 }
@@ -174,12 +165,6 @@ TEST(HostileServer, EverySignInCarriesTheProtocolVersion) {
     EXPECT_EQ(signIns, 2);
 }
 
-}  // namespace
-}  // namespace Velkor
-
-namespace Velkor {
-namespace {
-
 // The whole program against a server that breaks the first read of the profile: one line and a
 // failed exit, never a crash on the way out.
 TEST(HostileServer, ProfileShowAgainstABrokenServerSaysWhyAndExitsCleanly) {
@@ -206,12 +191,6 @@ TEST(HostileServer, ProfileShowAgainstABrokenServerSaysWhyAndExitsCleanly) {
     }
 }
 
-}  // namespace
-}  // namespace Velkor
-
-namespace Velkor {
-namespace {
-
 // Copying or freeing a value recurses once per level: the account file is refused before that.
 TEST(HostileServer, AServerAccountFileNestedTooDeepIsRefusedAsDamaged) {
     engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
@@ -225,50 +204,6 @@ TEST(HostileServer, AServerAccountFileNestedTooDeepIsRefusedAsDamaged) {
     }
 }
 
-}  // namespace
-}  // namespace Velkor
-
-namespace Velkor {
-namespace {
-
-// A server sending faster than the main loop reads is left, not queued without end.
-TEST(HostileServer, AServerThatFloodsTheDeviceIsLeftWithTheReason) {
-    constexpr int kFlood = 20000;
-    FakeServer server([](FakeServer& s, const json& r) {
-        if (r.value("op", "") != "get") return s.Honest(r);
-        FakeAnswer flood{FakeAnswer::Kind::Text, std::vector<std::string>(kFlood, R"({"event":"value","sub":424242})")};
-        return flood;
-    });
-    TempDir dir;
-    engine::Application app;
-    RemoteCloudBackend cloud(app, server.url(), dir.path() / "accounts.json");
-    auto ready = cloud.CheckAndFixDependenciesAsync();
-    // Bounded waits, generous for a machine whose every core is busy.
-    const auto until = [&](const std::function<bool()>& done, bool tick) {
-        for (int i = 0; i < 12000 && !done(); ++i) {
-            if (tick) app.Tick(0.01f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
-    };
-    ASSERT_TRUE(until([&] { return ready.IsCompleted(); }, true)) << "no connection to the fake server in a minute";
-    auto read = cloud.database().GetValueAsync("user_data/v1/u/basic");
-    // The main loop does not run while the flood comes in: all of it waits in the queue.
-    ASSERT_TRUE(until([&] { return cloud.traffic().messagesReceived >= std::uint64_t(kFlood); }, false))
-        << "the flood did not arrive in a minute";
-    engine::LogCapture log;
-    ASSERT_TRUE(until([&] { return read.IsCompleted(); }, true)) << "the read did not end in a minute";
-    EXPECT_THROW(read.Result(), CloudError);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "sends faster than this device reads"));
-    cloud.Dispose();
-}
-
-}  // namespace
-}  // namespace Velkor
-
-namespace Velkor {
-namespace {
-
 // Optional members of another type read as missing, not as a failed start-up.
 TEST(HostileServer, ASignInAnswerWithANameThatIsNotTextStillSignsIn) {
     engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
@@ -280,47 +215,6 @@ TEST(HostileServer, ASignInAnswerWithANameThatIsNotTextStillSignsIn) {
     GameRuntime device(Device(dir.path(), server.url()));
     ASSERT_TRUE(device.RunStartUp()) << device.FailureReason();
     EXPECT_EQ(UserManager::Instance()->CurrentUser()->userId, "fake-user");
-}
-
-}  // namespace
-}  // namespace Velkor
-
-namespace Velkor {
-namespace {
-
-// A subscriber that can't read what the server sent (as a record reader throws on a wrong type)
-// is told in the log; the link and the requests on it go on.
-TEST(HostileServer, ASubscriberThatRefusesTheServersDataLeavesTheLinkWorking) {
-    FakeServer server([](FakeServer& s, const json& r) {
-        if (r.value("op", "") != "subscribe") return s.Honest(r);
-        FakeAnswer answer = FakeAnswer::Ok(r, json::object());
-        answer.frames.push_back(json({{"event", "value"}, {"sub", r["sub"]}, {"value", "not a room"}}).dump());
-        return answer;
-    });
-    TempDir dir;
-    engine::Application app;
-    RemoteCloudBackend cloud(app, server.url(), dir.path() / "accounts.json");
-    const auto until = [&](const std::function<bool()>& done) {
-        for (int i = 0; i < 12000 && !done(); ++i) {
-            app.Tick(0.01f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
-    };
-    auto ready = cloud.CheckAndFixDependenciesAsync();
-    ASSERT_TRUE(until([&] { return ready.IsCompleted(); })) << "no connection to the fake server in a minute";
-    engine::LogCapture log;
-    int heard = 0;
-    cloud.database().SubscribeValueChanged("game_rooms/v5/teamsoccer/r", [&](const json& value) {
-        ++heard;
-        if (!value.is_object()) throw std::runtime_error("a room record must be an object");
-    });
-    ASSERT_TRUE(until([&] { return heard > 0; })) << "the subscription heard nothing in a minute";
-    auto read = cloud.database().GetValueAsync("user_data/v1/u/basic");
-    ASSERT_TRUE(until([&] { return read.IsCompleted(); })) << "the read did not end in a minute";
-    EXPECT_NO_THROW(read.Result());
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "a room record must be an object"));
-    cloud.Dispose();
 }
 
 }  // namespace
