@@ -25,10 +25,16 @@ void Preferences::Open(const std::filesystem::path& file) {
     openNotice_.clear();
     *values_ = nlohmann::json::object();
     RemoveStaleTemporaries(file);
-    auto text = ReadFile(file);
-    if (!text) return;
     std::string why;
-    auto parsed = ParseBoundedJson(*text, kMaxJsonDepth, &why);
+    nlohmann::json parsed(nlohmann::json::value_t::discarded);
+    std::error_code sizeError;
+    if (const auto size = std::filesystem::file_size(file, sizeError); !sizeError && size > kMaxFileBytes) {
+        why = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";  // not read at all
+    } else {
+        auto text = ReadFile(file);
+        if (!text) return;
+        parsed = ParseBoundedJson(*text, kMaxJsonDepth, &why);
+    }
     if (parsed.is_discarded() || !parsed.is_object()) {
         // Earlier damaged copies are kept: the first free of FILE.corrupt, FILE.corrupt.1, ...
         std::filesystem::path kept = file.string() + ".corrupt";

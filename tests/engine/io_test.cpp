@@ -47,8 +47,9 @@ TEST(Preferences, EveryDamagedFileIsKeptAsANumberedCopyAndTheMoveIsSaid) {
     TempDir dir;
     const auto file = dir.path() / "preferences.json";
     const std::string deep = std::string(300000, '[') + std::string(300000, ']');
-    const std::vector<std::string> damaged = {"{ not json", "[1, 2]", deep};
-    const std::vector<std::string> kept = {".corrupt", ".corrupt.1", ".corrupt.2"};
+    const std::string huge = "{\"a\": \"" + std::string(engine::Preferences::kMaxFileBytes, 'x') + "\"}";
+    const std::vector<std::string> damaged = {"{ not json", "[1, 2]", deep, huge};
+    const std::vector<std::string> kept = {".corrupt", ".corrupt.1", ".corrupt.2", ".corrupt.3"};
     for (std::size_t i = 0; i < damaged.size(); ++i) {
         SCOPED_TRACE(kept[i]);
         std::ofstream(file) << damaged[i];
