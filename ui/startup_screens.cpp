@@ -3,6 +3,7 @@
 #include "ui/dialogs/escape_key.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/name_input_dialog.h"
+#include "ui/dialogs/save_failure_notice.h"
 #include "ui/dialogs/settings_ui.h"
 #include "ui/kit/layered_object.h"
 #include "ui/result/reward_ui.h"
@@ -20,6 +21,7 @@ void AttachStartUpScreens(engine::GameObject& bootstrapObject, LoadingUI* loadin
     AddLayeredObject<RewardUI>(dialogs, "RewardUI", kDialogLayerOrder + 1, true);
     AddLayeredObject<NameInputDialog>(dialogs, "NameInputDialog", kDialogLayerOrder + 2, true);
     AddLayeredObject<MessageBox>(dialogs, "MessageBox", kDialogLayerOrder + 3, true);
+    dialogs->AddComponent<SaveFailureNotice>();
 }
 
 }  // namespace Velkor

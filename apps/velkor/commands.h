@@ -61,6 +61,7 @@ struct PlayOptions {
     bool stats = false;
     std::string dataDir;
     std::string serverUrl;  // keep the account on this server; empty: the stored choice or none
+    bool offline = false;   // this device's own store, whatever server is named or stored
 };
 
 struct BotOptions {

@@ -117,6 +117,7 @@ int main(int argc, char** argv) {
     playCommand->add_flag("--stats", play.stats, "Print one JSON line of frame figures at exit");
     playCommand->add_option("--data-dir", play.dataDir, "Data directory to use (default: yours; with --frames a fresh temporary one)");
     playCommand->add_option("--server", play.serverUrl, "Keep the account and profile on this server (ws://HOST:PORT)");
+    playCommand->add_flag("--offline", play.offline, "Play on this device's own store, whatever server is chosen");
 
     Velkor::BotOptions bot;
     auto* botCommand = app.add_subcommand("bot", "Devices that play online matches on a server by themselves (load runs).");

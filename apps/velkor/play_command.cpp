@@ -6,6 +6,7 @@
 #include "engine/debug/dev_overlay.h"
 #include "engine/input/input_devices.h"
 #include "engine/input/input_recording.h"
+#include "engine/io/directory_lock.h"
 #include "engine/io/files.h"
 #include "engine/io/preferences.h"
 #include "engine/log/log.h"
@@ -25,12 +26,14 @@
 #include "services/device/review.h"
 #include "services/device/vibrator.h"
 #include "ui/dialogs/escape_key.h"
+#include "ui/dialogs/message_box.h"
 #include "ui/kit/screen_hooks.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -47,6 +50,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The data directories of counted runs, in the system's temporary directory.
+constexpr const char* kTemporaryDirPrefix = "velkor-play-";
+
+// Frames (of 20 ms) the last save at exit may take: past a server's request time-out.
+constexpr int kLastSaveFrames = 500;
+
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
@@ -60,6 +69,16 @@ bool ParseSeed(const std::string& text, std::uint64_t& seed) {
         return false;
     seed = std::stoull(text);
     return true;
+}
+
+// A recorded window size is held to what a live window may be: a replay is outside data, and the
+// driver is not asked for a frame of a hundred million pixels.
+glm::vec2 HeldToWindowLimits(glm::vec2 size) {
+    const auto side = [](float v) {
+        constexpr auto lo = float(engine::Window::kMinSide), hi = float(engine::Window::kMaxSide);
+        return std::isfinite(v) ? std::clamp(v, lo, hi) : lo;
+    };
+    return {side(size.x), side(size.y)};
 }
 
 std::string Meta(const engine::InputRecording& r, const std::string& key) {
@@ -94,12 +113,17 @@ PlaySetup ReadSetup(PlayOptions options) {
         options.autopilot = Meta(*setup.replay, "autopilot") == "1";
         options.size = Meta(*setup.replay, "width") + "x" + Meta(*setup.replay, "height");
     }
+    // What a recording names wrongly is said as the recording's fault, not a flag's.
+    const auto recorded = [&](const std::string& what) {
+        return setup.replay ? "can't replay " + options.replayInput + ": " + what : what;
+    };
     {
         const auto x = options.size.find('x');
         std::uint64_t width = 0, height = 0;
         if (x == std::string::npos || !ParseSeed(options.size.substr(0, x), width) || !ParseSeed(options.size.substr(x + 1), height) ||
-            width < 64 || height < 64 || width > 8192 || height > 8192)
-            throw UsageError(setup.replay ? "can't replay " + options.replayInput + ": it names no window size"
+            width < std::uint64_t(engine::Window::kMinSide) || height < std::uint64_t(engine::Window::kMinSide) ||
+            width > std::uint64_t(engine::Window::kMaxSide) || height > std::uint64_t(engine::Window::kMaxSide))
+            throw UsageError(setup.replay ? "can't replay " + options.replayInput + ": it names no window size of 64 to 8192"
                                           : "--size must be WIDTHxHEIGHT, each 64 to 8192");
         setup.size = {int(width), int(height)};
     }
@@ -107,20 +131,23 @@ PlaySetup ReadSetup(PlayOptions options) {
         setup.sim.mode = GameMode::None;  // the whole game, from the title screen
     } else {
         auto mode = engine::TryParseEnum<GameMode>(options.mode);
-        if (!mode || *mode == GameMode::None || *mode == GameMode::Max) throw UsageError("unknown mode \"" + options.mode + "\"");
+        if (!mode || *mode == GameMode::None || *mode == GameMode::Max) throw UsageError(recorded("unknown mode \"" + options.mode + "\""));
         setup.sim.mode = *mode;
     }
     if (!options.character.empty()) {
         auto c = engine::TryParseEnum<CharacterId>(options.character);
-        if (!c || *c == CharacterId::None) throw UsageError("unknown character \"" + options.character + "\"");
+        if (!c || *c == CharacterId::None) throw UsageError(recorded("unknown character \"" + options.character + "\""));
         setup.sim.character = *c;
     }
-    if (!options.seed.empty() && !ParseSeed(options.seed, setup.sim.seed)) throw UsageError("--seed must be a whole number");
+    if (!options.seed.empty() && !ParseSeed(options.seed, setup.sim.seed))
+        throw UsageError(setup.replay ? recorded("its seed \"" + options.seed + "\" is not a whole number") : "--seed must be a whole number");
     if (options.seed.empty()) setup.sim.seed = std::random_device{}();
     if (options.frames < 0) throw UsageError("--frames must not be negative");
     if (!options.inputType.empty()) {
         auto t = engine::TryParseEnum<InputType>(options.inputType);
-        if (!t) throw UsageError("--input must be Mouse or VirtualJoystick");
+        if (!t)
+            throw UsageError(setup.replay ? recorded("its input \"" + options.inputType + "\" is neither Mouse nor VirtualJoystick")
+                                          : "--input must be Mouse or VirtualJoystick");
         setup.inputType = *t;
     } else {
         setup.inputType = engine::Preferences::Shared().GetInt("InputType", 0) == 1 ? InputType::VirtualJoystick : InputType::Mouse;
@@ -130,9 +157,29 @@ PlaySetup ReadSetup(PlayOptions options) {
     return setup;
 }
 
-}  // namespace
+// Ends a run whose server does not answer, when the person chose to play offline instead.
+struct PlayOfflineInstead {};
 
-int RunPlay(const PlayOptions& options) {
+// The server does not answer: the title screen asks whether to play on this device's own store.
+bool AskToPlayOffline(PlaySession& session, engine::Window& window, engine::InputDevices& input, engine::Application& app,
+                      const std::string& reason) {
+    auto* box = MessageBox::Instance();
+    if (!box) return false;
+    auto answer = box->Show({reason + ".\nPlay offline on this device, or quit?", "Play offline", "Quit"});
+    auto last = Clock::now();
+    while (!answer.IsCompleted() && !session.quitRequested()) {
+        const auto start = Clock::now();
+        auto events = input.Poll(window.pixelScale(), glm::vec2(window.drawableWidth(), window.drawableHeight()));
+        const float dt = std::clamp(std::chrono::duration<float>(start - last).count(), 1.0f / 240.0f, 0.1f);
+        last = start;
+        session.Frame(dt, events, [&app](float d) { app.Tick(d); });
+        window.Present();
+        std::this_thread::sleep_for(std::chrono::milliseconds(7));
+    }
+    return answer.IsCompleted() && !answer.IsFaulted() && answer.Result();
+}
+
+int PlayOnce(const PlayOptions& options, bool& playOffline) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Off);
     PlaySetup setup;
     try {
@@ -191,7 +238,9 @@ int RunPlay(const PlayOptions& options) {
     std::vector<int> drawCalls;
     try {
         if (temporary) {
-            std::string templ = (fs::temp_directory_path() / "velkor-play-XXXXXX").string();
+            // Those of counted runs that were killed before they could tidy up.
+            engine::DirectoryLock::RemoveAbandoned(fs::temp_directory_path(), kTemporaryDirPrefix);
+            std::string templ = (fs::temp_directory_path() / (std::string(kTemporaryDirPrefix) + "XXXXXX")).string();
             if (!::mkdtemp(templ.data())) throw std::runtime_error("can't create a temporary data directory");
             dataDir = templ;
         }
@@ -202,6 +251,7 @@ int RunPlay(const PlayOptions& options) {
         // its room record repeats byte for byte.
         if (counted) runtimeOptions.newAccountId = "pilot";
         runtimeOptions.serverUrl = options.serverUrl;
+        runtimeOptions.offline = options.offline;
         GameRuntime runtime(runtimeOptions);
 
         std::unique_ptr<engine::InputRecorder> recorder;
@@ -263,8 +313,17 @@ int RunPlay(const PlayOptions& options) {
         };
         const auto sceneToken = app.scenes().activeSceneChanged.Subscribe([&](engine::Scene, engine::Scene next) { music(next.name); });
         // The title screen shows while the game starts up.
-        if (!runtime.RunStartUp()) throw std::runtime_error(runtime.FailureReason());
+        if (!runtime.RunStartUp()) {
+            if (!runtime.ServerDoesNotAnswer()) throw std::runtime_error(runtime.FailureReason());
+            if (!counted && AskToPlayOffline(session, *window, input, app, runtime.FailureReason())) throw PlayOfflineInstead{};
+            throw std::runtime_error(runtime.FailureReason() + "; `velkor play --offline` plays on this device's own store");
+        }
 
+        // A damaged settings file was set aside: said once here, and in the game.
+        if (const auto& notice = runtime.preferencesNotice(); !notice.empty()) {
+            std::fprintf(stderr, "velkor play: %s\n", notice.c_str());
+            if (auto* box = MessageBox::Instance()) box->Show({"Your settings were damaged and start afresh.\n" + notice, "OK"});
+        }
         // With a server, the menu's play buttons find online rooms for the modes played online.
         if (whole && !runtime.serverUrl().empty())
             SetDefaultMatchContext([](GameMode m) {
@@ -299,6 +358,8 @@ int RunPlay(const PlayOptions& options) {
             if (setup.replay) {
                 events = setup.replay->frames[frame].events;
                 dt = setup.replay->frames[frame].deltaTime;
+                for (auto& e : events)
+                    if (e.type == engine::InputEvent::Type::WindowResized) e.position = HeldToWindowLimits(e.position);
             } else {
                 events = input.Poll(window->pixelScale(), glm::vec2(window->drawableWidth(), window->drawableHeight()));
                 for (auto& e : events)
@@ -352,16 +413,30 @@ int RunPlay(const PlayOptions& options) {
             }
         }
         app.scenes().activeSceneChanged.Unsubscribe(sceneToken);
-        // The profile's last save goes out before the program does.
+        // The profile's last save goes out before the program does; one that still does not reach
+        // the store is tried once more, and said (below) when that fails too.
         runtime.RunUntil([] { return false; }, MatchSimulator::kFrameTime, 3);
+        std::optional<std::string> unsaved;
+        if (auto* users = UserManager::Instance(); users && users->saveFailure()) {
+            auto last = users->SaveUserDataAsync();
+            runtime.RunUntil([&] { return last.IsCompleted(); }, MatchSimulator::kFrameTime, kLastSaveFrames);
+            if (!last.IsCompleted() || !last.Result()) unsaved = users->saveFailure().value_or("the store did not answer");
+        }
         if (recorder && !recorder->Flush()) throw std::runtime_error("can't write " + options.recordInput);
         if (!options.roomRecord.empty()) {
             auto* arbiter = GameArbiter::Instance();
             auto room = arbiter ? arbiter->LastUpdatedGameRoomData() : nullptr;
-            if (!room || !engine::WriteFileAtomically(options.roomRecord, ToJsonText(*room)))
-                throw std::runtime_error("can't write " + options.roomRecord);
+            if (!room) throw std::runtime_error("no match was played, so there is no room record to write to " + options.roomRecord);
+            std::string why;
+            if (!engine::WriteFileAtomically(options.roomRecord, ToJsonText(*room), &why))
+                throw std::runtime_error("can't write " + options.roomRecord + ": " + why);
         }
-        if (haveShot && !engine::WritePng(options.screenshot, shot)) throw std::runtime_error("can't write " + options.screenshot);
+        std::string shotError;
+        if (haveShot && !engine::WritePng(options.screenshot, shot, &shotError))
+            throw std::runtime_error("can't write " + options.screenshot + ": " + shotError);
+        if (unsaved) throw std::runtime_error("the profile could not be saved: " + *unsaved);
+    } catch (const PlayOfflineInstead&) {
+        playOffline = true;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velkor play: %s\n", e.what());
         code = 1;
@@ -386,6 +461,17 @@ int RunPlay(const PlayOptions& options) {
         std::printf("%s\n", line.dump().c_str());
     }
     return code;
+}
+
+}  // namespace
+
+int RunPlay(const PlayOptions& options) {
+    bool playOffline = false;
+    const int code = PlayOnce(options, playOffline);
+    if (!playOffline) return code;
+    PlayOptions offline = options;
+    offline.offline = true;
+    return PlayOnce(offline, playOffline);
 }
 
 }  // namespace Velkor

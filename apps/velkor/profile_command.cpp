@@ -35,6 +35,7 @@ int RunProfile(const ProfileOptions& options) {
         runtimeOptions.dataDir = dir;
         runtimeOptions.serverUrl = options.serverUrl;
         GameRuntime runtime(runtimeOptions);
+        if (!runtime.preferencesNotice().empty()) std::fprintf(stderr, "velkor profile: %s\n", runtime.preferencesNotice().c_str());
         if (!runtime.RunStartUp()) {
             std::fprintf(stderr, "velkor profile: %s\n", runtime.FailureReason().c_str());
             return 1;

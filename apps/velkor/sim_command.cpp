@@ -142,6 +142,7 @@ int RunSim(const SimOptions& options) {
         runtimeOptions.dataDir = dataDir;
         if (temporary) runtimeOptions.newAccountId = "simulated-pilot";
         GameRuntime runtime(runtimeOptions);
+        if (!runtime.preferencesNotice().empty()) std::fprintf(stderr, "velkor sim: %s\n", runtime.preferencesNotice().c_str());
         if (!runtime.RunStartUp()) throw std::runtime_error(runtime.FailureReason());
         if (sim.recordDir) PrepareRecordDir(*sim.recordDir);
         MatchSimulator simulator(runtime, sim);

@@ -5,6 +5,7 @@
 #include "engine/time/time.h"
 #include "services/cloud/json_tree.h"
 #include "services/firebase/firebase_manager.h"
+#include "services/remote_cloud/protocol_version.h"
 #include "services/remote_cloud/server_link.h"
 
 #include <algorithm>
@@ -63,6 +64,13 @@ engine::Task<std::shared_ptr<GameRoomData>> GameArbiterNetwork::FindWaitingGameR
         if (!answer.is_object() || !answer.contains("path") || !answer["path"].is_string() || !answer.contains("room") ||
             !answer["room"].is_object())
             throw std::runtime_error("the server's matchmaking answer holds no room");
+        if (answer.contains("schema") && answer["schema"] != kRoomSchema) {
+            roomLost_ = kUpdateTheGameMessage;
+            const json& schema = answer["schema"];
+            throw std::runtime_error("the server's rooms are of version " + (schema.is_number_integer() ? schema.dump() : "unknown") +
+                                     ", this game's of " +
+                                     std::to_string(kRoomSchema) + ": " + kUpdateTheGameMessage);
+        }
         Track(answer["path"].get<std::string>(), answer["room"]);
         co_return lastUpdatedGameRoomData;
     } catch (const std::exception& e) {

@@ -19,6 +19,9 @@ namespace Velkor {
 class GameArbiterNetwork : public GameArbiter {
 public:
     static constexpr const char* version = "v5";
+    // The room record's version (the "v5" above). A matchmaking answer naming another is from a
+    // server this game can't follow; one naming none is from an older server, and is taken.
+    static constexpr int kRoomSchema = 5;
     // Where the rooms of a mode live: "game_rooms/<version>/<mode in lower case>".
     static std::string RoomsPath(GameMode mode);
 

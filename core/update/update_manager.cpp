@@ -4,6 +4,7 @@
 #include "core/util/application_info.h"
 #include "engine/log/log.h"
 #include "engine/task/scheduler.h"
+#include "engine/util/bounded_json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -37,7 +38,7 @@ std::optional<Version> ReadVersionMember(const nlohmann::json& platform, const c
 
 RemoteVersions ReadVersionsAnswer(std::string_view body, std::string_view platform) {
     RemoteVersions versions;
-    const auto json = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+    const auto json = engine::ParseBoundedJson(body);
     if (!json.is_object()) return versions;
     auto it = json.find(platform);
     if (it == json.end() || !it->is_object()) return versions;

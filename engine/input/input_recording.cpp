@@ -1,5 +1,7 @@
 #include "engine/input/input_recording.h"
 
+#include "engine/util/bounded_json.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
@@ -98,7 +100,7 @@ std::optional<InputEvent> FromJson(const nlohmann::json& j) {
 std::string InputEventToJson(const InputEvent& e) { return ToJson(e).dump(); }
 
 std::optional<InputEvent> InputEventFromJson(const std::string& text) {
-    const auto j = nlohmann::json::parse(text, nullptr, false);
+    const auto j = ParseBoundedJson(text);
     try {
         return FromJson(j);
     } catch (const nlohmann::json::exception&) {
@@ -153,6 +155,21 @@ bool InputRecorder::Flush() {
 }
 
 std::optional<InputRecording> ReadInputRecording(const std::filesystem::path& path, std::string& error) {
+    // Checked before opening: a pipe would block the open, a device or a directory read for ever.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || status.type() == std::filesystem::file_type::not_found) {
+        error = "can't read the input recording " + path.string() + ": it does not exist";
+        return std::nullopt;
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        error = path.string() + " is not a regular file";
+        return std::nullopt;
+    }
+    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxRecordingBytes) {
+        error = path.string() + " is larger than a recording may be (" + std::to_string(kMaxRecordingBytes >> 20) + " MiB)";
+        return std::nullopt;
+    }
     std::ifstream in(path);
     if (!in) {
         error = "can't read the input recording " + path.string();
@@ -165,7 +182,7 @@ std::optional<InputRecording> ReadInputRecording(const std::filesystem::path& pa
     while (std::getline(in, line)) {
         ++number;
         const bool last = in.peek() == std::char_traits<char>::eof();
-        const auto j = nlohmann::json::parse(line, nullptr, false);
+        const auto j = ParseBoundedJson(line);
         auto bad = [&](const std::string& why) {
             error = path.string() + " line " + std::to_string(number) + ": " + why;
             return std::nullopt;

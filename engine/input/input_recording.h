@@ -2,6 +2,7 @@
 
 #include "engine/input/input_event.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -45,8 +46,11 @@ private:
     bool failed_ = false;
 };
 
-// Reads a recording; a last line cut short (the recorder died mid-write) ends it quietly. Anything
-// else malformed gives none, with `error` naming the line.
+// The largest recording read: hours of play, far below what would exhaust memory.
+inline constexpr std::uintmax_t kMaxRecordingBytes = std::uintmax_t{256} << 20;
+
+// Reads a recording, which must be a regular file; a last line cut short (the recorder died
+// mid-write) ends it quietly. Anything else malformed gives none, with `error` naming the line.
 std::optional<InputRecording> ReadInputRecording(const std::filesystem::path& path, std::string& error);
 
 // The JSON form of one event, shared by the recorder and the reader.

@@ -1,5 +1,7 @@
 #include "engine/io/directory_lock.h"
 
+#include "engine/log/log.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -30,6 +32,29 @@ DirectoryLock::DirectoryLock(const std::filesystem::path& dir) {
 
 DirectoryLock::~DirectoryLock() {
     if (fd_ >= 0) ::close(fd_);
+}
+
+int DirectoryLock::RemoveAbandoned(const std::filesystem::path& parent, const std::string& prefix) {
+    namespace fs = std::filesystem;
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->path().filename().string().rfind(prefix, 0) != 0 || it->is_symlink(typeError) || !it->is_directory(typeError))
+            continue;
+        if (!fs::is_regular_file(fs::symlink_status(it->path() / kFileName, typeError))) continue;
+        try {
+            DirectoryLock probe(it->path());  // taken: nobody holds it any more
+        } catch (const std::runtime_error&) {
+            continue;
+        }
+        std::error_code removeError;
+        if (fs::remove_all(it->path(), removeError) > 0 && !removeError) {
+            Log::Info("[DirectoryLock:RemoveAbandoned] removed {0}, left by a program that did not finish", it->path().string());
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace engine {
 
@@ -16,6 +17,11 @@ public:
     DirectoryLock& operator=(const DirectoryLock&) = delete;
 
     static constexpr const char* kFileName = "velkor.lock";
+
+    // Removes the directories in `parent` named `prefix`... that a program locked and left behind
+    // when it died: one with our lock file that nobody holds. One without the lock file yet (a
+    // program about to take it) and links are left alone. Answers how many went.
+    static int RemoveAbandoned(const std::filesystem::path& parent, const std::string& prefix);
 
 private:
     int fd_ = -1;

@@ -10,8 +10,13 @@ namespace engine {
 // Writes `contents` so that a crash at any moment leaves either the old file or the new one:
 // a temporary beside it, flushed to disk, then renamed over it. False (and an error line) on failure.
 // The temporary is a new file of its own: a link or a file already there under a like name is never
-// followed or truncated, and a link at `path` is replaced, not written through.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents);
+// followed or truncated, and a link at `path` is replaced, not written through. Anything else already
+// at `path` that is not a regular file (a device, a directory, a pipe) is refused, never replaced.
+// `why`, when given, says what went wrong in a few words.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents, std::string* why = nullptr);
+// Removes the temporaries a write of `path` left behind when its program was killed mid-write
+// (regular files named as WriteFileAtomically names them). For a file only one program writes.
+void RemoveStaleTemporaries(const std::filesystem::path& path);
 // Whether a new file can be made in `dir` (tried with a throwaway file of its own).
 bool CanCreateFilesIn(const std::filesystem::path& dir);
 std::optional<std::string> ReadFile(const std::filesystem::path& path);

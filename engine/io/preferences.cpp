@@ -3,6 +3,7 @@
 #include "engine/io/files.h"
 #include "engine/log/log.h"
 #include "engine/loop/app_local.h"
+#include "engine/util/bounded_json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,14 +22,30 @@ Preferences& Preferences::Shared() {
 
 void Preferences::Open(const std::filesystem::path& file) {
     file_ = file;
+    openNotice_.clear();
     *values_ = nlohmann::json::object();
-    auto text = ReadFile(file);
-    if (!text) return;
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    RemoveStaleTemporaries(file);
+    std::string why;
+    nlohmann::json parsed(nlohmann::json::value_t::discarded);
+    std::error_code sizeError;
+    if (const auto size = std::filesystem::file_size(file, sizeError); !sizeError && size > kMaxFileBytes) {
+        why = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";  // not read at all
+    } else {
+        auto text = ReadFile(file);
+        if (!text) return;
+        parsed = ParseBoundedJson(*text, kMaxJsonDepth, &why);
+    }
     if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::Error("[Preferences:Open] {0} is corrupt; kept as {0}.corrupt and starting empty.", file.string());
+        // Earlier damaged copies are kept: the first free of FILE.corrupt, FILE.corrupt.1, ...
+        std::filesystem::path kept = file.string() + ".corrupt";
         std::error_code ec;
-        std::filesystem::rename(file, file.string() + ".corrupt", ec);
+        for (int n = 1; std::filesystem::symlink_status(kept, ec).type() != std::filesystem::file_type::not_found && n < 1000; ++n)
+            kept = file.string() + ".corrupt." + std::to_string(n);
+        std::filesystem::rename(file, kept, ec);
+        openNotice_ = ec ? file.string() + " is damaged (" + (why.empty() ? "not a JSON object" : why) + "); the settings start empty"
+                         : file.string() + " was damaged (" + (why.empty() ? "not a JSON object" : why) + "): kept as " +
+                               kept.string() + ", and the settings start empty";
+        Log::Error("[Preferences:Open] {0}", openNotice_);
         return;
     }
     *values_ = std::move(parsed);

@@ -2,6 +2,7 @@
 
 #include "engine/io/files.h"
 #include "engine/log/log.h"
+#include "engine/util/bounded_json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -51,9 +52,9 @@ std::optional<Asset> ReadAsset(const fs::path& file, std::string& why) {
         why = file.string() + " can't be read.";
         return std::nullopt;
     }
-    auto json = nlohmann::json::parse(*text, nullptr, false);
+    auto json = ParseBoundedJson(*text);
     if (json.is_discarded()) {
-        why = file.string() + " is not valid JSON.";
+        why = file.string() + " is not valid JSON (or nests too deep).";
         return std::nullopt;
     }
     return Asset{file.stem().string(), std::make_shared<const nlohmann::json>(std::move(json))};

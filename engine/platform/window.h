@@ -18,6 +18,10 @@ struct WindowOptions {
 // display at all, which is how tests and screenshots run on a machine without one.
 class Window {
 public:
+    // The smallest and largest side a window may have, in pixels.
+    static constexpr int kMinSide = 64;
+    static constexpr int kMaxSide = 8192;
+
     // Null, with `error` in one line, when there is no display or no usable GL.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
     ~Window();

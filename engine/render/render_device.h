@@ -50,7 +50,7 @@ struct Image {
 };
 
 // Writes `image` as a PNG; false (and nothing left half-written) when it can't.
-bool WritePng(const std::string& path, const Image& image);
+bool WritePng(const std::string& path, const Image& image, std::string* why = nullptr);
 
 // The one door to the graphics API. Draws are queued between BeginFrame and EndFrame, then sorted
 // and batched there: what repeats (one mesh, one material) is one instanced draw call.

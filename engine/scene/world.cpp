@@ -183,6 +183,7 @@ void World::DestroyScene() {
 }
 
 void World::DestroyAll() {
+    destroyingAll.Invoke();
     for (GameObject* root : Roots()) Destroy(root);
     FlushDestroyed();
     // Anything created by OnDestroy hooks during shutdown goes too.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/game_object.h"
+#include "engine/util/event.h"
 
 #include <memory>
 #include <vector>
@@ -26,6 +27,9 @@ public:
     // Destroys every object whose root is not marked to survive scene changes.
     void DestroyScene();
     void DestroyAll();
+    // Raised as DestroyAll begins, while every object still lives: whatever outside work they may
+    // await (a server's answer) is ended here, so nothing resumes into an object that went.
+    Event<> destroyingAll;
 
     void RunPendingStarts();
     void FixedUpdateAll();

@@ -71,7 +71,10 @@ void FindingBehaviour::OnUpdate() {
         findingRoomTask = {};
         if (!leaving_) {
             leaving_ = true;
-            if (auto* bootstrap = Bootstrap::Instance()) bootstrap->LoadScene("NewMainMenu", "");
+            // Why no room was found, when the arbiter knows (a server too new for this game).
+            auto* arbiter = GameArbiter::Instance();
+            const std::string why = arbiter ? arbiter->RoomLostReason() : std::string();
+            if (auto* bootstrap = Bootstrap::Instance()) bootstrap->LoadScene("NewMainMenu", why);
         }
         return;
     }

@@ -11,6 +11,7 @@
 #include "scenes/menus/menu_scenes.h"
 #include "scenes/presentation/presentation.h"
 #include "scenes/runtime/next_match_context.h"
+#include "scenes/runtime/shipped_assets.h"
 #include "scenes/startup/bootstrap_object.h"
 #include "scenes/startup/manager_table.h"
 #include "scenes/tutorial/tutorial_scene.h"
@@ -74,9 +75,10 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
     if (!cloud_->openError().empty()) throw std::runtime_error(cloud_->openError());
     EnsureDirectory(paths_.configDir);
     engine::Preferences::Shared().Open(paths_.configDir / "preferences.json");
+    preferencesNotice_ = engine::Preferences::Shared().openNotice();
     analyticsLog_ = JsonlAnalyticsLog::Install(paths_.dataDir / "analytics.jsonl");
     if (!options.newAccountId.empty()) cloud_->SetNewAccountId(options.newAccountId);
-    serverUrl_ = ChosenCloudServer(options.serverUrl);
+    serverUrl_ = options.offline ? std::string() : ChosenCloudServer(options.serverUrl);
     if (!serverUrl_.empty()) {
         auto remote = std::make_shared<RemoteCloudBackend>(app_, serverUrl_, paths_.dataDir / "server_accounts.json");
         if (!remote->openError().empty()) throw std::runtime_error(remote->openError());
@@ -90,7 +92,8 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
 
 GameRuntime::~GameRuntime() {
     engine::Application::Scope scope(app_);
-    // Managers go first (they still report), then the outlets and the store they used.
+    // Managers go first (they still report; the world's end first fails what waits on the
+    // server), then the outlets and the store they used.
     app_.world().DestroyAll();
     if (remoteCloud_) remoteCloud_->Dispose();  // its I/O thread posts to app_
     Analytics::SetOutlets(nullptr, nullptr);
@@ -114,6 +117,10 @@ bool GameRuntime::RunStartUp(float frameTime, int maxFrames) {
         firstStartUpError_ = "a shipped settings asset is broken: " + *broken;
         return false;
     }
+    if (auto incomplete = FindIncompleteShippedAsset()) {
+        firstStartUpError_ = *incomplete;
+        return false;
+    }
     app_.scenes().LoadSceneNow(0);
     auto* bootstrap = Bootstrap::Instance();
     if (!bootstrap) return finish();
@@ -132,6 +139,11 @@ bool GameRuntime::RunUntil(const std::function<bool()>& done, float frameTime, i
     return done();
 }
 
+bool GameRuntime::ServerDoesNotAnswer() const {
+    auto remote = std::dynamic_pointer_cast<RemoteCloudBackend>(remoteCloud_);
+    return remote && remote->notAnswering();
+}
+
 std::vector<std::string> GameRuntime::InitializedManagers() const {
     std::vector<std::string> names;
     if (auto* b = Bootstrap::Instance())
@@ -141,6 +153,8 @@ std::vector<std::string> GameRuntime::InitializedManagers() const {
 
 std::string GameRuntime::FailureReason() const {
     if (!cloud_->openError().empty()) return cloud_->openError();
+    if (auto remote = std::dynamic_pointer_cast<RemoteCloudBackend>(remoteCloud_))
+        if (auto problem = remote->linkProblem()) return *problem;
     if (!firstStartUpError_.empty()) return firstStartUpError_;
     const auto managers = InitializedManagers();
     const auto& table = Bootstrap::ManagerTable();

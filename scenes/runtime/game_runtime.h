@@ -26,6 +26,8 @@ struct RuntimeOptions {
     // A server's address ("ws://HOST:PORT") to keep the account and profile on; empty: the stored
     // choice, else the embedded store.
     std::string serverUrl;
+    // The embedded store even when a server is named or is the stored choice (playing offline).
+    bool offline = false;
 };
 
 // Everything a program needs before the first scene: the application, the player's paths and
@@ -49,12 +51,17 @@ public:
     bool RunUntil(const std::function<bool()>& done, float frameTime = 1.0f / 60.0f, int maxFrames = 60 * 30);
     // The server in use; empty for the embedded store.
     const std::string& serverUrl() const { return serverUrl_; }
+    // Whether the start-up failed because the server does not answer (playing offline may help).
+    bool ServerDoesNotAnswer() const;
 
     // The names of the managers that initialised, in order.
     std::vector<std::string> InitializedManagers() const;
     std::string StatusText() const;
     // Why the start-up failed, in one line for a person.
     std::string FailureReason() const;
+
+    // What opening the preferences had to do to a damaged file, for a person; empty if nothing.
+    const std::string& preferencesNotice() const { return preferencesNotice_; }
 
     // The cloud store's file in the data directory.
     std::filesystem::path CloudStoreFile() const { return paths_.dataDir / "cloud.sqlite3"; }
@@ -68,6 +75,7 @@ private:
     std::shared_ptr<ICloudBackend> remoteCloud_;
     std::string serverUrl_;
     std::string firstStartUpError_;
+    std::string preferencesNotice_;
 };
 
 // Registers every scene of the game, in build order.

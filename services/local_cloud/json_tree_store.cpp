@@ -1,5 +1,6 @@
 #include "services/local_cloud/json_tree_store.h"
 
+#include "engine/util/bounded_json.h"
 #include "services/cloud/cloud_error.h"
 
 #include <algorithm>
@@ -63,6 +64,9 @@ void CheckShape(const std::string& base, const std::map<std::string, Row>& rows)
         if (row.kind != kObject && row.kind != kArray && row.kind != kValue)
             throw CloudError("the store is damaged: the node " + full(rel) + " is of no known kind");
         if (rel.empty()) continue;
+        if (std::size_t(std::count(rel.begin(), rel.end(), '/')) >= engine::kMaxJsonDepth)
+            throw CloudError("the store is damaged: the node " + full(rel) + " nests deeper than " +
+                             std::to_string(engine::kMaxJsonDepth) + " levels");
         const auto slash = rel.find_last_of('/');
         const std::string parent = slash == std::string::npos ? std::string() : rel.substr(0, slash);
         const auto it = rows.find(parent);
@@ -114,7 +118,17 @@ void JsonTreeStore::CheckOurs() {
     std::vector<std::string> objects;
     sqlite::Statement list(db_.handle(), "SELECT type || ' ' || name FROM sqlite_master ORDER BY 1");
     while (list.Step()) objects.push_back(list.Text(0));
-    if (objects != std::vector<std::string>{"table meta", "table nodes"})
+    // Our names with other columns are someone else's tables too; nothing may be written (not even
+    // the journal mode) before both are known to be ours.
+    const auto columns = [this](const char* table) {
+        std::vector<std::string> names;
+        sqlite::Statement info(db_.handle(), std::string("SELECT name FROM pragma_table_info('") + table + "') ORDER BY cid");
+        while (info.Step()) names.push_back(info.Text(0));
+        return names;
+    };
+    if (objects != std::vector<std::string>{"table meta", "table nodes"} ||
+        columns("nodes") != std::vector<std::string>{"path", "kind", "value"} ||
+        columns("meta") != std::vector<std::string>{"key", "value"})
         throw CloudError("the file " + db_.file().string() +
                          " is a database of another program, not a velkor store; it was left untouched");
 }
@@ -145,7 +159,14 @@ nlohmann::json JsonTreeStore::Get(const DatabasePath& path) {
     }
     auto build = [&](auto&& self, const std::string& rel) -> nlohmann::json {
         const Row& row = rows.at(rel);
-        if (row.kind == kValue) return nlohmann::json::parse(row.value);
+        if (row.kind == kValue) {
+            auto value = engine::ParseBoundedJson(row.value);
+            if (value.is_discarded())
+                throw CloudError("the store is damaged: the value at " + (p.empty() ? rel : rel.empty() ? p
+                                                                                                        : p + "/" + rel) +
+                                 " is not JSON or nests too deep");
+            return value;
+        }
         auto it = children.find(rel);
         const std::vector<std::string> none;
         const auto& kids = it == children.end() ? none : it->second;

@@ -3,6 +3,7 @@
 #include "core/time/date_string.h"
 #include "core/time/date_time.h"
 #include "engine/log/log.h"
+#include "engine/util/bounded_json.h"
 #include "services/cloud/child_query.h"
 #include "services/cloud/cloud_error.h"
 #include "services/cloud/database_path.h"
@@ -14,6 +15,8 @@ namespace Velkor {
 namespace {
 
 constexpr const char* kCurrentUserKey = "auth.current_user";
+// Where the game keeps every account's profile.
+constexpr const char* kProfilesRoot = "user_data";
 
 nlohmann::json UserToJson(const AuthUser& u) {
     return {{"userId", u.userId}, {"displayName", u.displayName}, {"email", u.email}, {"photoUrl", u.photoUrl}, {"isAnonymous", u.isAnonymous}};
@@ -23,10 +26,16 @@ std::shared_ptr<const AuthUser> UserFromJson(const nlohmann::json& j) {
     if (!j.is_object() || !j.contains("userId") || !j["userId"].is_string()) return nullptr;
     auto u = std::make_shared<AuthUser>();
     u->userId = j["userId"].get<std::string>();
-    u->displayName = j.value("displayName", "");
-    u->email = j.value("email", "");
-    u->photoUrl = j.value("photoUrl", "");
-    u->isAnonymous = j.value("isAnonymous", true);
+    // Optional members of another type read as missing: the record is outside data.
+    const auto text = [&j](const char* name) {
+        auto it = j.find(name);
+        return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    u->displayName = text("displayName");
+    u->email = text("email");
+    u->photoUrl = text("photoUrl");
+    const auto anonymous = j.find("isAnonymous");
+    u->isAnonymous = anonymous == j.end() || !anonymous->is_boolean() || anonymous->get<bool>();
     return u;
 }
 
@@ -43,7 +52,7 @@ public:
         if (!owner_.store_) return;
         // The device remembers its account, so the next start signs in as the same user.
         if (auto saved = owner_.store_->GetMeta(kCurrentUserKey))
-            current_ = UserFromJson(nlohmann::json::parse(*saved, nullptr, false));
+            current_ = UserFromJson(engine::ParseBoundedJson(*saved));
     }
 
     std::shared_ptr<const AuthUser> CurrentUser() const override { return current_; }
@@ -93,8 +102,8 @@ public:
 
     engine::Task<void> SetRawJsonValueAsync(const std::string& path, const std::string& json) override {
         const DatabasePath p = DatabasePath::Parse(path);
-        auto value = nlohmann::json::parse(json, nullptr, false);
-        if (value.is_discarded()) throw CloudError("the value written at " + p.text() + " is not valid JSON");
+        auto value = engine::ParseBoundedJson(json);
+        if (value.is_discarded()) throw CloudError("the value written at " + p.text() + " is not valid JSON or nests too deep");
         owner_.Store().Set(p, value);
         Notify(p);
         co_return;
@@ -177,10 +186,13 @@ LocalCloudBackend::LocalCloudBackend(const std::filesystem::path& file) : file_(
         // A remembered account that does not read must not give way to a new one: the profile
         // stored under the old id would be orphaned.
         if (auto saved = store_->GetMeta(kCurrentUserKey)) {
-            const auto json = nlohmann::json::parse(*saved, nullptr, false);
+            const auto json = engine::ParseBoundedJson(*saved);
             if (json.is_discarded() || !UserFromJson(json))
                 throw CloudError("the account record in " + file.string() + " is damaged (" +
-                                 (json.is_discarded() ? "not JSON" : "no userId") + "); it was left untouched");
+                                 (json.is_discarded() ? "not JSON, or nested too deep" : "no userId") + "); it was left untouched");
+        } else if (!store_->Get(DatabasePath::Parse(kProfilesRoot)).is_null()) {
+            throw CloudError("the account record in " + file.string() +
+                             " is missing, yet profiles are stored; it was left untouched");
         }
     } catch (const CloudError& e) {
         store_.reset();

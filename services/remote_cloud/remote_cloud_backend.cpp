@@ -3,12 +3,17 @@
 #include "engine/io/files.h"
 #include "engine/log/log.h"
 #include "engine/loop/application.h"
+#include "engine/util/bounded_json.h"
 #include "services/cloud/cloud_error.h"
 #include "services/cloud/database_path.h"
 #include "services/local_cloud/push_key.h"
+#include "services/remote_cloud/protocol_version.h"
 #include "services/remote_cloud/server_link.h"
 #include "services/remote_cloud/ws_client.h"
 
+#include <fmt/format.h>
+
+#include <atomic>
 #include <chrono>
 #include <map>
 
@@ -17,16 +22,60 @@ namespace {
 
 using nlohmann::json;
 
+// Real seconds a request waits for its answer before the server counts as not answering.
+constexpr double kRequestTimeoutSeconds = 8.0;
+// Messages read from the socket and not yet handled on the main loop. Past this the server sends
+// faster than the device can read, and the connection is left rather than the queue grown.
+constexpr int kMaxBacklog = 4096;
+
+// Shared with the I/O thread's handlers.
+struct Backlog {
+    std::atomic<int> queued{0};
+    std::atomic<bool> flooded{false};
+};
+
 std::int64_t NowMillis() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
+// A member that should be text; empty when it is missing or of another type.
+std::string TextMember(const json& object, const char* name) {
+    auto it = object.find(name);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// Why an answer says a request failed, whatever shape its "error" has.
+std::string ErrorCode(const json& message) {
+    auto it = message.find("error");
+    if (it == message.end() || !it->is_object()) return "error";
+    auto code = it->find("code");
+    return code != it->end() && code->is_string() ? code->get<std::string>() : "error";
+}
+
+std::string ErrorText(const json& message) {
+    auto it = message.find("error");
+    if (it == message.end()) return "no reason given";
+    if (it->is_string()) return it->get<std::string>();
+    if (!it->is_object()) return "no reason given";
+    auto text = it->find("message");
+    return ErrorCode(message) + ": " + (text != it->end() && text->is_string() ? text->get<std::string>() : "no reason given");
+}
+
 }  // namespace
 
 struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
+    // Why a request has no result: the server's code ("" when no answer came) and a text for a person.
+    struct Failure {
+        std::string code;
+        std::string text;
+    };
     // Exactly one of the two is set: the answer's result, or why there is none.
-    using Reply = std::function<void(const json* result, const std::string* error)>;
+    using Reply = std::function<void(const json* result, const Failure* error)>;
+    struct Pending {
+        Reply reply;
+        std::chrono::steady_clock::time_point deadline;
+    };
     struct Subscription {
         std::string path;
         IRealtimeDatabase::ValueHandler handler;    // a value subscription's
@@ -47,7 +96,11 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
     std::uint64_t generation = 0;
     std::string lastError = "not connected yet";
     std::int64_t lastRequest = 0;
-    std::map<std::int64_t, Reply> pending;
+    std::map<std::int64_t, Pending> pending;
+    // Set when a request went unanswered or the server refused this game's version; cleared by
+    // the next answer.
+    bool notAnswering = false;
+    bool needsUpdate = false;
     std::map<IRealtimeDatabase::SubscriptionId, Subscription> subscriptions;
     IRealtimeDatabase::SubscriptionId lastSubscription = 0;
     std::shared_ptr<const AuthUser> user;
@@ -55,6 +108,7 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
     engine::CompletionSource<DependencyStatus> ready;
     engine::Event<>* stateChanged = nullptr;
     PushKeyGenerator keys;
+    std::shared_ptr<Backlog> backlog = std::make_shared<Backlog>();
 
     void Start() {
         auto parsed = WsUrl::Parse(url);
@@ -62,24 +116,41 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
             openError = "\"" + url + "\" is not a server address (ws://HOST:PORT)";
             return;
         }
+        engine::RemoveStaleTemporaries(accountFile);
         LoadAccount();
         if (!openError.empty()) return;
         std::weak_ptr<State> weak = shared_from_this();
         // The handlers run on the I/O thread: each only posts to the main loop.
         WsClient::Handlers handlers;
-        handlers.onOpen = [weak, &app = app](std::uint64_t gen) {
+        handlers.onOpen = [weak, &app = app, backlog = backlog](std::uint64_t gen) {
+            backlog->flooded = false;
             app.Post([weak, gen] {
                 if (auto s = weak.lock()) s->Opened(gen);
             });
         };
-        handlers.onMessage = [weak, &app = app](std::string text) {
-            app.Post([weak, text = std::move(text)] {
+        handlers.onMessage = [weak, &app = app, backlog = backlog](std::string text) {
+            if (backlog->flooded) return;
+            if (backlog->queued.fetch_add(1) >= kMaxBacklog) {
+                backlog->queued.fetch_sub(1);
+                backlog->flooded = true;
+                app.Post([weak] {
+                    if (auto s = weak.lock()) s->Flooded();
+                });
+                return;
+            }
+            app.Post([weak, backlog, text = std::move(text)] {
+                backlog->queued.fetch_sub(1);
                 if (auto s = weak.lock()) s->Received(text);
             });
         };
         handlers.onClosed = [weak, &app = app](std::uint64_t gen, const std::string& reason) {
             app.Post([weak, gen, reason] {
                 if (auto s = weak.lock()) s->Closed(gen, reason);
+            });
+        };
+        handlers.onTick = [weak, &app = app] {
+            app.Post([weak] {
+                if (auto s = weak.lock()) s->ExpireOverdue();
             });
         };
         client = std::make_unique<WsClient>(*parsed, std::move(handlers), WsClient::Options{});
@@ -90,7 +161,7 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
         std::error_code ec;
         if (!std::filesystem::exists(accountFile, ec)) return;
         const auto text = engine::ReadFile(accountFile);
-        const auto all = text ? json::parse(*text, nullptr, false) : json();
+        const auto all = text ? engine::ParseBoundedJson(*text) : json();
         if (!text || all.is_discarded() || !all.is_object()) {
             openError = "the server account file " + accountFile.string() + " is damaged; it was left untouched";
             return;
@@ -104,7 +175,7 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
         }
         auto u = std::make_shared<AuthUser>();
         u->userId = a["userId"].get<std::string>();
-        u->displayName = a.value("displayName", "");
+        u->displayName = TextMember(a, "displayName");
         user = std::move(u);
         token = a["token"].get<std::string>();
     }
@@ -112,7 +183,7 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
     void SaveAccount() {
         json all = json::object();
         if (auto text = engine::ReadFile(accountFile)) {
-            auto parsed = json::parse(*text, nullptr, false);
+            auto parsed = engine::ParseBoundedJson(*text);
             if (parsed.is_object()) all = std::move(parsed);
         }
         if (user)
@@ -130,24 +201,27 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
 
     void Send(const std::string& op, json body, Reply reply) {
         if (!connected || !client) {
-            const std::string why = Unreachable();
+            const Failure why{"", Unreachable()};
             reply(nullptr, &why);
             return;
         }
         const std::int64_t id = ++lastRequest;
         body["id"] = id;
         body["op"] = op;
-        pending.emplace(id, std::move(reply));
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(kRequestTimeoutSeconds));
+        pending.emplace(id, Pending{std::move(reply), deadline});
         client->Send(generation, body.dump(-1, ' ', false, json::error_handler_t::replace));
     }
 
     engine::Task<json> Request(std::string op, json body) {
         engine::CompletionSource<json> source;
-        Send(op, std::move(body), [source](const json* result, const std::string* error) mutable {
+        Send(op, std::move(body), [source](const json* result, const Failure* error) mutable {
             if (result)
                 source.SetResult(*result);
             else
-                source.SetException(std::make_exception_ptr(CloudError(*error)));
+                source.SetException(std::make_exception_ptr(CloudError(error->text)));
         });
         co_return co_await source.GetTask();
     }
@@ -169,9 +243,12 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
             return;
         }
         // A new connection is signed in again before anything else goes out on it.
-        Send("signIn", {{"token", token}}, [this](const json* result, const std::string* error) {
+        Send("signIn", {{"token", token}, {"protocol", kProtocolVersion}}, [this](const json* result, const Failure* error) {
             if (!result) {
-                lastError = "the server refused this device's account: " + *error;
+                // Only a server's own refusal says the account is wrong; no answer says nothing of it.
+                lastError = error->code.empty() || error->code == kUnsupportedVersionCode
+                                ? error->text
+                                : "the server refused this device's account: " + error->text;
                 engine::Log::Error("[RemoteCloudBackend:SignIn] {0}", lastError);
                 SetReady(DependencyStatus::UnavailableInvalid);
                 return;
@@ -184,8 +261,8 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
     void SendSubscribe(IRealtimeDatabase::SubscriptionId id, const Subscription& sub) {
         json body = {{"sub", id}, {"path", sub.path}};
         if (sub.changes) body["deltas"] = true;
-        Send("subscribe", std::move(body), [path = sub.path](const json*, const std::string* error) {
-            if (error) engine::Log::Error("[RemoteCloudBackend:SubscribeValueChanged] {0}: {1}", path, *error);
+        Send("subscribe", std::move(body), [path = sub.path](const json*, const Failure* error) {
+            if (error) engine::Log::Error("[RemoteCloudBackend:SubscribeValueChanged] {0}: {1}", path, error->text);
         });
     }
 
@@ -196,6 +273,7 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
         if (connected) lostAt = std::chrono::steady_clock::now();
         connected = false;
         lastError = reason;
+        if (reason == WsClient::kNoHandshake) notAnswering = true;
         if (!everConnected) SetReady(DependencyStatus::UnavailableOther);
         FailPending("the connection to " + url + " was lost: " + reason);
     }
@@ -203,53 +281,100 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
     void FailPending(const std::string& why) {
         auto failed = std::move(pending);
         pending.clear();
-        for (auto& [id, reply] : failed) reply(nullptr, &why);
+        const Failure failure{"", why};
+        for (auto& [id, p] : failed) p.reply(nullptr, &failure);
+    }
+
+    // A request past its deadline fails, and the connection it went on is dropped: a server that
+    // holds one answer back is as good as gone, and further calls should fail at once, not wait.
+    void ExpireOverdue() {
+        const auto now = std::chrono::steady_clock::now();
+        std::vector<Reply> overdue;
+        for (auto it = pending.begin(); it != pending.end();) {
+            if (it->second.deadline > now) {
+                ++it;
+                continue;
+            }
+            overdue.push_back(std::move(it->second.reply));
+            it = pending.erase(it);
+        }
+        if (overdue.empty()) return;
+        notAnswering = true;
+        const Failure failure{"", fmt::format("the server {0} does not answer (nothing for {1} s)", url, kRequestTimeoutSeconds)};
+        engine::Log::Error("[RemoteCloudBackend:Request] {0}", failure.text);
+        if (client && connected) client->Drop(generation, failure.text);
+        for (auto& reply : overdue) reply(nullptr, &failure);
+    }
+
+    void Flooded() {
+        const std::string reason = fmt::format("the server sends faster than this device reads (over {0} messages waiting)", kMaxBacklog);
+        engine::Log::Error("[RemoteCloudBackend:Receive] {0}", reason);
+        if (client && connected) client->Drop(generation, reason);
     }
 
     void Received(const std::string& text) {
-        const json message = json::parse(text, nullptr, false);
+        std::string why;
+        const json message = engine::ParseBoundedJson(text, engine::kMaxJsonDepth, &why);
         if (!message.is_object()) {
-            engine::Log::Error("[RemoteCloudBackend:Receive] the server sent a message that is not a JSON object");
+            // Whatever it answered can't be matched to a request: a server that breaks the protocol
+            // is left, and what waited on it fails with the reason instead of timing out.
+            const std::string reason =
+                "the server sent a message that is not a JSON object" + (why.empty() ? std::string() : " (" + why + ")");
+            engine::Log::Error("[RemoteCloudBackend:Receive] {0}", reason);
+            if (client && connected) client->Drop(generation, reason);
             return;
         }
+        notAnswering = false;
         if (message.contains("event")) {
             if (!message.contains("sub") || !message["sub"].is_number_integer()) return;
             auto it = subscriptions.find(message["sub"].get<IRealtimeDatabase::SubscriptionId>());
             if (it == subscriptions.end()) return;
             const Subscription sub = it->second;  // the handler may unsubscribe itself
-            if (message["event"] == "value") {
-                const json value = message.contains("value") ? message["value"] : json();
-                if (sub.changes)
-                    sub.changes({{"", value}});
-                else
-                    sub.handler(value);
-            } else if (message["event"] == "delta" && sub.changes && message.contains("changes") &&
-                       message["changes"].is_array()) {
-                std::vector<IRealtimeDatabase::Change> changes;
-                for (const auto& c : message["changes"])
-                    if (c.is_object() && c.contains("path") && c["path"].is_string())
-                        changes.push_back({c["path"].get<std::string>(), c.contains("value") ? c["value"] : json()});
-                sub.changes(changes);
+            if (!message["event"].is_string()) return;
+            // A handler that can't take what the server sent says so; the link goes on.
+            try {
+                if (message["event"] == "value") {
+                    const json value = message.contains("value") ? message["value"] : json();
+                    if (sub.changes)
+                        sub.changes({{"", value}});
+                    else
+                        sub.handler(value);
+                } else if (message["event"] == "delta" && sub.changes && message.contains("changes") &&
+                           message["changes"].is_array()) {
+                    std::vector<IRealtimeDatabase::Change> changes;
+                    for (const auto& c : message["changes"])
+                        if (c.is_object() && c.contains("path") && c["path"].is_string())
+                            changes.push_back({c["path"].get<std::string>(), c.contains("value") ? c["value"] : json()});
+                    sub.changes(changes);
+                }
+            } catch (const std::exception& e) {
+                engine::Log::Error("[RemoteCloudBackend:Receive] {0}: the server's data was refused: {1}", sub.path, e.what());
             }
             return;
         }
         if (!message.contains("id") || !message["id"].is_number_integer()) {
-            if (message.contains("error"))
-                engine::Log::Error("[RemoteCloudBackend:Receive] {0}", message["error"].value("message", ""));
+            if (message.contains("error")) engine::Log::Error("[RemoteCloudBackend:Receive] {0}", ErrorText(message));
             return;
         }
         auto it = pending.find(message["id"].get<std::int64_t>());
         if (it == pending.end()) return;
-        auto reply = std::move(it->second);
+        auto reply = std::move(it->second.reply);
         pending.erase(it);
-        if (message.value("ok", false)) {
+        const auto ok = message.find("ok");
+        if (ok != message.end() && ok->is_boolean() && ok->get<bool>()) {
             const json result = message.contains("result") ? message["result"] : json::object();
             reply(&result, nullptr);
-        } else {
-            const json& error = message.contains("error") ? message["error"] : json::object();
-            const std::string why = error.value("code", "error") + ": " + error.value("message", "no reason given");
-            reply(nullptr, &why);
+            return;
         }
+        Failure failure{ErrorCode(message), ErrorText(message)};
+        if (failure.code == kUnsupportedVersionCode) {
+            needsUpdate = true;
+            failure.text = kUpdateTheGameMessage;
+            engine::Log::Error("[RemoteCloudBackend:SignIn] {0}", failure.text);
+        } else if (ok == message.end() || !ok->is_boolean()) {
+            failure.text = "the server's answer is malformed (no \"ok\" flag)";
+        }
+        reply(nullptr, &failure);
     }
 
     void Dispose() {
@@ -270,12 +395,13 @@ public:
 
     engine::Task<std::shared_ptr<const AuthUser>> SignInAnonymouslyAsync() override {
         if (s_.user) co_return s_.user;
-        const json r = co_await s_.Request("signIn", json::object());
+        json body = {{"protocol", kProtocolVersion}};
+        const json r = co_await s_.Request("signIn", std::move(body));
         if (!r.contains("userId") || !r["userId"].is_string() || !r.contains("token") || !r["token"].is_string())
             throw CloudError("the server's sign-in answer holds no account");
         auto user = std::make_shared<AuthUser>();
         user->userId = r["userId"].get<std::string>();
-        user->displayName = r.value("displayName", "");
+        user->displayName = TextMember(r, "displayName");
         s_.user = user;
         s_.token = r["token"].get<std::string>();
         s_.SaveAccount();
@@ -323,8 +449,8 @@ public:
 
     engine::Task<void> SetRawJsonValueAsync(const std::string& path, const std::string& text) override {
         const DatabasePath p = DatabasePath::Parse(path);
-        json value = json::parse(text, nullptr, false);
-        if (value.is_discarded()) throw CloudError("the value written at " + p.text() + " is not valid JSON");
+        json value = engine::ParseBoundedJson(text);
+        if (value.is_discarded()) throw CloudError("the value written at " + p.text() + " is not valid JSON or nests too deep");
         json body = {{"path", p.text()}, {"value", std::move(value)}};
         co_await s_.Request("set", std::move(body));
     }
@@ -370,7 +496,7 @@ public:
 
     void Unsubscribe(SubscriptionId id) override {
         if (!s_.subscriptions.erase(id) || !s_.connected) return;
-        s_.Send("unsubscribe", {{"sub", id}}, [](const json*, const std::string*) {});
+        s_.Send("unsubscribe", {{"sub", id}}, [](const json*, const State::Failure*) {});
     }
 
     // Nothing is cached on the device: the server is the only copy.
@@ -401,6 +527,11 @@ RemoteCloudBackend::RemoteCloudBackend(engine::Application& app, std::string url
     database_ = std::make_unique<Database>(*state_);
     functions_ = std::make_unique<Functions>(*state_);
     state_->Start();
+    // The program is ending: what waits on the server fails now, while those awaiting it live.
+    // (Weak, and never unsubscribed: the back end may go before the application or after it.)
+    app.world().destroyingAll.Subscribe([weak = std::weak_ptr<State>(state_)] {
+        if (auto s = weak.lock()) s->Dispose();
+    });
 }
 
 RemoteCloudBackend::~RemoteCloudBackend() { state_->Dispose(); }
@@ -421,5 +552,13 @@ const std::string& RemoteCloudBackend::url() const { return state_->url; }
 bool RemoteCloudBackend::connected() const { return state_->connected; }
 WsClient::Traffic RemoteCloudBackend::traffic() const { return state_->client ? state_->client->traffic() : WsClient::Traffic{}; }
 const std::string& RemoteCloudBackend::openError() const { return state_->openError; }
+
+bool RemoteCloudBackend::notAnswering() const { return state_->notAnswering && !state_->needsUpdate; }
+
+std::optional<std::string> RemoteCloudBackend::linkProblem() const {
+    if (state_->needsUpdate) return std::string(kUpdateTheGameMessage);
+    if (state_->notAnswering) return "the server " + state_->url + " does not answer";
+    return std::nullopt;
+}
 
 }  // namespace Velkor

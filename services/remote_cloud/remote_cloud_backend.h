@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -17,7 +18,8 @@ namespace Velkor {
 // that posts every answer back through the application's queue, so each call is a task resumed on
 // the main loop. While the server can't be reached, calls fail at once with a CloudError naming
 // it; the connection is retried with a growing pause, and on its return the device signs in again
-// with its token and renews its subscriptions.
+// with its token and renews its subscriptions. A request the server leaves unanswered fails after
+// a few seconds, and that connection is dropped and made again.
 class RemoteCloudBackend : public ICloudBackend {
 public:
     // `accountFile` keeps the device's account id and token per server (private to the user).
@@ -37,6 +39,11 @@ public:
     WsClient::Traffic traffic() const;
     // Why the back end can't be used at all (a bad address, a damaged account file); empty if it can.
     const std::string& openError() const;
+    // Why the server can't serve this device although it can be reached: it refuses this game's
+    // version, or it let a request go unanswered; none while it answers.
+    std::optional<std::string> linkProblem() const;
+    // Whether the server let a request or a handshake go unanswered (and has said nothing since).
+    bool notAnswering() const;
 
 private:
     class Auth;

@@ -46,7 +46,7 @@ std::optional<WsUrl> WsUrl::Parse(const std::string& url) {
 }
 
 struct WsClient::Impl : std::enable_shared_from_this<Impl> {
-    Impl(WsUrl u, Handlers h, Options o) : url(std::move(u)), handlers(std::move(h)), options(o), resolver(ioc), retry(ioc) {}
+    Impl(WsUrl u, Handlers h, Options o) : url(std::move(u)), handlers(std::move(h)), options(o), resolver(ioc), retry(ioc), tick(ioc) {}
 
     WsUrl url;
     Handlers handlers;
@@ -55,6 +55,7 @@ struct WsClient::Impl : std::enable_shared_from_this<Impl> {
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
     tcp::resolver resolver;
     asio::steady_timer retry;
+    asio::steady_timer tick;
     std::optional<websocket::stream<beast::tcp_stream>> ws;
     beast::flat_buffer buffer;
     std::deque<std::string> queue;
@@ -85,6 +86,8 @@ struct WsClient::Impl : std::enable_shared_from_this<Impl> {
                 self->ws->async_handshake(self->url.host + ":" + self->url.port, self->url.target,
                                           [self, gen](beast::error_code he) {
                                               if (gen != self->generation) return;
+                                              if (he == beast::error::timeout)
+                                                  return self->Failed(kNoHandshake);
                                               if (he) return self->Failed("the WebSocket handshake failed: " + he.message());
                                               self->Opened();
                                           });
@@ -156,9 +159,21 @@ struct WsClient::Impl : std::enable_shared_from_this<Impl> {
         });
     }
 
+    void Tick() {
+        if (!handlers.onTick || options.tickSeconds <= 0 || stopped) return;
+        tick.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(options.tickSeconds)));
+        tick.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (ec || self->stopped) return;
+            self->handlers.onTick();
+            self->Tick();
+        });
+    }
+
     void Shutdown() {
         stopped = true;
         retry.cancel();
+        tick.cancel();
         resolver.cancel();
         ++generation;
         if (ws) {
@@ -178,7 +193,10 @@ WsClient::~WsClient() { Stop(); }
 void WsClient::Start() {
     if (impl_->thread.joinable()) return;
     impl_->work.emplace(impl_->ioc.get_executor());
-    asio::post(impl_->ioc, [impl = impl_] { impl->Connect(); });
+    asio::post(impl_->ioc, [impl = impl_] {
+        impl->Connect();
+        impl->Tick();
+    });
     impl_->thread = std::thread([impl = impl_] { impl->ioc.run(); });
 }
 
@@ -187,6 +205,13 @@ void WsClient::Send(std::uint64_t generation, std::string text) {
         if (!impl->open || generation != impl->generation) return;
         impl->queue.push_back(std::move(text));
         if (!impl->writing) impl->Write();
+    });
+}
+
+void WsClient::Drop(std::uint64_t generation, std::string reason) {
+    asio::post(impl_->ioc, [impl = impl_, generation, reason = std::move(reason)] {
+        if (!impl->open || generation != impl->generation || impl->stopped) return;
+        impl->Failed(reason);
     });
 }
 

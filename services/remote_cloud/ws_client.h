@@ -21,11 +21,16 @@ struct WsUrl {
 // for a connection that closed reaches its successor.
 class WsClient {
 public:
+    // The reason given when a server took the connection but never finished the handshake.
+    static constexpr const char* kNoHandshake = "the server does not answer (no WebSocket handshake)";
+
     struct Handlers {
         std::function<void(std::uint64_t generation)> onOpen;
         std::function<void(std::string text)> onMessage;
         // After a failed attempt too; `reason` is for a person.
         std::function<void(std::uint64_t generation, const std::string& reason)> onClosed;
+        // Every `tickSeconds` while the client runs, connected or not: for deadlines of its owner.
+        std::function<void()> onTick;
     };
     struct Options {
         bool reconnect = true;
@@ -33,6 +38,7 @@ public:
         double maxRetrySeconds = 8.0;
         double connectTimeoutSeconds = 5.0;
         std::size_t maxMessageBytes = 16 * 1024 * 1024;
+        double tickSeconds = 0.25;
     };
 
     // What went through the socket so far, as whole messages and their text's bytes (the frames'
@@ -51,6 +57,9 @@ public:
     void Start();
     // Thread-safe.
     void Send(std::uint64_t generation, std::string text);
+    // Thread-safe. Closes that connection as lost (`reason` goes to onClosed), then reconnects as
+    // after any loss; a connection already gone is left alone.
+    void Drop(std::uint64_t generation, std::string reason);
     void Stop();
     // Thread-safe.
     Traffic traffic() const;

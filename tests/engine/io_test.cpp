@@ -1,3 +1,4 @@
+#include "engine/io/directory_lock.h"
 #include "engine/io/files.h"
 #include "engine/io/preferences.h"
 #include "engine/io/resources.h"
@@ -9,6 +10,7 @@
 
 #include <fstream>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -38,6 +40,68 @@ TEST(Preferences, ValuesSurviveReopeningAndCorruptFilesAreKeptAside) {
     EXPECT_FALSE(p.HasKey("MuteMusic"));
     EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt"));
     EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+// Each damaged file is kept beside the others, and the move is said once.
+TEST(Preferences, EveryDamagedFileIsKeptAsANumberedCopyAndTheMoveIsSaid) {
+    TempDir dir;
+    const auto file = dir.path() / "preferences.json";
+    const std::string deep = std::string(300000, '[') + std::string(300000, ']');
+    const std::string huge = "{\"a\": \"" + std::string(engine::Preferences::kMaxFileBytes, 'x') + "\"}";
+    const std::vector<std::string> damaged = {"{ not json", "[1, 2]", deep, huge};
+    const std::vector<std::string> kept = {".corrupt", ".corrupt.1", ".corrupt.2", ".corrupt.3"};
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        SCOPED_TRACE(kept[i]);
+        std::ofstream(file) << damaged[i];
+        engine::LogCapture log;
+        engine::Preferences p;
+        p.Open(file);
+        EXPECT_FALSE(p.HasKey("anything"));
+        EXPECT_NE(p.openNotice().find(file.string() + kept[i]), std::string::npos) << p.openNotice();
+        EXPECT_EQ(log.Count(kept[i]), 1u);
+        for (std::size_t j = 0; j <= i; ++j) EXPECT_EQ(engine::ReadFile(file.string() + kept[j]), damaged[j]);
+    }
+    engine::Preferences p;
+    p.Open(file);  // nothing there now: a fresh start says nothing
+    EXPECT_TRUE(p.openNotice().empty());
+}
+
+// A write killed between making its temporary and renaming it leaves the temporary; the next
+// opening of the file removes it, and nothing that merely looks alike.
+TEST(Preferences, OpeningRemovesTheTemporariesOfInterruptedWritesOnly) {
+    TempDir dir;
+    const auto file = dir.path() / "preferences.json";
+    std::ofstream(dir.path() / "preferences.json.tmp-a1B2c3") << "{";
+    std::ofstream(dir.path() / "preferences.json.tmp-short") << "{";
+    std::ofstream(dir.path() / "other.json.tmp-a1B2c3") << "{";
+    std::filesystem::create_directory(dir.path() / "preferences.json.tmp-dir123");
+    engine::Preferences p;
+    p.Open(file);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "preferences.json.tmp-a1B2c3"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "preferences.json.tmp-short"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "other.json.tmp-a1B2c3"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "preferences.json.tmp-dir123"));
+}
+
+// A counted run killed mid-way leaves its locked temporary directory; the next run removes it,
+// and nothing a live program holds or is about to take.
+TEST(DirectoryLock, AbandonedDirectoriesAreRemovedAndNothingElse) {
+    TempDir dir;
+    const auto make = [&](const char* name, bool lockFile) {
+        std::filesystem::create_directory(dir.path() / name);
+        std::ofstream(dir.path() / name / "profile.json") << "{}";
+        if (lockFile) std::ofstream(dir.path() / name / engine::DirectoryLock::kFileName);
+        return dir.path() / name;
+    };
+    const auto abandoned = make("velkor-play-aaaaaa", true);
+    const auto held = make("velkor-play-bbbbbb", true);
+    const auto starting = make("velkor-play-cccccc", false);
+    const auto other = make("someone-else-dddddd", true);
+    std::filesystem::create_directory_symlink(abandoned, dir.path() / "velkor-play-link");
+    engine::DirectoryLock live(held);
+    EXPECT_EQ(engine::DirectoryLock::RemoveAbandoned(dir.path(), "velkor-play-"), 1);
+    EXPECT_FALSE(std::filesystem::exists(abandoned));
+    for (const auto& kept : {held, starting, other}) EXPECT_TRUE(std::filesystem::exists(kept / "profile.json")) << kept;
 }
 
 TEST(Resources, LoadsByPathAndRefusesToLeaveTheTree) {
@@ -72,6 +136,25 @@ TEST(Files, AtomicWriteReplacesWholeFiles) {
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
     engine::LogCapture log;
     EXPECT_FALSE(engine::WriteFileAtomically(file / "below-a-file", "x"));
+}
+
+// `--screenshot /dev/full` once replaced the device node with a PNG.
+TEST(Files, AtomicWriteRefusesToReplaceWhatIsNotARegularFile) {
+    TempDir dir;
+    const auto fifo = dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto folder = dir.path() / "folder";
+    std::filesystem::create_directory(folder);
+    for (const auto& path : {fifo, folder}) {
+        SCOPED_TRACE(path.string());
+        const auto before = std::filesystem::symlink_status(path).type();
+        engine::LogCapture log;
+        std::string why;
+        EXPECT_FALSE(engine::WriteFileAtomically(path, "x", &why));
+        EXPECT_EQ(why, "it is not a regular file");
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), before);
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
 }
 
 VELKOR_ENUM(Sample, None = -1, First = 0, Second, Tenth = 10)

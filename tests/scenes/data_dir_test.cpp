@@ -88,6 +88,34 @@ TEST(DataDirectory, ABrokenShippedAssetStopsTheStartUpNamingIt) {
     engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
 }
 
+// A shipped asset deleted, emptied or short of a member stops the start-up naming what is gone,
+// rather than playing on defaults (once, as a pilot named None).
+TEST(DataDirectory, AShippedAssetThatIsGoneOrEmptiedStopsTheStartUpNamingIt) {
+    struct Case {
+        const char* file;
+        const char* text;  // none: the file is deleted
+        const char* said;
+    };
+    for (const Case& c : {Case{"Characters/Bomber.json", nullptr, "missing: Settings/Characters/Bomber"},
+                          Case{"Audio/Music.json", nullptr, "missing: Settings/Audio/Music"},
+                          Case{"UserManagerSettings.json", "{}", "Settings/UserManagerSettings has no \"autoSignAnonymous\""},
+                          Case{"BallSettings.json", "{}", "Settings/BallSettings has no"},
+                          Case{"Skills/Laser.json", "[]", "Settings/Skills/Laser has no"}}) {
+        SCOPED_TRACE(c.file);
+        TempDir settings, data;
+        fs::copy(VELKOR_SOURCE_SETTINGS, settings.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        if (c.text)
+            std::ofstream(settings.path() / c.file) << c.text;
+        else
+            fs::remove(settings.path() / c.file);
+        engine::Resources::SetRoot(settings.path());
+        GameRuntime runtime(In(data.path()));
+        EXPECT_FALSE(runtime.RunStartUp());
+        EXPECT_NE(runtime.FailureReason().find(c.said), std::string::npos) << runtime.FailureReason();
+    }
+    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+}
+
 // The simulator prints a match's rewards only once they are stored.
 TEST(DataDirectory, TheSimulatorStopsWhenTheProfileCanNotBeSaved) {
     engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);

@@ -5,9 +5,12 @@
 #include "engine/io/preferences.h"
 #include "engine/ui/state_switch.h"
 #include "engine/ui/toggle.h"
+#include "services/firebase/firebase_manager.h"
 #include "tests/screens/screens_fixture.h"
+#include "tests/support/full_disk.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/name_input_dialog.h"
+#include "ui/dialogs/save_failure_notice.h"
 #include "ui/dialogs/settings_ui.h"
 #include "ui/kit/screen_hooks.h"
 #include "ui/menu/main_menu_ui.h"
@@ -88,6 +91,37 @@ TEST_F(Dialogs, ShowingAgainCancelsTheFirstCallersWaitAndTheSecondGetsTheAnswer)
     Click(box->okButton);
     ASSERT_TRUE(second.IsCompleted());
     EXPECT_TRUE(second.Result());
+}
+
+// A save that does not reach the store is said once, while the retries go on quietly; after a
+// save succeeded, the next failure is said again.
+TEST_F(Dialogs, AFailedSaveIsToldOnceUntilASaveSucceedsAgain) {
+    ASSERT_TRUE(StartUp());
+    ASSERT_TRUE(WaitForCover());
+    auto* firebase = FirebaseManager::Instance();
+    IRealtimeDatabase* real = firebase->database;
+    velkor::testing::FullDisk disk(*real);
+    firebase->database = &disk;
+    auto* box = MessageBox::Instance();
+    engine::LogCapture log;
+
+    users().SaveUserDataAsync();
+    Run(2);
+    ASSERT_TRUE(box->showing());
+    EXPECT_EQ(box->message, SaveFailureNotice::Text("database or disk is full"));
+    Click(box->okButton);
+    RunSeconds(12.0f);  // two more attempts fail, unannounced
+    EXPECT_FALSE(box->showing());
+    EXPECT_TRUE(users().saveFailure());
+
+    disk.full = false;
+    RunSeconds(6.0f);
+    EXPECT_FALSE(users().saveFailure());
+    disk.full = true;
+    users().SaveUserDataAsync();
+    Run(2);
+    EXPECT_TRUE(box->showing());
+    firebase->database = real;
 }
 
 TEST_F(Dialogs, ANameOfOnlySpacesCannotBeSubmitted) {

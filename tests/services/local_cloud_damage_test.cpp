@@ -39,7 +39,8 @@ TEST_F(LocalCloudDamage, AZeroByteFileIsANewStore) {
 TEST_F(LocalCloudDamage, ADatabaseThatIsNotOursIsLeftUntouched) {
     for (const char* theirs : {"CREATE TABLE photos(id INTEGER PRIMARY KEY, data BLOB); INSERT INTO photos VALUES (1, x'00');",
                                "PRAGMA user_version = 7;",
-                               "CREATE TABLE nodes(path TEXT PRIMARY KEY, kind INTEGER, value TEXT);"}) {
+                               "CREATE TABLE nodes(path TEXT PRIMARY KEY, kind INTEGER, value TEXT);",
+                               "CREATE TABLE meta(id INTEGER); CREATE TABLE nodes(id INTEGER, name TEXT);"}) {
         SCOPED_TRACE(theirs);
         fs::remove(file());
         Sql(theirs);
@@ -71,6 +72,54 @@ TEST_F(LocalCloudDamage, ADamagedAccountRecordIsReportedNotReplaced) {
         EXPECT_NE(cloud.openError().find(c.problem), std::string::npos) << cloud.openError();
         EXPECT_THROW(cloud.auth().SignInAnonymouslyAsync().Result(), CloudError);
         EXPECT_EQ(Bytes(), before);
+    }
+}
+
+// The account's optional members are outside data too: one of another type reads as missing.
+TEST_F(LocalCloudDamage, AnAccountRecordWithOddOptionalMembersStillSignsIn) {
+    { JsonTreeStore(file()).SetMeta("auth.current_user", R"({"userId":"u","displayName":5,"isAnonymous":"yes"})"); }
+    LocalCloudBackend cloud(file());
+    ASSERT_TRUE(cloud.isOpen()) << cloud.openError();
+    auto user = cloud.auth().SignInAnonymouslyAsync().Result();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->userId, "u");
+    EXPECT_EQ(user->displayName, "");
+}
+
+// Profile rows with no account row: signing in anew would orphan them.
+TEST_F(LocalCloudDamage, AStoreWithProfilesButNoAccountIsReportedNotGivenANewAccount) {
+    { JsonTreeStore(file()).Set(DatabasePath::Parse("user_data/v1/u/basic"), nlohmann::json::parse(R"({"coins":5})")); }
+    const std::string before = Bytes();
+    LocalCloudBackend cloud(file());
+    EXPECT_FALSE(cloud.isOpen());
+    EXPECT_NE(cloud.openError().find("account record"), std::string::npos) << cloud.openError();
+    EXPECT_THROW(cloud.auth().SignInAnonymouslyAsync().Result(), CloudError);
+    EXPECT_EQ(Bytes(), before);
+}
+
+// Reading nests once per level: a damaged store's depth is refused, not recursed into.
+TEST_F(LocalCloudDamage, NodesNestedTooDeepAreReported) {
+    const auto profile = DatabasePath::Parse("user_data/v1/u/basic");
+    const std::string deepValue = std::string(300000, '[') + std::string(300000, ']');
+    struct Case {
+        std::string sql;
+        const char* problem;
+    };
+    for (const Case& c : {Case{"INSERT INTO nodes VALUES ('user_data/v1/u/basic/deep', 3, '" + deepValue + "')", "nests too deep"},
+                          Case{"INSERT INTO nodes SELECT 'user_data/v1/u/basic' || s, 1, NULL FROM (WITH RECURSIVE r(n, s) AS "
+                               "(SELECT 1, '/a' UNION ALL SELECT n + 1, s || '/a' FROM r WHERE n < 100) SELECT s FROM r)",
+                               "nests deeper than"}}) {
+        SCOPED_TRACE(c.problem);
+        fs::remove(file());
+        { JsonTreeStore(file()).Set(profile, nlohmann::json::parse(R"({"coins":5})")); }
+        Sql(c.sql);
+        JsonTreeStore store(file());
+        try {
+            store.Get(profile);
+            ADD_FAILURE() << "read a tree nested too deep";
+        } catch (const CloudError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
+        }
     }
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace Velkor {
+
+// The version of the device's requests, sent with every sign-in. A server that can no longer
+// serve it refuses the sign-in with the code below.
+inline constexpr int kProtocolVersion = 1;
+inline constexpr const char* kUnsupportedVersionCode = "unsupported_version";
+
+// What the person is told when the server is newer than this game.
+inline constexpr const char* kUpdateTheGameMessage = "This server needs a newer version of Velkor: update the game.";
+
+}  // namespace Velkor
