@@ -1,10 +1,10 @@
 // The operations a device can ask for, one method each, with their access checks.
 #include "engine/util/visible_text.h"
-#include "server/protocol.h"
 #include "server/server_core.h"
 #include "services/cloud/child_query.h"
 #include "services/cloud/cloud_error.h"
 #include "services/local_cloud/push_key.h"
+#include "services/remote_cloud/protocol_version.h"
 
 #include <chrono>
 
@@ -55,7 +55,7 @@ json ServerCore::Dispatch(ConnectionId id, Connection& c, const std::string& op,
 json ServerCore::SignIn(ConnectionId id, Connection& c, const json& request) {
     const json& protocol = Member(request, "protocol");
     if (!protocol.is_null() && !(protocol.is_number_integer() && protocol.get<std::int64_t>() == kProtocolVersion))
-        throw RequestError{"unsupported_version",
+        throw RequestError{kUnsupportedVersionCode,
                            "this server speaks protocol " + std::to_string(kProtocolVersion) + ": update the game"};
     const json& token = Member(request, "token");
     if (!token.is_null() && !token.is_string()) throw RequestError{"bad_request", "\"token\" is a text"};

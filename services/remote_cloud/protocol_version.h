@@ -2,8 +2,8 @@
 
 namespace Velkor {
 
-// The version of the device's requests, sent with every sign-in. A server that can no longer
-// serve it refuses the sign-in with the code below.
+// The version of what device and server say to each other, sent with every sign-in (a device
+// that names none speaks 1). A server that can't serve it refuses the sign-in with the code below.
 inline constexpr int kProtocolVersion = 1;
 inline constexpr const char* kUnsupportedVersionCode = "unsupported_version";
 
