@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace velkor::bench {
@@ -28,8 +30,7 @@ void Tally(const std::string& text, AbuseTally& t) {
     if (text.find("\"ok\":true") != std::string::npos) {
         ++t.accepted;
     } else if (text.find("\"ok\":false") != std::string::npos) {
-        ++t.refused;
-        if (text.find("rate_limited") != std::string::npos) ++t.rateLimited;
+        t.Refused(text);
     }
 }
 
@@ -74,13 +75,8 @@ Seat TakeSeat(RawDevice& d, const Account& account) {
     return seat;
 }
 
-std::string Brackets(int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); }
-
-std::string Objects(int depth) {
-    std::string s;
-    for (int i = 0; i < depth; ++i) s += R"({"a":)";
-    return s + "1" + std::string(static_cast<std::size_t>(depth), '}');
-}
+// Arrays `depth` deep around one number.
+std::string Brackets(int depth) { return std::string(static_cast<std::size_t>(depth), '[') + "1" + std::string(static_cast<std::size_t>(depth), ']'); }
 
 // 60 KB of text: with its message around it still under the server's 64 KB.
 const std::string& Padding() {
@@ -89,6 +85,18 @@ const std::string& Padding() {
 }
 
 }  // namespace
+
+void AbuseTally::Refused(const std::string& answer) {
+    ++refused;
+    if (answer.find("rate_limited") != std::string::npos) ++rateLimited;
+    std::lock_guard lock(mutex_);
+    if (firstRefusal_.empty()) firstRefusal_ = answer.substr(0, 200);
+}
+
+std::string AbuseTally::FirstRefusal() const {
+    std::lock_guard lock(mutex_);
+    return firstRefusal_;
+}
 
 const char* NameOf(Abuse abuse) {
     switch (abuse) {
@@ -148,7 +156,7 @@ void Abuser::Run() {
             break;
         }
         case Abuse::DeepValueInTenMessages: {
-            const std::string value = Objects(1000);
+            const std::string value = Brackets(1000);
             for (int round = 0; round < 100 && Going(); ++round) {
                 std::string path = "/deep" + std::to_string(round);
                 for (int k = 0; k < 10 && Going(); ++k) {
@@ -160,7 +168,7 @@ void Abuser::Run() {
                         Tally(*answer, t);
                     else
                         ++t.closedByServer, d.Close();
-                    for (int level = 0; level < 1000; ++level) path += "/a";  // below what this one wrote
+                    for (int level = 0; level < 1000; ++level) path += "/0";  // below what this one wrote
                 }
             }
             break;
@@ -168,7 +176,13 @@ void Abuser::Run() {
         case Abuse::PushesUnderRooms:
         case Abuse::OwnInputFlood: {
             Seat seat;
-            const auto tally = [&](const std::string& m) { Tally(m, t); };
+            std::int64_t next = 0;  // the own seat's next input event
+            const auto tally = [&](const std::string& m) {
+                Tally(m, t);
+                // Told which event the seat is at (a new match, a new seat): on from there.
+                constexpr std::string_view kAt = "next input event is number ";
+                if (const auto at = m.find(kAt); at != std::string::npos) next = std::atoll(m.c_str() + at + kAt.size());
+            };
             for (std::int64_t n = 0; n < 20000 && Going(); ++n) {
                 if (!d.open()) {
                     if (!ensure()) continue;
@@ -179,7 +193,7 @@ void Abuser::Run() {
                 std::string text;
                 if (abuse_ == Abuse::OwnInputFlood) {
                     const json event = {{"type", 2}, {"json", json{{"type", 2}, {"pad", Padding()}}.dump()}};
-                    text = json{{"id", ++id}, {"op", "set"}, {"path", own + "/inputEvents/" + std::to_string(n)}, {"value", event}}.dump();
+                    text = json{{"id", ++id}, {"op", "set"}, {"path", own + "/inputEvents/" + std::to_string(next++)}, {"value", event}}.dump();
                 } else {
                     static const char* const under[] = {"/inputStream", "/inputEvents/3", "", "/inputEvents"};
                     const std::string path = n % 4 == 2 ? "game_rooms/v5/teamsoccer/nosuch" + std::to_string(n % 1000) + "/players/0/inputEvents"

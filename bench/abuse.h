@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -23,6 +24,13 @@ const char* NameOf(Abuse abuse);
 // What the abuser got from the server.
 struct AbuseTally {
     std::atomic<std::int64_t> sent{0}, accepted{0}, refused{0}, rateLimited{0}, closedByServer{0}, connectFailures{0};
+    // The first refusal's answer, to tell which rule the server applied.
+    std::string FirstRefusal() const;
+    void Refused(const std::string& answer);
+
+private:
+    mutable std::mutex mutex_;
+    std::string firstRefusal_;
 };
 
 // Runs one abuse on its own thread, from 127.0.0.2 to the server on 127.0.0.1, until Stop, a cap

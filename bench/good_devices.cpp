@@ -29,6 +29,14 @@ ServerMemory MemoryOf(pid_t pid) {
     return m;
 }
 
+double StoreMb(const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    std::uintmax_t bytes = 0;
+    for (auto it = std::filesystem::recursive_directory_iterator(dataDir, ec); !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file(ec)) bytes += it->file_size(ec);
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) return -1.0;  // nothing measured: shown as -1, never as a fast 0
     std::sort(values.begin(), values.end());

@@ -20,6 +20,8 @@ struct ServerMemory {
     double hwmMb = 0.0;  // VmHWM: the most it was ever resident
 };
 ServerMemory MemoryOf(pid_t pid);
+// What the server's store takes on disk, in MB.
+double StoreMb(const std::filesystem::path& dataDir);
 
 double Percentile(std::vector<double> values, double p);
 

@@ -38,11 +38,12 @@ struct Phase {
     RoomLatency view;
     ServerMemory memory{-1, -1};  // at the phase's end
     double peakRssMb = -1;
+    double storeMb = -1;    // on disk, at the phase's end
     bool serverUp = false;  // at the phase's end
 };
 
 // One match of the six devices while the probe asks the time; the server's memory sampled meanwhile.
-Phase RunPhase(ServerProcess& server, TimeProbe& probe, const fs::path& botDir) {
+Phase RunPhase(ServerProcess& server, TimeProbe& probe, const fs::path& dataDir, const fs::path& botDir) {
     Phase p;
     const int failuresBefore = probe.failures();
     probe.Start();
@@ -57,6 +58,7 @@ Phase RunPhase(ServerProcess& server, TimeProbe& probe, const fs::path& botDir) 
     p.timeFailures = probe.failures() - failuresBefore;
     p.serverUp = server.running();
     if (p.serverUp) p.memory = MemoryOf(server.pid());
+    p.storeMb = StoreMb(dataDir);
     return p;
 }
 
@@ -67,10 +69,12 @@ struct SummaryTable {
     std::vector<std::string> rows;
     ~SummaryTable() {
         if (rows.empty()) return;
-        std::printf("\n%-26s %9s %9s %9s | %9s %9s %9s | %8s %8s %8s | %s\n", "abuse", "t99 idle", "t99 abuse", "t99 after",
-                    "v99 idle", "v99 abuse", "v99 after", "rss0 MB", "rssMax", "rss1 MB", "goals");
+        std::printf("\n%-26s %9s %9s %9s | %9s %9s %9s | %8s %8s %8s | %8s | %s\n", "abuse", "t99 idle", "t99 abuse", "t99 after",
+                    "v99 idle", "v99 abuse", "v99 after", "rss0 MB", "rssMax", "rss1 MB", "disk1 MB", "goals");
         for (const auto& r : rows) std::printf("%s\n", r.c_str());
-        std::printf("t99: a good device's getTime p99 (ms); v99: six-device room input-to-view p99 (ms); -1: nothing measured\n");
+        std::printf(
+            "t99: a good device's getTime p99 (ms); v99: six-device room input-to-view p99 (ms); rss: the server's "
+            "VmRSS before, at most during, after; disk1: its store after; -1: nothing measured\n");
     }
 };
 SummaryTable summary;
@@ -80,16 +84,17 @@ void BM_ServerUnderAbuse(benchmark::State& state, Abuse abuse, const std::string
         const auto dir = FreshDir(slug);
         Phase idle, during, after;
         ServerMemory duringEnd{-1, -1};
+        std::string refusal;
         {
             ServerProcess server(dir / "data");
             TimeProbe probe(server.url());
-            idle = RunPhase(server, probe, dir / "bot");
+            idle = RunPhase(server, probe, dir / "data", dir / "bot");
             Abuser running(server.port(), abuse, std::chrono::seconds(kMatchSeconds + 60));
             running.Start();
-            during = RunPhase(server, probe, dir / "bot");
+            during = RunPhase(server, probe, dir / "data", dir / "bot");
             running.Stop();  // every abusing connection closes here: the abuser has gone
             if (server.running()) duringEnd = MemoryOf(server.pid());
-            after = RunPhase(server, probe, dir / "bot");
+            after = RunPhase(server, probe, dir / "data", dir / "bot");
             const auto& t = running.tally();
             state.counters["abuse_sent"] = static_cast<double>(t.sent);
             state.counters["abuse_accepted"] = static_cast<double>(t.accepted);
@@ -98,6 +103,7 @@ void BM_ServerUnderAbuse(benchmark::State& state, Abuse abuse, const std::string
             state.counters["abuse_closed_by_server"] = static_cast<double>(t.closedByServer);
             state.counters["abuse_connect_failures"] = static_cast<double>(t.connectFailures);
             state.counters["server_up_at_end"] = server.running() ? 1 : 0;
+            refusal = t.FirstRefusal();
         }
         const struct {
             const char* name;
@@ -113,6 +119,7 @@ void BM_ServerUnderAbuse(benchmark::State& state, Abuse abuse, const std::string
             state.counters["view_p50_ms_" + n] = viewed ? p.view.p50Ms : -1;
             state.counters["view_p99_ms_" + n] = viewed ? p.view.p99Ms : -1;
             state.counters["view_samples_" + n] = p.view.samples;
+            state.counters["store_mb_" + n] = p.storeMb;
         }
         state.counters["rss_mb_before"] = idle.memory.rssMb;
         state.counters["rss_mb_peak_abuse"] = during.peakRssMb;
@@ -132,13 +139,13 @@ void BM_ServerUnderAbuse(benchmark::State& state, Abuse abuse, const std::string
         state.counters["goal_memory_met"] = memoryMet ? 1 : 0;
 
         char row[512];
-        std::snprintf(row, sizeof row, "%-26s %9.2f %9.2f %9.2f | %9.1f %9.1f %9.1f | %8.1f %8.1f %8.1f | p99 %s, memory %s%s",
+        std::snprintf(row, sizeof row, "%-26s %9.2f %9.2f %9.2f | %9.1f %9.1f %9.1f | %8.1f %8.1f %8.1f | %8.1f | p99 %s, memory %s%s",
                       NameOf(abuse), idle.timeP99, during.timeP99, after.timeP99, state.counters["view_p99_ms_idle"].value,
                       state.counters["view_p99_ms_abuse"].value, state.counters["view_p99_ms_after"].value, idle.memory.rssMb,
-                      during.peakRssMb, after.memory.rssMb, p99Met ? "met" : "MISSED", memoryMet ? "met" : "MISSED",
+                      during.peakRssMb, after.memory.rssMb, after.storeMb, p99Met ? "met" : "MISSED", memoryMet ? "met" : "MISSED",
                       after.serverUp ? "" : ", SERVER FELL");
         summary.rows.push_back(row);
-        std::printf("%s\n", row);
+        std::printf("%s\n  the first refusal: %s\n", row, refusal.empty() ? "(none)" : refusal.c_str());
         fs::remove_all(dir);
     }
 }

@@ -37,8 +37,10 @@ std::string ProtocolFuzz::Of(FuzzMix mix, const std::string& userId, const std::
         }
         case FuzzMix::VeryDeep: {
             const std::string path = Pick(2) || room.empty() ? "user_data/v1/" + userId + "/deep" : RoomPath(room);
-            static const std::vector<std::string> ops = {"set", "update", "push", "query", "call", "subscribe"};
+            static const std::vector<std::string> ops = {"set", "update", "push", "query", "call", "subscribe", "get"};
             const std::string op = ops[Pick(ops.size())];
+            // Reading back what an earlier one may have stored: the server has to write it out.
+            if (op == "get") return R"({"id":-7,"op":"get","path":")" + path + R"("})";
             std::string head = R"({"id":-7,"op":")" + op + R"(","path":")" + path + R"(",)";
             head += op == "call" ? R"("name":"findWaitingGameRoom","param":)" : op == "query" ? R"("child":"a","equalTo":)"
                                                                                               : R"("value":)";
