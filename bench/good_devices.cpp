@@ -65,7 +65,7 @@ void TimeProbe::Run() {
         if (!client_) {
             client_ = std::make_unique<velkor::testing::TestClient>(url_);
             const json answer = client_->SignIn(token_);
-            if (!answer.value("ok", false)) {
+            if (!answer.is_object() || !answer.value("ok", false)) {
                 ++failures_;
                 client_.reset();
                 next += std::chrono::seconds(1);  // the server is gone or refuses: ask again later

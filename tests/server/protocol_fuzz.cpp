@@ -229,7 +229,7 @@ struct FuzzDevice {
     bool Open(const std::string& token = "") {
         client = std::make_unique<TestClient>(url_);
         const json answer = client->SignIn(token);
-        if (!answer.value("ok", false)) return false;
+        if (!answer.is_object() || !answer.value("ok", false)) return false;  // null: no answer at all
         userId = answer["result"].value("userId", "");
         if (token.empty()) this->token = answer["result"].value("token", "");
         return true;

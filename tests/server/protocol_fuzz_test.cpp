@@ -4,6 +4,7 @@
 #include "tests/support/test_app.h"
 
 #include <cstdio>
+#include <string>
 
 namespace Velkor {
 namespace {
@@ -17,6 +18,8 @@ using velkor::testing::TempDir;
 
 // Far above any answer's time on a loaded machine: only a server stuck on one message passes it.
 constexpr double kGenerousStallMs = 5000.0;
+
+std::string LogTail(const std::string& log) { return log.size() > 1500 ? log.substr(log.size() - 1500) : log; }
 
 // Each kind of hostile message against a server of its own: the server answers each or closes that
 // one connection, never falls, never stalls, and a good device's getTime answers after every batch.
@@ -41,7 +44,8 @@ TEST(ServerProtocolFuzz, NoMessageBringsTheServerDownOrStallsIt) {
         std::printf("[ fuzz     ] %s: %d sent, %d closed, longest stall %.1f ms on %s\n", c.what, report.sent, report.closes,
                     report.longestStallMs, report.longestStallMessage.c_str());
         EXPECT_FALSE(report.fell) << c.what << ": the server fell or stopped taking connections after message " << report.fellAfter
-                                  << ": " << report.fellMessage;
+                                  << ": " << report.fellMessage << "\nthe server's log ends:\n"
+                                  << LogTail(server.Log());
         EXPECT_EQ(report.goodUnanswered, 0) << c.what << ": a good device's getTime went unanswered";
         EXPECT_LT(report.longestStallMs, kGenerousStallMs)
             << c.what << ": the server took " << report.longestStallMs << " ms (a generous bound) over " << report.longestStallMessage;
