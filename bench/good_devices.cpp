@@ -87,6 +87,23 @@ void TimeProbe::Run() {
     }
 }
 
+namespace {
+
+// The six accounts leave the rooms they played in, so the room closes (a match under way keeps a
+// device's seat for its return) and the next run plays a fresh match from its start.
+void LeaveRooms(const std::string& url, const std::filesystem::path& dataDir, const std::vector<std::string>& rooms) {
+    for (int client = 1; client <= 6; ++client) {
+        std::ifstream file(dataDir / ("client-" + std::to_string(client)) / "server_accounts.json");
+        const json accounts = json::parse(file, nullptr, false);
+        if (!accounts.is_object() || !accounts.contains(url)) continue;
+        velkor::testing::TestClient device(url);
+        if (!device.SignIn(accounts[url].value("token", "")).is_object()) continue;
+        for (const auto& room : rooms) device.Request("call", {{"name", "leaveGameRoom"}, {"param", {{"path", "game_rooms/v5/teamsoccer/" + room}}}});
+    }
+}
+
+}  // namespace
+
 RoomLatency RunSixDeviceRoom(const std::string& url, const std::filesystem::path& dataDir, int seconds,
                              const std::function<void()>& whileWaiting) {
     RoomLatency latency;
@@ -131,6 +148,16 @@ RoomLatency RunSixDeviceRoom(const std::string& url, const std::filesystem::path
     }
     ::close(out[0]);
     ::waitpid(pid, nullptr, 0);
+    std::vector<std::string> rooms;
+    for (std::size_t line = 0; line < text.size();) {
+        const std::size_t end = std::min(text.find('\n', line), text.size());
+        const json match = json::parse(text.substr(line, end - line), nullptr, false);
+        if (match.is_object() && match.contains("room") && match["room"].is_string() &&
+            std::find(rooms.begin(), rooms.end(), match["room"]) == rooms.end())
+            rooms.push_back(match["room"].get<std::string>());
+        line = end + 1;
+    }
+    LeaveRooms(url, dataDir, rooms);
     const auto at = text.rfind("{\"summary\"");
     if (at == std::string::npos) return latency;
     const json summary = json::parse(text.substr(at, text.find('\n', at) - at), nullptr, false);

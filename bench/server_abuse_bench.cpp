@@ -22,7 +22,7 @@ using namespace velkor::bench;
 using velkor::testing::ServerProcess;
 namespace fs = std::filesystem;
 
-constexpr int kMatchSeconds = 10;  // each phase: one match of the six devices, cut off here
+constexpr int kMatchSeconds = 15;  // each phase: one match of the six devices, cut off here
 constexpr double kGoalP99Factor = 2.0, kGoalMemoryFactor = 1.2, kGoalStallMs = 100.0;
 
 fs::path FreshDir(const std::string& name) {
