@@ -136,13 +136,19 @@ void BM_ServerUnderAbuse(benchmark::State& state, Abuse abuse, const std::string
         const bool p99Met = p99Abuse >= 0 && p99Abuse <= kGoalP99Factor && p99After >= 0 && p99After <= kGoalP99Factor;
         const bool memoryMet = memoryAfter >= 0 && memoryAfter <= kGoalMemoryFactor;
         state.counters["goal_p99_met"] = p99Met ? 1 : 0;
+        // The room's latency is counted in its devices' 20 ms frames: 2x is one frame more.
+        const double viewAbuse = Ratio(state.counters["view_p99_ms_abuse"], state.counters["view_p99_ms_idle"]);
+        const double viewAfter = Ratio(state.counters["view_p99_ms_after"], state.counters["view_p99_ms_idle"]);
+        state.counters["view_p99_x_idle_abuse"] = viewAbuse;
+        state.counters["view_p99_x_idle_after"] = viewAfter;
+        state.counters["goal_view_p99_met"] = viewAbuse >= 0 && viewAbuse <= kGoalP99Factor && viewAfter >= 0 && viewAfter <= kGoalP99Factor ? 1 : 0;
         state.counters["goal_memory_met"] = memoryMet ? 1 : 0;
 
         char row[512];
-        std::snprintf(row, sizeof row, "%-26s %9.2f %9.2f %9.2f | %9.1f %9.1f %9.1f | %8.1f %8.1f %8.1f | %8.1f | p99 %s, memory %s%s",
+        std::snprintf(row, sizeof row, "%-26s %9.2f %9.2f %9.2f | %9.1f %9.1f %9.1f | %8.1f %8.1f %8.1f | %8.1f | p99 %s, view %s, memory %s%s",
                       NameOf(abuse), idle.timeP99, during.timeP99, after.timeP99, state.counters["view_p99_ms_idle"].value,
                       state.counters["view_p99_ms_abuse"].value, state.counters["view_p99_ms_after"].value, idle.memory.rssMb,
-                      during.peakRssMb, after.memory.rssMb, after.storeMb, p99Met ? "met" : "MISSED", memoryMet ? "met" : "MISSED",
+                      during.peakRssMb, after.memory.rssMb, after.storeMb, p99Met ? "met" : "MISSED", state.counters["goal_view_p99_met"].value > 0 ? "met" : "MISSED", memoryMet ? "met" : "MISSED",
                       after.serverUp ? "" : ", SERVER FELL");
         summary.rows.push_back(row);
         std::printf("%s\n  the first refusal: %s\n", row, refusal.empty() ? "(none)" : refusal.c_str());
