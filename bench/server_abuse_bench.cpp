@@ -185,7 +185,7 @@ void BM_ProtocolFuzzLongestStall(benchmark::State& state) {
             ServerProcess server(dir / "data", {"--max-messages-per-second", "1000000"});
             velkor::testing::ProtocolFuzz fuzz(20270102, velkor::testing::FuzzMix::Everything);
             const auto report = velkor::testing::RunFuzz(
-                server.url(), [&] { return server.running(); }, fuzz, 1500, 50);
+                server.url(), [&] { return server.running(); }, fuzz, 1500, 50, 60000.0);  // a minute: the benchmark reports, it does not judge
             state.counters["longest_stall_ms"] = report.longestStallMs;
             state.counters["goal_stall_ms"] = kGoalStallMs;
             state.counters["goal_stall_met"] = !report.fell && report.longestStallMs <= kGoalStallMs ? 1 : 0;

@@ -36,6 +36,13 @@ std::string ProtocolFuzz::Of(FuzzMix mix, const std::string& userId, const std::
             return Pick(5) ? text : Mutate(text);
         }
         case FuzzMix::VeryDeep: {
+            if (Pick(5) == 0) {
+                // Now and then the worst known: arrays as deep as a message can carry, set into the
+                // device's own profile.
+                const std::string head = R"({"id":-7,"op":"set","path":"user_data/v1/)" + userId + R"(/deepest","value":)";
+                const std::size_t depth = (maxMessageBytes_ - head.size() - 2) / 2;
+                return head + std::string(depth, '[') + "1" + std::string(depth, ']') + "}";
+            }
             const std::string path = Pick(2) || room.empty() ? "user_data/v1/" + userId + "/deep" : RoomPath(room);
             static const std::vector<std::string> ops = {"set", "update", "push", "query", "call", "subscribe", "get"};
             const std::string op = ops[Pick(ops.size())];
@@ -241,7 +248,7 @@ struct FuzzDevice {
 }  // namespace
 
 FuzzReport RunFuzz(const std::string& url, const std::function<bool()>& serverRunning, ProtocolFuzz& fuzz, int messages,
-                   int checkEvery) {
+                   int checkEvery, double giveUpAfterMs) {
     using Clock = std::chrono::steady_clock;
     FuzzReport report;
     FuzzDevice device(url), good(url);
@@ -271,6 +278,7 @@ FuzzReport RunFuzz(const std::string& url, const std::function<bool()>& serverRu
             report.longestStallMs = ms;
             report.longestStallMessage = Head(message);
         }
+        if (ms > giveUpAfterMs) return report;  // stuck that long already: the rest would only add time
         if (!answer) {
             // Closed (or no answer in the client's patience): the server may end a connection, but
             // it must still be there to take the next one.

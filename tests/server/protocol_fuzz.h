@@ -10,7 +10,7 @@
 namespace velkor::testing {
 
 // What the fuzz sends: plain random and mutated messages, values nested a few hundred levels,
-// values nested about ten thousand levels (still under the message size limit), messages near and
+// values nested about ten thousand levels and as deep as the message size limit allows, messages near and
 // over that limit, every operation on room paths, or all of these mixed.
 enum class FuzzMix {
     Flat,
@@ -62,9 +62,10 @@ struct FuzzReport {
 // Sends `messages` fuzz messages on one connection, each followed by a getTime on the same
 // connection, whose answer (or the connection's close) ends that message's wait: the server reads
 // a connection's messages in order. Every `checkEvery` messages a good device on its own
-// connection must still get its getTime answered.
+// connection must still get its getTime answered. The run ends early after a message whose answer
+// took longer than `giveUpAfterMs`.
 FuzzReport RunFuzz(const std::string& url, const std::function<bool()>& serverRunning, ProtocolFuzz& fuzz, int messages,
-                   int checkEvery);
+                   int checkEvery, double giveUpAfterMs);
 
 // The first `n` bytes of a message, for a report line.
 std::string Head(const std::string& message, std::size_t n = 80);

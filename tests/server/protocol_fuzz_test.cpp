@@ -31,7 +31,7 @@ TEST(ServerProtocolFuzz, NoMessageBringsTheServerDownOrStallsIt) {
     } cases[] = {
         {"random and mutated messages", FuzzMix::Flat, 1500},
         {"values nested up to 400 levels", FuzzMix::Nested, 400},
-        {"values nested about 10,000 levels", FuzzMix::VeryDeep, 30},
+        {"values nested about 10,000 levels and deeper", FuzzMix::VeryDeep, 30},
         {"messages near and over the size limit", FuzzMix::Sizes, 80},
         {"every operation on room paths", FuzzMix::RoomPaths, 800},
     };
@@ -40,7 +40,7 @@ TEST(ServerProtocolFuzz, NoMessageBringsTheServerDownOrStallsIt) {
         ServerProcess server(dir.path() / "data", {"--max-messages-per-second", "1000000"});
         ProtocolFuzz fuzz(20261223, c.mix);
         const auto report = RunFuzz(
-            server.url(), [&] { return server.running(); }, fuzz, c.messages, 50);
+            server.url(), [&] { return server.running(); }, fuzz, c.messages, 50, kGenerousStallMs);
         std::printf("[ fuzz     ] %s: %d sent, %d closed, longest stall %.1f ms on %s\n", c.what, report.sent, report.closes,
                     report.longestStallMs, report.longestStallMessage.c_str());
         EXPECT_FALSE(report.fell) << c.what << ": the server fell or stopped taking connections after message " << report.fellAfter
@@ -48,7 +48,8 @@ TEST(ServerProtocolFuzz, NoMessageBringsTheServerDownOrStallsIt) {
                                   << LogTail(server.Log());
         EXPECT_EQ(report.goodUnanswered, 0) << c.what << ": a good device's getTime went unanswered";
         EXPECT_LT(report.longestStallMs, kGenerousStallMs)
-            << c.what << ": the server took " << report.longestStallMs << " ms (a generous bound) over " << report.longestStallMessage;
+            << c.what << ": the server took " << static_cast<int>(report.longestStallMs) << " ms to answer after " << report.longestStallMessage
+            << " (the bound of " << kGenerousStallMs << " ms is generous: a healthy server answers in milliseconds)";
         if (report.fell) continue;
         EXPECT_EQ(HttpGet(server.port(), "/healthz").status, 200) << c.what;
         EXPECT_EQ(server.Terminate(), 0) << c.what;
