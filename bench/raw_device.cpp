@@ -47,13 +47,15 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
-RawDevice::RawDevice(RawDevice&& other) noexcept : fd_(std::exchange(other.fd_, -1)), in_(std::move(other.in_)) {}
+RawDevice::RawDevice(RawDevice&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), in_(std::move(other.in_)), partial_(std::move(other.partial_)) {}
 
 RawDevice& RawDevice::operator=(RawDevice&& other) noexcept {
     if (this != &other) {
         Close();
         fd_ = std::exchange(other.fd_, -1);
         in_ = std::move(other.in_);
+        partial_ = std::move(other.partial_);
     }
     return *this;
 }
@@ -62,6 +64,7 @@ void RawDevice::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     in_.clear();
+    partial_.clear();
 }
 
 bool RawDevice::ConnectTcp(std::uint16_t port, const std::string& source) {
@@ -128,9 +131,11 @@ bool RawDevice::Fill(int waitMs) {
 }
 
 std::optional<std::string> RawDevice::NextMessage() {
-    // The server sends unfragmented frames; control frames are skipped, a close ends the connection.
+    // Long messages come in fragments: they are put together. Pings are skipped, a close ends the
+    // connection.
     while (in_.size() >= 2) {
         const auto b = [&](std::size_t i) { return static_cast<unsigned char>(in_[i]); };
+        const bool last = (b(0) & 0x80) != 0;
         const int opcode = b(0) & 0x0f;
         std::uint64_t length = b(1) & 0x7f;
         std::size_t header = 2;
@@ -151,7 +156,9 @@ std::optional<std::string> RawDevice::NextMessage() {
             Close();
             return std::nullopt;
         }
-        if (opcode == 0x1 || opcode == 0x0) return payload;
+        if (opcode != 0x1 && opcode != 0x0) continue;
+        partial_ += payload;
+        if (last) return std::exchange(partial_, std::string());
     }
     return std::nullopt;
 }

@@ -42,7 +42,8 @@ private:
     std::optional<std::string> NextMessage();
 
     int fd_ = -1;
-    std::string in_;
+    std::string in_;       // bytes read, not yet taken as frames
+    std::string partial_;  // the fragments of a message so far
 };
 
 }  // namespace velkor::bench
