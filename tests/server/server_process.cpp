@@ -1,7 +1,5 @@
 #include "tests/server/server_process.h"
 
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
 #include <cstdio>
 #include <cstring>

@@ -19,7 +19,7 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     std::uint16_t port() const { return port_; }
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return pid_; }  // -1 once it has ended
     std::string url() const { return "ws://127.0.0.1:" + std::to_string(port_); }
     bool running();
     // SIGTERM, then waits; answers the exit status (-1 when it was killed by a signal).
