@@ -64,6 +64,20 @@ void ServerCore::OnOpen(ConnectionId id, const std::string& address) {
     c.address = address;
     c.allowance = options_.maxMessagesPerSecond;
     c.lastMessage = Clock::now();
+    // A second's worth, and at least two messages of the largest size.
+    const double burst = std::max(options_.maxBytesPerSecond, 2.0 * static_cast<double>(options_.net.maxMessageBytes));
+    c.bytes = TokenBucket(burst, options_.maxBytesPerSecond, c.lastMessage);
+    if (c.lastMessage >= nextAddressSweep_) {
+        // Addresses whose connections all closed before their budget refilled, now forgotten.
+        std::erase_if(addresses_, [&](const auto& a) { return a.second.connections <= 0 && a.second.bytes.Full(c.lastMessage); });
+        nextAddressSweep_ = c.lastMessage + std::chrono::minutes(1);
+    }
+    auto budget = addresses_
+                      .try_emplace(address, AddressBudget{0, TokenBucket(burst * ServerOptions::kAddressShare,
+                                                                         options_.maxBytesPerSecond * ServerOptions::kAddressShare,
+                                                                         c.lastMessage)})
+                      .first;
+    ++budget->second.connections;
     connections_.emplace(id, std::move(c));
 }
 
@@ -80,18 +94,28 @@ void ServerCore::OnClosed(ConnectionId id, const std::string& reason) {
         openPerAccount_.erase(c.userId);
         if (authority_) authority_->Dropped(c.userId);
     }
+    // An address's budget is kept while any of its connections is open; one that closed them all
+    // to start afresh has spent what it spent.
+    if (auto budget = addresses_.find(c.address);
+        budget != addresses_.end() && --budget->second.connections <= 0 && budget->second.bytes.Full(Clock::now()))
+        addresses_.erase(budget);
     connections_.erase(it);
 }
 
-bool ServerCore::AllowMessage(Connection& c) {
+std::string ServerCore::AllowMessage(Connection& c, std::size_t bytes) {
     // A bucket that refills at the allowed rate and holds at most one second's worth.
     const auto now = Clock::now();
     const double seconds = std::chrono::duration<double>(now - c.lastMessage).count();
     c.lastMessage = now;
     c.allowance = std::min(options_.maxMessagesPerSecond, c.allowance + seconds * options_.maxMessagesPerSecond);
-    if (c.allowance < 1.0) return false;
+    if (c.allowance < 1.0) return "too many messages per second";
     c.allowance -= 1.0;
-    return true;
+    // Bytes before anything reads them: a large message costs its parse whatever it asks for.
+    if (!c.bytes.Take(now, static_cast<double>(bytes))) return "too many bytes per second";
+    auto budget = addresses_.find(c.address);
+    if (budget != addresses_.end() && !budget->second.bytes.Take(now, static_cast<double>(bytes)))
+        return "too many bytes per second from your address";
+    return {};
 }
 
 void ServerCore::OnMessage(ConnectionId id, std::string text) {
@@ -99,11 +123,10 @@ void ServerCore::OnMessage(ConnectionId id, std::string text) {
     if (it == connections_.end()) return;
     Connection& c = it->second;
     ++c.messages;
-    if (!AllowMessage(c)) {
+    if (const std::string why = AllowMessage(c, text.size()); !why.empty()) {
         ++c.errors;
-        engine::Log::Error("[Server:Limit] connection {0} from {1}: more than {2} messages per second, closed", id,
-                           c.address, options_.maxMessagesPerSecond);
-        net_->Close(id, CloseKind::PolicyViolation, "too many messages per second");
+        engine::Log::Error("[Server:Limit] connection {0} from {1}: {2}, closed", id, c.address, why);
+        net_->Close(id, CloseKind::PolicyViolation, why);
         return;
     }
     // Bounded before anything copies or dumps it: both recurse once per level.

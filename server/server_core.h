@@ -55,6 +55,7 @@ private:
         std::string address;
         std::string userId;
         double allowance = 0;  // messages that may still come before the rate limit
+        TokenBucket bytes{0, 0, {}};
         std::chrono::steady_clock::time_point lastMessage;
         std::uint64_t messages = 0;
         std::uint64_t errors = 0;
@@ -92,7 +93,8 @@ private:
     DatabasePath PathOf(const Connection& c, const nlohmann::json& request, Access access, const char* member = "path");
     nlohmann::json Read(const DatabasePath& path);
     void Write(const DatabasePath& path, const nlohmann::json& value);
-    bool AllowMessage(Connection& c);
+    // Empty when the message may be read; else why the connection is closed.
+    std::string AllowMessage(Connection& c, std::size_t bytes);
     void Answer(ConnectionId id, std::string text, std::string failed);
     void RequestErrorLine(ConnectionId id, Connection& c, const RequestError& e);
     void UnloggedErrorsLine(ConnectionId id, Connection& c);
@@ -126,6 +128,12 @@ private:
     std::size_t windowRooms_ = 0;                          // the most rooms open at once since the last log line
     nlohmann::json lastWindow_;                            // the figures of the last log line
     std::unordered_map<std::string, int> openPerAccount_;  // connections signed in to each account
+    struct AddressBudget {
+        int connections = 0;
+        TokenBucket bytes;
+    };
+    std::unordered_map<std::string, AddressBudget> addresses_;  // of the connections open
+    std::chrono::steady_clock::time_point nextAddressSweep_;
     bool stopping_ = false;
     bool tickScheduled_ = false;
     std::chrono::steady_clock::time_point lastTick_;

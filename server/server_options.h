@@ -17,6 +17,11 @@ struct ServerOptions {
     std::optional<std::filesystem::path> versionsFile;  // the version list GET /api/v1/versions answers
     NetLimits net;
     double maxMessagesPerSecond = 400;  // per connection, over any one second
+    // What a connection may send, in bytes a second: a person's device sends a few kilobytes a
+    // second and a whole profile now and then. The devices of one address share
+    // kAddressShare times as much, so reconnecting does not start afresh.
+    double maxBytesPerSecond = 1024 * 1024;
+    static constexpr double kAddressShare = 8;
     // Anonymous sign-ups each make an account: a person never needs more than a few.
     double maxSignupsPerMinute = 30;  // per address
     // Changes reach subscribers, and profile writes the disk, at most this often.

@@ -38,6 +38,7 @@ struct ServerCommandOptions {
     std::string versionsFile;
     std::size_t maxMessageBytes = 64 * 1024;
     double maxMessagesPerSecond = 400;
+    double maxBytesPerSecond = 1024 * 1024;
     int maxConnectionsPerAddress = 32;
     double maxSignupsPerMinute = 30;          // per address
     std::vector<std::string> allowedOrigins;  // empty: any

@@ -74,6 +74,11 @@ int main(int argc, char** argv) {
     serverCommand->add_option("--max-messages-per-second", server.maxMessagesPerSecond, "Per connection")
         ->capture_default_str()
         ->check(CLI::Range(1.0, 1e9));
+    serverCommand
+        ->add_option("--max-bytes-per-second", server.maxBytesPerSecond,
+                     "Per connection; the devices of one address share eight times as much")
+        ->capture_default_str()
+        ->check(CLI::Range(1024.0, 1e12));
     serverCommand->add_option("--max-connections-per-address", server.maxConnectionsPerAddress, "Open at once")
         ->capture_default_str()
         ->check(CLI::Range(1, 1000000));

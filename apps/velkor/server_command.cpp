@@ -21,6 +21,7 @@ int RunServer(const ServerCommandOptions& options) {
         o.net.maxMessageBytes = options.maxMessageBytes;
         o.net.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
         o.maxMessagesPerSecond = options.maxMessagesPerSecond;
+        o.maxBytesPerSecond = options.maxBytesPerSecond;
         o.maxSignupsPerMinute = options.maxSignupsPerMinute;
         o.net.allowedOrigins = options.allowedOrigins;
         o.roomStepsPerTick = options.roomStepsPerTick;

@@ -13,10 +13,10 @@ public:
     TokenBucket(double capacity, double perSecond, Clock::time_point now)
         : capacity_(capacity), perSecond_(perSecond), tokens_(capacity), last_(now) {}
 
-    bool Take(Clock::time_point now) {
+    bool Take(Clock::time_point now, double amount = 1.0) {
         Refill(now);
-        if (tokens_ < 1.0) return false;
-        tokens_ -= 1.0;
+        if (tokens_ < amount) return false;
+        tokens_ -= amount;
         return true;
     }
     // Full again: forgetting the bucket changes nothing.

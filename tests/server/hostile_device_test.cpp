@@ -225,6 +225,38 @@ TEST_F(HostileDeviceTest, InputEventsAreBoundedInSizeAndRate) {
     EXPECT_GE(taken, 40);
 }
 
+// A large message costs its parse whatever it asks for: a connection sends only so many bytes a
+// second, and the connections of one address share a budget, so reconnecting starts nothing afresh.
+TEST_F(HostileDeviceTest, BytesPerSecondAreBoundedPerConnectionAndPerAddress) {
+    constexpr double kRate = 100000;  // bytes a second; two 64 KiB messages at once
+    Start({"--max-bytes-per-second", "100000"});
+    const std::string big = R"({"id":1,"op":"call","name":"getTime","pad":")" + std::string(60000, 'x') + R"("})";
+    std::string token;
+    const auto start = std::chrono::steady_clock::now();
+    int answered = 0, connections = 0;
+    std::vector<std::string> reasons;
+    for (; connections < 40; ++connections) {
+        TestClient device(server->url());
+        const json signedIn = device.SignIn(token);
+        ASSERT_TRUE(signedIn.value("ok", false)) << signedIn;
+        if (token.empty()) token = signedIn["result"].value("token", "");
+        for (int i = 0; i < 40; ++i) {
+            device.SendRaw(big);
+            if (ErrorCode(device.AnyAnswer()) != "none") break;
+            ++answered;
+        }
+        reasons.push_back(device.WaitClosed().value_or("not closed"));
+        if (reasons.back().find("from your address") != std::string::npos) break;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_NE(reasons.front().find("too many bytes per second"), std::string::npos) << reasons.front();
+    EXPECT_NE(reasons.back().find("too many bytes per second from your address"), std::string::npos) << reasons.back();
+    // However slowly the machine sent them: what the address's budget holds and refills.
+    const double allowed = (2 * 65536 + seconds * kRate) * 8;
+    EXPECT_LE(answered * 60000.0, allowed) << answered << " messages over " << connections + 1 << " connections in " << seconds << " s";
+    ExpectServing();
+}
+
 // A device reads and follows the room it plays in, and no other; subscriptions are few per connection.
 TEST_F(HostileDeviceTest, ADeviceReadsOnlyItsOwnRoomAndHoldsFewSubscriptions) {
     Start();
