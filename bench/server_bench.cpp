@@ -73,6 +73,7 @@ struct RunningServer {
         o.handleSignals = false;
         o.roomWritesOpen = roomWrites;
         o.maxMessagesPerSecond = 1e9;
+        o.maxBytesPerSecond = 1e12;
         o.net.maxConnectionsPerAddress = 100000;
         o.maxSignupsPerMinute = 1e9;  // every device signs up anew, all from the loopback
         srv = std::make_unique<server::Server>(o);

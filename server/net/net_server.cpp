@@ -77,6 +77,11 @@ struct NetServer::Impl {
     std::uint64_t refused = 0;
     std::unordered_map<ConnectionId, std::shared_ptr<Session>> sessions;
     std::unordered_map<std::string, int> perAddress;
+    // New connections per address: twice as many as it may hold at once, then a quarter of that a
+    // second (at least 4), so a device that reconnects the moment it is closed can't keep the server
+    // busy with handshakes.
+    std::unordered_map<std::string, TokenBucket> connects;
+    TokenBucket::Clock::time_point nextConnectsSweep;
     ConnectionId lastId = 0;
     bool stopping = false;
     std::optional<asio::steady_timer> stopTimer;
@@ -281,16 +286,25 @@ void NetServer::Impl::OnAccepted(tcp::socket socket) {
     const std::string address = ec ? std::string("unknown") : endpoint.address().to_string();
     // Counted from here, not from the upgrade: a connection that never sends a byte holds a
     // descriptor as long as one that does. Past the limit it is closed before anything is read.
+    const auto now = TokenBucket::Clock::now();
+    if (now >= nextConnectsSweep) {
+        std::erase_if(connects, [&](const auto& c) { return c.second.Full(now); });
+        nextConnectsSweep = now + std::chrono::seconds(10);
+    }
+    const double most = limits.maxConnectionsPerAddress;
+    const double perSecond = std::max(4.0, most / 4.0);
+    auto& connecting = connects.try_emplace(address, 2.0 * most, perSecond, now).first->second;
     int& open = perAddress[address];
-    if (open >= limits.maxConnectionsPerAddress) {
+    if (open >= limits.maxConnectionsPerAddress || !connecting.Take(now)) {
         ++refused;
-        if (refusalLines.Take(TokenBucket::Clock::now())) {
+        if (refusalLines.Take(now)) {
             engine::Log::Error(
-                "[Server:Limit] {0}: more than {1} connections, those past it closed at once ({2} closed "
-                "since the last line like this)",
-                address, limits.maxConnectionsPerAddress, refused);
+                "[Server:Limit] {0}: more than {1} connections, or new ones faster than {2} a second; those past it "
+                "closed at once ({3} closed since the last line like this)",
+                address, limits.maxConnectionsPerAddress, perSecond, refused);
             refused = 0;
         }
+        if (open == 0) perAddress.erase(address);
         socket.close(ec);
         return;
     }

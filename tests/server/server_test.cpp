@@ -3,6 +3,7 @@
 #include "tests/server/test_client.h"
 #include "tests/support/test_app.h"
 
+#include <chrono>
 #include <fstream>
 #include <unistd.h>
 
@@ -288,6 +289,17 @@ TEST_F(LimitedServerTest, AFloodOfMessagesClosesTheConnectionAndTheServerGoesOn)
     EXPECT_TRUE(server->running());
 }
 
+// A device that reconnects the moment it is closed keeps the server busy with handshakes: an
+// address opens twice its limit at once, then a quarter of that a second (at least 4).
+TEST_F(LimitedServerTest, AnAddressOpensConnectionsOnlySoFast) {
+    const auto start = std::chrono::steady_clock::now();
+    int served = 0;
+    for (int i = 0; i < 40; ++i) served += HttpGet(server->port(), "/healthz").status == 200;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(served, 6);
+    EXPECT_LE(served, 6 + 1 + static_cast<int>(seconds * 4)) << "over " << seconds << " s";
+}
+
 // A connection that never sends a byte holds a place as much as a device does; one past the limit
 // is closed before it is read, so it is never upgraded.
 TEST_F(LimitedServerTest, ConnectionsPastTheLimitOfOneAddressAreClosedBeforeAnUpgrade) {
@@ -298,7 +310,7 @@ TEST_F(LimitedServerTest, ConnectionsPastTheLimitOfOneAddressAreClosedBeforeAnUp
     TestClient fourth(server->url());
     ASSERT_TRUE(fourth.WaitClosed());
     EXPECT_EQ(HttpGet(server->port(), "/healthz").status, 0);
-    EXPECT_NE(server->Log().find("more than 3 connections, those past it closed at once"), std::string::npos)
+    EXPECT_NE(server->Log().find("more than 3 connections"), std::string::npos)
         << server->Log();
     ::close(idle.back());
     idle.pop_back();
