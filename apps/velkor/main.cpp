@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
         "new direction to seeing it on the device's own ship in its room record; latencyFrames counts the samples by "
         "the device's 20 ms frames, 1 being the next frame), and messages and bytes per second "
         "per device at its socket. For many rooms run several bot processes at once against one server (all on "
-        "127.0.0.1: raise the server's --max-connections-per-address and, past 30 devices a minute, its --max-signups-per-minute); devices that ask within a few seconds of each other share rooms.");
+        "127.0.0.1: raise the server's --max-connections-per-address and --max-rooms-per-address and, past 30 devices a minute, its --max-signups-per-minute); devices that ask within a few seconds of each other share rooms.");
     botCommand->add_option("--data-dir", bot.dataDir, "Where the devices keep their accounts (default: a fresh temporary one)");
 
     if (!KnownSubcommand(app, argc, argv, 1)) return 2;
