@@ -25,7 +25,7 @@ void PlaySession::Frame(float deltaTime, const std::vector<engine::InputEvent>& 
         if (IsBackKey(e)) {
             if (onBackKey)
                 onBackKey();
-            else
+            else if (!HandleBackKey())
                 quit_ = true;
             continue;
         }

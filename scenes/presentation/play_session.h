@@ -29,7 +29,8 @@ public:
     // The window asked to close, or the back key fell through every screen.
     bool quitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
-    // Asked when the back key reaches the game (no screen took it); by default it quits.
+    // Asked when the back key reaches the game (no widget took it); by default the screens' back
+    // key (the front window, the match menu, the quit question), and quitting when none runs.
     std::function<void()> onBackKey;
     // The events of the last frame that the interface left to the game.
     const std::vector<engine::InputEvent>& gameEvents() const { return gameEvents_; }

@@ -220,14 +220,19 @@ TEST_F(Dialogs, TheBackKeyClosesTheFrontWindowFirstAndAsksTheQuitQuestionLast) {
     EXPECT_FALSE(box->showing());
     Back();
     ASSERT_TRUE(box->showing()) << "with no window open, the scene asks whether to quit";
-    EXPECT_EQ(box->message, "Are you sure to want to quit?");
+    EXPECT_EQ(box->message, "Quit Velkor?");
     EXPECT_EQ(box->okText, "Yes");
     Back();
     EXPECT_FALSE(box->showing());
     EXPECT_EQ(quits, 0) << "the back key on the question is No";
     Back();
     ASSERT_TRUE(box->showing());
-    Press(engine::Key::Enter);  // Yes has the focus
+    Press(engine::Key::Enter);  // No has the focus
+    EXPECT_FALSE(box->showing());
+    EXPECT_EQ(quits, 0) << "Enter on the question at once is No";
+    Back();
+    ASSERT_TRUE(box->showing());
+    Click(box->okButton);
     EXPECT_EQ(quits, 1);
 }
 
