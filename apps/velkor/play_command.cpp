@@ -311,6 +311,11 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
         session.onBackKey = [&session] {
             if (!HandleBackKey()) session.RequestQuit();
         };
+        session.onTextInput = [&input, &window](bool on, glm::vec2 min, glm::vec2 max) {
+            input.SetTextInput(on);
+            const float scale = window->pixelScale() > 0.0f ? window->pixelScale() : 1.0f;
+            if (on) input.SetTextInputArea(min / scale, max / scale);
+        };
         const auto sceneToken = app.scenes().activeSceneChanged.Subscribe([&](engine::Scene, engine::Scene next) { music(next.name); });
         // The title screen shows while the game starts up.
         if (!runtime.RunStartUp()) {

@@ -93,6 +93,8 @@ Rect UiRoot::ClipOf(const Widget& w) const {
     return clip;
 }
 
+Widget* UiRoot::TextTarget() const { return Usable(focused_) && focused_->TakesText() ? focused_ : nullptr; }
+
 void UiRoot::SetFocus(Widget* widget, bool visible) {
     if (widget != focused_) {
         Widget* old = focused_;

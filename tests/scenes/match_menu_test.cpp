@@ -1,5 +1,7 @@
 // The match menu on the back key: the pause offline, leaving as a defeat, the knock-out's way out
 // and a free-for-all that ends without the person.
+#include "ui/match/match_menu.h"
+
 #include "arbiter/game_arbiter.h"
 #include "engine/scene/world.h"
 #include "match/game_manager.h"
@@ -9,7 +11,6 @@
 #include "tests/support/test_app.h"
 #include "tests/ui/ui_events.h"
 #include "ui/dialogs/message_box.h"
-#include "ui/match/match_menu.h"
 #include "view/hud/game_ui.h"
 #include "view/player/player_view.h"
 
@@ -155,7 +156,7 @@ TEST(MatchMenu, LeaveFromTheKnockOutGoesToTheResultAtOnce) {
     ASSERT_TRUE(play.RunUntil([&] { return view->gameResult() != nullptr; }, 50 * 180));
     auto* menu = Menu(play);
     ASSERT_TRUE(play.RunUntil([&] { return menu->knockedOut.shown; }, 3));
-    play.Frame();  // it eases in
+    play.Frame();                                                // it eases in
     play.Frame({velkor::testing::KeyDown(engine::Key::Enter)});  // Leave has the focus
     EXPECT_TRUE(view->gameUI->resultScreenShown);
 }

@@ -259,5 +259,24 @@ TEST_F(Dialogs, TheTrophyRoadAndCharacterScreensGoBackToTheMainMenu) {
     }
 }
 
+TEST_F(Dialogs, ANameTypedAsDeviceTextIsStoredAndTheTextInputIsOnOnlyWhileTheFieldHasTheFocus) {
+    ASSERT_TRUE(StartIn("NewMainMenu"));
+    auto* settings = SettingsUI::Instance();
+    auto* names = NameInputDialog::Instance();
+    Click(Screen<NewMainMenuUI>("NewMainMenuUI")->topRight.settingsButton);
+    EXPECT_EQ(ui->TextTarget(), nullptr);
+    Click(settings->changeUserNameButton);
+    Run(2);
+    ASSERT_TRUE(names->showing());
+    EXPECT_EQ(ui->TextTarget(), names->inputName) << "the field has the focus as the dialog opens";
+    for (const char* typed : {"N", "o", "v", "a", " ", "7"}) ui->HandleEvent(velkor::testing::Typed(typed));
+    Press(engine::Key::Enter);
+    Run(5);
+    EXPECT_FALSE(names->showing());
+    EXPECT_EQ(ui->TextTarget(), nullptr);
+    (void)StoredProfileAfterRestart();  // the game starts again on the same store
+    EXPECT_EQ(users().CurrentUser()->displayName.value_or(""), "Nova 7");
+}
+
 }  // namespace
 }  // namespace Velkor

@@ -27,7 +27,10 @@ using namespace engine::ui;
 
 std::string Place(int rank) {
     const int n = rank + 1;
-    const char* suffix = (n % 100 >= 11 && n % 100 <= 13) ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
+    const char* suffix = (n % 100 >= 11 && n % 100 <= 13) ? "th" : n % 10 == 1 ? "st"
+                                                               : n % 10 == 2   ? "nd"
+                                                               : n % 10 == 3   ? "rd"
+                                                                               : "th";
     return std::to_string(n) + suffix;
 }
 
@@ -250,7 +253,7 @@ MatchMenu* MakeMatchMenu(engine::GameObject& owner, Widget* layer, GameManagerVi
     for (const Entry& e : entries) {
         const auto rect = Kit::TopLeft(60, y, 320, 64);
         auto& b = e.slot == &menu->resumeButton ? Kit::PrimaryButton(panel, e.name, e.label, rect)
-                                                 : Kit::SecondaryButton(panel, e.name, e.label, rect);
+                                                : Kit::SecondaryButton(panel, e.name, e.label, rect);
         b.onClick.Subscribe(e.click);
         *e.slot = &b;
         y += 84;
