@@ -129,6 +129,23 @@ TEST(MatchMenu, StayingInTheLeaveQuestionGoesBackToTheMenuWithNothingApplied) {
     EXPECT_FALSE(menu->open());
 }
 
+TEST(MatchMenu, ThePointerOpensItFromTheTopBarAndResumes) {
+    velkor::testing::TempDir dir;
+    PlayFixture play(GameMode::LastManStanding, 5, false, dir.path());
+    ASSERT_TRUE(play.started());
+    ASSERT_TRUE(play.RunUntil([&] { return Playing(play); }, 50 * 60));
+    play.Frame();
+    auto* menu = Menu(play);
+    ASSERT_TRUE(menu->pauseButton->active);
+    play.Click(menu->pauseButton);
+    EXPECT_TRUE(menu->open());
+    EXPECT_TRUE(menu->paused());
+    play.Frame();  // it eases in
+    play.Click(menu->resumeButton);
+    EXPECT_FALSE(menu->open());
+    EXPECT_FALSE(menu->paused());
+}
+
 TEST(MatchMenu, AKnockedOutPersonIsOfferedLeaveAtOnceAndTheRestStillFinish) {
     velkor::testing::TempDir dir;
     PlayFixture play(GameMode::LastManStanding, 3, false, dir.path());
@@ -140,12 +157,15 @@ TEST(MatchMenu, AKnockedOutPersonIsOfferedLeaveAtOnceAndTheRestStillFinish) {
     EXPECT_TRUE(play.RunUntil([&] { return menu->knockedOut.shown; }, 3));
     play.Frame();  // it eases in
     play.Click(menu->watchButton);
-
     EXPECT_FALSE(menu->knockedOut.shown);
+    Back(play);
+    EXPECT_TRUE(menu->knockedOut.shown) << "the back key offers the way out again";
     // Left to themselves the computer pilots still end the match, within the fight-out's time, and
     // the result screen follows.
     EXPECT_TRUE(play.RunUntil([&] { return view->AlivePlayers().size() <= 1; }, int(50 * (kFightOutSeconds + 5))));
     EXPECT_TRUE(play.RunUntil([&] { return view->gameUI->resultScreenShown; }, 50 * 10));
+    play.Frame();
+    EXPECT_FALSE(menu->knockedOut.shown) << "the result screen has the way out now";
 }
 
 TEST(MatchMenu, LeaveFromTheKnockOutGoesToTheResultAtOnce) {

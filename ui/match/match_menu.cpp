@@ -4,6 +4,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
+#include "engine/ui/icons.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_root.h"
 #include "rules/modes/game_mode_settings.h"
@@ -192,6 +193,9 @@ void MatchMenu::HandleEscapeKey(EscapeKeyEvent& event) {
 }
 
 void MatchMenu::Update() {
+    if (pauseButton) pauseButton->active = MatchUnderWay() && !menu.shown;
+    // The match ended while the person watched: the result screen has it now.
+    if (knockedOut.shown && hud && hud->resultScreenShown) knockedOut.SetActive(false);
     // The match ended (or was left) with the menu up: it goes, and the clock runs again.
     if (menu.shown && !MatchUnderWay() && !asking_) Resume();
     if (knockOutOffered_ || !game || !hud || game->leftMatch()) return;
@@ -199,8 +203,7 @@ void MatchMenu::Update() {
     if (!result || result->win() || game->currentMode() != GameMode::LastManStanding || hud->resultScreenShown) return;
     if (game->AlivePlayers().size() <= 1) return;
     knockOutOffered_ = true;
-    knockedOutText.Set(fmt::format("Knocked out: you place {0}.\nLeave for your result, or watch the rest fight it out.",
-                                   Place(result->rank)));
+    knockedOutText.Set(fmt::format("Knocked out: you place {0}.\nLeave for your result, or watch the rest.", Place(result->rank)));
     knockedOut.SetActive(true);
     if (ui && knockedOutLeaveButton) {
         navigationBefore_ = ui->keyboardNavigation;
@@ -260,6 +263,12 @@ MatchMenu* MakeMatchMenu(engine::GameObject& owner, Widget* layer, GameManagerVi
     }
     dim.active = false;
     menu->menu.widget = &dim;
+
+    // Left of the camera toggle in the top bar.
+    auto& pause = Kit::SecondaryButton(*layer, "pause", icons::kPause, RectTransform::At({1, 0}, {-style::kMargin - 156, 24}, {56, 56}));
+    pause.onClick.Subscribe([menu] { menu->Open(); });
+    pause.active = false;
+    menu->pauseButton = &pause;
 
     auto& out = Kit::Panel(*layer, "knocked out", RectTransform::At({0.5f, 1.0f}, {0, -40}, {640, 200}));
     auto& text = Kit::Label(out, "text", "", Kit::TopLeft(32, 20, 576, 84), style::kBody, false, HAlign::Center);

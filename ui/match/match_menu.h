@@ -39,6 +39,7 @@ public:
     HudPart menu;        // the four buttons
     HudPart knockedOut;  // Leave and Watch, once the person is out and others still fly
     HudText knockedOutText;
+    engine::ui::Button* pauseButton = nullptr;  // the menu for the pointer and touch, in the top bar
     engine::ui::Button* resumeButton = nullptr;
     engine::ui::Button* settingsButton = nullptr;
     engine::ui::Button* leaveButton = nullptr;
