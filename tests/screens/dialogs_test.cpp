@@ -5,9 +5,11 @@
 #include "engine/io/preferences.h"
 #include "engine/ui/state_switch.h"
 #include "engine/ui/toggle.h"
+#include "services/ads/ads_manager.h"
 #include "services/firebase/firebase_manager.h"
 #include "tests/screens/screens_fixture.h"
 #include "tests/support/full_disk.h"
+#include "ui/dialogs/house_advert_view.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/name_input_dialog.h"
 #include "ui/dialogs/save_failure_notice.h"
@@ -276,6 +278,29 @@ TEST_F(Dialogs, ANameTypedAsDeviceTextIsStoredAndTheTextInputIsOnOnlyWhileTheFie
     EXPECT_EQ(ui->TextTarget(), nullptr);
     (void)StoredProfileAfterRestart();  // the game starts again on the same store
     EXPECT_EQ(users().CurrentUser()->displayName.value_or(""), "Nova 7");
+}
+
+TEST_F(Dialogs, ARewardedAdvertShowsTheHouseAdvertWithItsCountdownForItsLength) {
+    ASSERT_TRUE(StartIn("NewMainMenu"));
+    auto* view = Screen<HouseAdvertView>("HouseAdvert");
+    ASSERT_NE(view, nullptr);
+    auto* ads = AdsManager::Instance();
+    ASSERT_TRUE(ads->IsReady(AdsUnitId::CoinCharge, true) || (RunSeconds(2.0f), ads->IsReady(AdsUnitId::CoinCharge, false)));
+    EXPECT_FALSE(view->shown);
+    auto watched = ads->Show(AdsUnitId::CoinCharge);
+    Run(2);
+    ASSERT_TRUE(view->shown);
+    const int length = int(ads->adMobManager().network().settings().advertSeconds);
+    EXPECT_EQ(view->secondsLeft, length);
+    EXPECT_TRUE(view->panel->active);
+    RunSeconds(2.0f);
+    EXPECT_EQ(view->secondsLeft, length - 2);
+    EXPECT_FALSE(watched.IsCompleted());
+    RunSeconds(float(length));
+    ASSERT_TRUE(watched.IsCompleted());
+    EXPECT_TRUE(watched.Result());
+    EXPECT_FALSE(view->shown);
+    EXPECT_FALSE(view->panel->active);
 }
 
 }  // namespace
