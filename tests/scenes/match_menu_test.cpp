@@ -158,6 +158,7 @@ TEST(MatchMenu, AKnockedOutPersonIsOfferedLeaveAtOnceAndTheRestStillFinish) {
     play.Frame();  // it eases in
     play.Click(menu->watchButton);
     EXPECT_FALSE(menu->knockedOut.shown);
+    EXPECT_FALSE(view->gameUI->gameOver.shown) << "nothing between the person and the fight";
     Back(play);
     EXPECT_TRUE(menu->knockedOut.shown) << "the back key offers the way out again";
     // Left to themselves the computer pilots still end the match, within the fight-out's time, and

@@ -173,6 +173,11 @@ void MatchMenu::LeaveAfterKnockOut() {
 
 void MatchMenu::Watch() {
     knockedOut.SetActive(false);
+    // Nothing between the person and the fight: the banner and the dimming go.
+    if (hud) {
+        hud->HideBanners();
+        hud->result.SetActive(false);
+    }
     if (ui) ui->SetFocus(nullptr, false);
 }
 
