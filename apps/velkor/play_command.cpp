@@ -305,7 +305,8 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
         }
         BindScreenHooks({sound.get(), [&vibrationOn](bool on) { vibrationOn = on; },
                          [&device](int level) { device->SetPostProcessing(level); },
-                         [](const std::string& url) { Zorv::Review::OpenUrl(url); }, quit});
+                         [](const std::string& url) { Zorv::Review::OpenUrl(url); }, quit, [&input] { return input.PadCount() > 0; },
+                         true});
         ApplyDeviceSettings();
         // The back key goes through the screens front to back; the quit question is the last.
         session.onBackKey = [&session] {

@@ -153,7 +153,7 @@ TEST_F(Dialogs, ANameOfOnlySpacesCannotBeSubmitted) {
 TEST_F(Dialogs, TheSettingsChoicesAreStoredAndAppliedAgainAfterARestart) {
     MuteRecorder sound;
     ASSERT_TRUE(StartIn("NewMainMenu"));
-    BindScreenHooks({&sound, nullptr, nullptr, nullptr, nullptr});
+    BindScreenHooks({&sound, nullptr, nullptr, nullptr, nullptr, nullptr, false});
     auto* menu = Screen<NewMainMenuUI>("NewMainMenuUI");
     Click(menu->topRight.settingsButton);
     auto* settings = SettingsUI::Instance();
@@ -175,7 +175,7 @@ TEST_F(Dialogs, TheSettingsChoicesAreStoredAndAppliedAgainAfterARestart) {
 
     MuteRecorder fresh;
     ASSERT_TRUE(Restart());
-    BindScreenHooks({&fresh, nullptr, nullptr, nullptr, nullptr});
+    BindScreenHooks({&fresh, nullptr, nullptr, nullptr, nullptr, nullptr, false});
     EXPECT_TRUE(fresh.musicMuted()) << "the stored mute is applied at start-up";
     EXPECT_FALSE(fresh.sfxMuted());
     EXPECT_TRUE(DeviceSettings::Current().muteMusic);
@@ -193,7 +193,7 @@ TEST_F(Dialogs, AStoredQualityPastTheSwitchKeepsTheSwitchWhereItWasButStartUpSti
     engine::Preferences::Shared().SetInt(SettingsUI::GraphicQualityKey, 3);
     int applied = -1;
     ASSERT_TRUE(StartUp());
-    BindScreenHooks({nullptr, nullptr, [&](int level) { applied = level; }, nullptr, nullptr});
+    BindScreenHooks({nullptr, nullptr, [&](int level) { applied = level; }, nullptr, nullptr, nullptr, false});
     EXPECT_EQ(applied, 3);
     auto* settings = SettingsUI::Instance();
     settings->graphicQualitySwitch->SetIndex(1, false);
@@ -206,7 +206,7 @@ TEST_F(Dialogs, AStoredQualityPastTheSwitchKeepsTheSwitchWhereItWasButStartUpSti
 TEST_F(Dialogs, TheBackKeyClosesTheFrontWindowFirstAndAsksTheQuitQuestionLast) {
     int quits = 0;
     ASSERT_TRUE(StartIn("NewMainMenu"));
-    BindScreenHooks({nullptr, nullptr, nullptr, nullptr, [&] { ++quits; }});
+    BindScreenHooks({nullptr, nullptr, nullptr, nullptr, [&] { ++quits; }, nullptr, false});
     auto* settings = SettingsUI::Instance();
     auto* names = NameInputDialog::Instance();
     auto* box = MessageBox::Instance();
@@ -301,6 +301,28 @@ TEST_F(Dialogs, ARewardedAdvertShowsTheHouseAdvertWithItsCountdownForItsLength) 
     EXPECT_TRUE(watched.Result());
     EXPECT_FALSE(view->shown);
     EXPECT_FALSE(view->panel->active);
+}
+
+TEST_F(Dialogs, VibrationShowsOnlyWhereSomethingCanRumbleAndADesktopHasNoStoreLinks) {
+    ASSERT_TRUE(StartIn("NewMainMenu"));
+    auto* settings = SettingsUI::Instance();
+    struct Case {
+        bool pad, desktop;
+    };
+    for (const Case c : {Case{false, true}, Case{true, true}, Case{true, false}}) {
+        SCOPED_TRACE(std::to_string(c.pad) + std::to_string(c.desktop));
+        ScreenHooks hooks;
+        hooks.canRumble = [pad = c.pad] { return pad; };
+        hooks.desktop = c.desktop;
+        BindScreenHooks(hooks);
+        (void)settings->Show();
+        Run(2);
+        EXPECT_EQ(settings->vibrationShown, c.pad);
+        EXPECT_EQ(settings->vibrationRow->active, c.pad);
+        EXPECT_EQ(settings->linksRow->active, !c.desktop);
+        settings->OnClickOK();
+        Run(2);
+    }
 }
 
 }  // namespace
