@@ -1,5 +1,6 @@
 #include "input/keyboard_input.h"
 
+#include "input/aim_assist.h"
 #include "input/cursor_ray.h"
 #include "input/device_input.h"
 #include "input/input_manager.h"
@@ -34,7 +35,11 @@ void KeyboardInput::Update() {
 
     const glm::vec2 keys = devices->KeysDirection();
     if (keys != glm::vec2(0.0f) || moving_) {
-        inputManager->OnShootDirection(keys);
+        // A shot leans toward what lies near the heading; the flight keeps the keys' own.
+        glm::vec2 aim = keys;
+        if (const PlayerView* pilot = inputManager->userPilot(); pilot && gameManager && keys != glm::vec2(0.0f))
+            aim = AssistedAim(keys, PilotPosition(*pilot), AimPoints(*gameManager, *pilot));
+        inputManager->OnShootDirection(aim);
         inputManager->OnMoveDirection(keys);  // once more with zero when let go: the ship stops
     }
     moving_ = keys != glm::vec2(0.0f);

@@ -12,7 +12,7 @@ class GameManagerView;
 class InputManager;
 
 // The keyboard beside the mouse or the sticks: WASD or the arrows fly, Space captures while held
-// and shoots when let go, E or the right mouse button aims the skill at the cursor while held and
+// and shoots when let go (the shot leaning toward the enemy or target nearest the heading), E or the right mouse button aims the skill at the cursor while held and
 // fires it when let go.
 class KeyboardInput : public engine::Component {
 public:

@@ -4,6 +4,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/style.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_root.h"
 
 namespace Velkor {
 namespace {
@@ -27,6 +28,11 @@ void StepPanel::SetUsable(bool on) {
     widget->interactable = on;
     // Only a panel with a button keeps the pointer: a press anywhere else is the person's capture.
     widget->blocksPointer = on && button;
+    // Its button has the focus, shown, so Enter, Space or (A) presses it as a click does.
+    if (auto* ui = button ? button->ui() : nullptr) {
+        if (on) ui->SetFocus(button, true);
+        else if (ui->focused() == button) ui->SetFocus(nullptr, false);
+    }
 }
 
 void StepPanel::FadeTo(float to, float seconds) {

@@ -1,6 +1,7 @@
 #include "ui/startup_screens.h"
 
 #include "ui/dialogs/escape_key.h"
+#include "ui/dialogs/house_advert_view.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/name_input_dialog.h"
 #include "ui/dialogs/save_failure_notice.h"
@@ -22,6 +23,8 @@ void AttachStartUpScreens(engine::GameObject& bootstrapObject, LoadingUI* loadin
     AddLayeredObject<NameInputDialog>(dialogs, "NameInputDialog", kDialogLayerOrder + 2, true);
     AddLayeredObject<MessageBox>(dialogs, "MessageBox", kDialogLayerOrder + 3, true);
     dialogs->AddComponent<SaveFailureNotice>();
+    // Over every window, under the loading cover: a playing advert is all the player sees.
+    AddLayeredObject<HouseAdvertView>(&bootstrapObject, "HouseAdvert", kCoverLayerOrder - 1, true);
 }
 
 }  // namespace Velkor

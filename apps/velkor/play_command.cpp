@@ -305,11 +305,17 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
         }
         BindScreenHooks({sound.get(), [&vibrationOn](bool on) { vibrationOn = on; },
                          [&device](int level) { device->SetPostProcessing(level); },
-                         [](const std::string& url) { Zorv::Review::OpenUrl(url); }, quit});
+                         [](const std::string& url) { Zorv::Review::OpenUrl(url); }, quit, [&input] { return input.PadCount() > 0; },
+                         true});
         ApplyDeviceSettings();
         // The back key goes through the screens front to back; the quit question is the last.
         session.onBackKey = [&session] {
             if (!HandleBackKey()) session.RequestQuit();
+        };
+        session.onTextInput = [&input, &window](bool on, glm::vec2 min, glm::vec2 max) {
+            input.SetTextInput(on);
+            const float scale = window->pixelScale() > 0.0f ? window->pixelScale() : 1.0f;
+            if (on) input.SetTextInputArea(min / scale, max / scale);
         };
         const auto sceneToken = app.scenes().activeSceneChanged.Subscribe([&](engine::Scene, engine::Scene next) { music(next.name); });
         // The title screen shows while the game starts up.

@@ -25,7 +25,8 @@ struct PlayerData {
     std::shared_ptr<PlayeInputStreaming> inputStream = std::make_shared<PlayeInputStreaming>();
     std::vector<std::shared_ptr<PlayerInputEventData>> inputEvents;  // append-only, posting order
 
-    bool IsComputer() const { return uid.rfind("_ai_", 0) == 0; }
+    bool IsComputer() const { return IsComputerUid(uid); }
+    static bool IsComputerUid(const std::string& uid) { return uid.rfind("_ai_", 0) == 0; }
 };
 VELKOR_RECORD(PlayerData, ready, uid, displayName, characterId, characterRank, team, dynamic, inputStream,
               inputEvents)

@@ -124,6 +124,11 @@ void InputDevices::SetTextInput(bool on) {
         SDL_StopTextInput();
 }
 
+void InputDevices::SetTextInputArea(glm::vec2 min, glm::vec2 max) {
+    SDL_Rect r{int(min.x), int(min.y), int(std::max(1.0f, max.x - min.x)), int(std::max(1.0f, max.y - min.y))};
+    SDL_SetTextInputRect(&r);
+}
+
 bool InputDevices::Rumble(float low, float high, float seconds) {
     if (pads_->open.empty() || seconds <= 0.0f) return false;
     auto motor = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 65535.0f); };

@@ -39,6 +39,8 @@ public:
 
     // Typed text arrives as TextInput while on (for a name field).
     void SetTextInput(bool on);
+    // Where the text being typed is, in window pixels: the input method's window opens beside it.
+    void SetTextInputArea(glm::vec2 min, glm::vec2 max);
 
     // Sees each platform event (an SDL_Event) first; returning true keeps it from the game, as
     // the developer overlay does while the pointer is over it.

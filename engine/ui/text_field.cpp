@@ -31,12 +31,17 @@ void TextField::EndEditing(bool keep) {
 }
 
 void TextField::OnFocus(bool focused) {
-    if (!focused) EndEditing(true);
+    if (focused) BeginEditing();
+    else EndEditing(true);
 }
 
 bool TextField::OnKey(const InputEvent& e) {
-    if (!editing_) return false;
     using T = InputEvent::Type;
+    // Typing into a field that has the focus, after Enter finished it, edits it again.
+    if (!editing_ && e.type == T::TextInput) BeginEditing();
+    if (!editing_) return false;
+    if (e.type == T::KeyDown || e.type == T::KeyUp)
+        if (e.key == Key::Tab || e.key == Key::Up || e.key == Key::Down) return false;
     if (e.type == T::TextInput) {
         std::string grown = text_;
         for (std::size_t i = 0; i < e.text.size();) {
@@ -64,6 +69,7 @@ bool TextField::OnKey(const InputEvent& e) {
             EndEditing(true);
         } else if (e.key == Key::Escape) {
             EndEditing(false);
+            return false;  // and the window it is in goes too
         }
     }
     // Every other key is the typing's, not the game's nor the focus's.

@@ -8,10 +8,10 @@
 
 namespace engine::ui {
 
-// One line of typed text (a player's name). A click or a submit starts editing; typed text
-// arrives as TextInput events, Backspace takes the last character, Enter finishes and Escape
-// gives up, back to the text from before. While editing it takes the keys, and onEditing tells
-// the game to turn the platform's text input on and off.
+// One line of typed text (a player's name). Focus (a click, a submit, the keys) starts editing;
+// typed text arrives as TextInput events, Backspace takes the last character, Enter finishes and
+// Escape gives up, back to the text from before, and goes on to the back key. While editing it
+// takes the keys but those that move the focus on (Tab, up, down).
 class TextField : public Selectable {
 public:
     explicit TextField(std::string name = {}, std::string text = {}) : Selectable(std::move(name)), text_(std::move(text)) {}
@@ -31,6 +31,7 @@ public:
     Event<bool> onEditing;
 
     bool OnKey(const InputEvent& event) override;
+    bool TakesText() const override { return true; }
     void OnFocus(bool focused) override;
     void Update(float dt) override;
     void Draw(Painter& painter) const override;

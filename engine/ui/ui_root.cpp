@@ -93,6 +93,8 @@ Rect UiRoot::ClipOf(const Widget& w) const {
     return clip;
 }
 
+Widget* UiRoot::TextTarget() const { return Usable(focused_) && focused_->TakesText() ? focused_ : nullptr; }
+
 void UiRoot::SetFocus(Widget* widget, bool visible) {
     if (widget != focused_) {
         Widget* old = focused_;
@@ -210,7 +212,23 @@ bool UiRoot::Key(const InputEvent& e) {
     if (e.type == T::KeyDown && e.key == Key::LeftShift) shift_ = true;
     if (e.type == T::KeyUp && e.key == Key::LeftShift) shift_ = false;
     if (Usable(focused_) && focused_->OnKey(e)) return true;
+    const bool isKey = e.type == T::KeyDown || e.type == T::KeyUp;
+    const bool down = e.type == T::KeyDown || e.type == T::PadButtonDown;
+    // While the arrows fly a ship only a control whose focus is shown (a panel's button in a match)
+    // takes the press: one focused by a click stays out of the way of Space's capture.
+    const bool submit = isKey ? (e.key == Key::Enter || e.key == Key::Space) : e.padButton == PadButton::South;
+    if (submit && e.type != T::PadAxisMoved && (keyboardNavigation || focusVisible())) {
+        // Only with a control in focus: otherwise the key is the game's (Space shoots).
+        if (!Usable(focused_)) return false;
+        if (down && !e.repeat) Submit();
+        return true;
+    }
     if (!keyboardNavigation) return false;
+    if (isKey && e.key == Key::Tab) {
+        if (Selectables().empty()) return false;
+        if (down) FocusStep(shift_ ? -1 : 1);
+        return true;
+    }
     if (e.type == T::PadAxisMoved) {
         if (e.padAxis != PadAxis::LeftX && e.padAxis != PadAxis::LeftY) return false;
         float& axis = e.padAxis == PadAxis::LeftX ? stick_.x : stick_.y;
@@ -224,7 +242,6 @@ bool UiRoot::Key(const InputEvent& e) {
         }
         return std::abs(axis) > kStickOff && !Selectables().empty();
     }
-    const bool down = e.type == T::KeyDown || e.type == T::PadButtonDown;
     auto direction = [&](NavDirection& d) {
         if (e.type == T::KeyDown || e.type == T::KeyUp) {
             switch (e.key) {
@@ -247,19 +264,6 @@ bool UiRoot::Key(const InputEvent& e) {
     if (direction(d)) {
         if (Selectables().empty()) return false;
         if (down) Navigate(d);
-        return true;
-    }
-    const bool isKey = e.type == T::KeyDown || e.type == T::KeyUp;
-    if (isKey && e.key == Key::Tab) {
-        if (Selectables().empty()) return false;
-        if (down) FocusStep(shift_ ? -1 : 1);
-        return true;
-    }
-    const bool submit = isKey ? (e.key == Key::Enter || e.key == Key::Space) : e.padButton == PadButton::South;
-    if (submit) {
-        // Only with a control in focus: otherwise the key is the game's (Space shoots).
-        if (!Usable(focused_)) return false;
-        if (down && !e.repeat) Submit();
         return true;
     }
     return false;

@@ -50,6 +50,8 @@ public:
     Widget* focused() const { return focused_; }
     void SetFocus(Widget* widget, bool visible = true);
     bool focusVisible() const { return focusVisible_ && focused_; }
+    // The focused widget that typed text is for; none: the platform's text input can be off.
+    Widget* TextTarget() const;
     Widget* hovered() const { return hovered_; }
     // The top-most widget at `p` that catches the pointer, and the control that handles it.
     Widget* HitTest(glm::vec2 p) const;

@@ -125,6 +125,8 @@ public:
     // A key or typed text while this widget has the focus, before the focus keys are looked at;
     // true when the widget took it (a text field being edited takes nearly every key).
     virtual bool OnKey(const InputEvent& /*event*/) { return false; }
+    // Typed text is for this widget while it has the focus: the platform's text input is on then.
+    virtual bool TakesText() const { return false; }
     // The corner radius the focus outline follows, in reference pixels.
     virtual float FocusRadius() const { return 12.0f; }
     // Keeps `r` (pixels) in view, for focus moving into a scrolled list.

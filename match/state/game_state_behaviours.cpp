@@ -9,6 +9,7 @@
 #include "match/arena/goal.h"
 #include "match/ball/ball.h"
 #include "match/game_manager.h"
+#include "match/state/fight_out.h"
 #include "pilot/player/player.h"
 #include "profile/characters/character_manager.h"
 
@@ -187,6 +188,10 @@ void PlayingBehaviour::OnEnter(GameState) {
 }
 
 void PlayingBehaviour::OnUpdate() {
+    if (game->CurrentMode() == GameMode::LastManStanding && FightingOut(*game)) {
+        fightOutTime_ += engine::time().deltaTime;
+        if (fightOutTime_ > kFightOutSeconds) DecideFightOut(*game);
+    }
     if (game->remainTime < 0.0f) return;
     game->remainTime -= engine::time().deltaTime;
     if (game->remainTime < 0.0f) game->UpdateScore();
@@ -236,10 +241,23 @@ void ResultBehaviour::OnEnter(GameState) {
     }
     auto mode = game->CurrentModeSetting();
     if (mode && mode->canWatch) return;
+    // The person's result is given, but the rivals still flying finish the match among themselves.
+    fightingOut_ = game->CurrentMode() == GameMode::LastManStanding && FightingOut(*game);
+    if (fightingOut_) return;
     for (Player* p : game->players) {
         if (game->ResultFor(p->uid) == GameResultType::Win) p->OnWin();
         else p->OnDefeat();
     }
+}
+
+void ResultBehaviour::OnUpdate() {
+    if (fightingOut_ && elapsedTime > kFightOutSeconds) DecideFightOut(*game);
+}
+
+void ResultBehaviour::OnPlayerDie(Player*) {
+    if (!fightingOut_ || game->AlivePlayers().size() > 1) return;
+    fightingOut_ = false;
+    for (Player* p : game->AlivePlayers()) p->OnWin();
 }
 
 void GoalBehaviour::OnEnter(GameState) {

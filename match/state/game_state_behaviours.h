@@ -88,6 +88,9 @@ public:
     void OnPlayerDie(Player* player) override;
     void OnPlayerShoot(Player* player) override;
     void OnBallHitGoal(Goal* goal) override;
+
+private:
+    float fightOutTime_ = 0.0f;  // seconds since the last person went out
 };
 
 class ResultBehaviour : public GameStateBehaviour {
@@ -95,6 +98,12 @@ public:
     ResultBehaviour(GameManager& owner, GameResultType t) : GameStateBehaviour(owner), type(t) {}
     GameResultType type;
     void OnEnter(GameState) override;
+    void OnUpdate() override;
+    void OnPlayerDie(Player* player) override;
+
+private:
+    // The person is out of a free-for-all and the rest fly on to its end.
+    bool fightingOut_ = false;
 };
 
 class WinBehaviour : public ResultBehaviour {

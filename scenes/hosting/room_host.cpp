@@ -293,10 +293,13 @@ bool RoomHost::Leave(const std::string& userId, const DatabasePath& roomPath) {
     if (!room || !room->SeatOfUser(userId)) return false;
     auto& players = room->record->players;
     if (IsUnderWay(room->state())) {
-        // The seat stays in the match; a room nobody watches any more is let go.
+        // The seat stays in the match, flown by a computer player as a dropped seat is; a room
+        // nobody watches any more is let go.
         bool others = false;
         for (const auto& s : players) others = others || (s && !s->IsComputer() && s->uid != userId);
         if (!others) Close(*room);
+        else if (!IsResult(room->state()) && !room->standIns.contains(userId) && FlyFor(*room, userId))
+            engine::Log::Info("[RoomHost:Leave] {0} left room {1}; a computer player flies the seat", userId, room->key);
         return true;
     }
     players.erase(std::remove_if(players.begin(), players.end(), [&](const auto& s) { return s && s->uid == userId; }),

@@ -1,6 +1,7 @@
 #include "scenes/presentation/play_session.h"
 
 #include "engine/loop/application.h"
+#include "engine/ui/widget.h"
 #include "input/device_input.h"
 #include "ui/dialogs/escape_key.h"
 
@@ -25,7 +26,7 @@ void PlaySession::Frame(float deltaTime, const std::vector<engine::InputEvent>& 
         if (IsBackKey(e)) {
             if (onBackKey)
                 onBackKey();
-            else
+            else if (!HandleBackKey())
                 quit_ = true;
             continue;
         }
@@ -34,6 +35,14 @@ void PlaySession::Frame(float deltaTime, const std::vector<engine::InputEvent>& 
     // What the interface left is the controls' to read this frame.
     if (auto* devices = DeviceInput::Current()) devices->Feed(gameEvents_);
     screen_.ui().Update(deltaTime);
+    // Text input only while a field wants it: on, a desktop's keys would also arrive as text.
+    const engine::ui::Widget* field = screen_.ui().TextTarget();
+    const glm::vec2 at = field ? field->computedRect().min : glm::vec2(0.0f);
+    if (bool(field) != textInput_ || (field && at != textArea_)) {
+        textInput_ = field != nullptr;
+        textArea_ = at;
+        if (onTextInput) onTextInput(textInput_, at, field ? field->computedRect().max : at);
+    }
     if (advance)
         advance(deltaTime);
     else

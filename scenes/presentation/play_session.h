@@ -29,8 +29,13 @@ public:
     // The window asked to close, or the back key fell through every screen.
     bool quitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
-    // Asked when the back key reaches the game (no screen took it); by default it quits.
+    // Asked when the back key reaches the game (no widget took it); by default the screens' back
+    // key (the front window, the match menu, the quit question), and quitting when none runs.
     std::function<void()> onBackKey;
+    // Told when the platform's text input is to go on (a text field has the focus, at `min`..`max`
+    // in drawable pixels) or off; once per change.
+    std::function<void(bool on, glm::vec2 min, glm::vec2 max)> onTextInput;
+    bool textInputOn() const { return textInput_; }
     // The events of the last frame that the interface left to the game.
     const std::vector<engine::InputEvent>& gameEvents() const { return gameEvents_; }
 
@@ -39,6 +44,8 @@ private:
     GameScreen screen_;
     std::vector<engine::InputEvent> gameEvents_;
     bool quit_ = false;
+    bool textInput_ = false;
+    glm::vec2 textArea_{0.0f};
 };
 
 }  // namespace Velkor

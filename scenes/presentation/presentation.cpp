@@ -1,11 +1,13 @@
 #include "scenes/presentation/presentation.h"
 
+#include "arbiter/game_arbiter.h"
 #include "engine/io/preferences.h"
 #include "engine/loop/app_local.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_layer.h"
 #include "input/match_controls.h"
 #include "scenes/arena/arena_builder.h"
+#include "ui/match/match_menu.h"
 #include "ui/result/result_ui.h"
 #include "view/hud/bolt_view.h"
 #include "view/hud/game_ui.h"
@@ -91,6 +93,15 @@ GameManagerView* BuildMatchView(GameMode mode, const Presentation& p, const std:
             screens->Show(result, reward, before);
         };
     }
+    // Over the HUD and under the dialogs: the back key's menu and the knock-out's way out.
+    auto* menu = MakeMatchMenu(*hudObject, layer->widget(), *view, *hud);
+    menu->online = [] {
+        auto* arbiter = GameArbiter::Instance();
+        return arbiter && arbiter->DrawsUserSeatAhead();
+    };
+    menu->leaveRoom = [] {
+        if (auto* arbiter = GameArbiter::Instance()) (void)arbiter->ExitGameRoom();
+    };
     if (hud->boltSpawner) view->spawnBolts = [bolts = engine::Ref<BoltViewSpawner>(hud->boltSpawner)](glm::vec3 at) {
         if (bolts) bolts->Spawn(at);
     };

@@ -7,6 +7,7 @@
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_layer.h"
+#include "input/aim_assist.h"
 #include "input/input_manager.h"
 #include "match/arena/game_layers.h"
 #include "match/game_manager.h"
@@ -81,6 +82,8 @@ engine::GameObject* MakePracticeShip(engine::GameObject* parent, glm::vec3 at, G
     ring->transform().SetLocalScale(glm::vec3(kShipTargetRadius / 1.7f));
     ring->AddComponent<engine::MeshRenderer>(assets.ring, assets.glow)->tint = Palette::Red;
     ship->AddComponent<TutorialShip>()->gameManagerView = &view;
+    // Keys aim the practice shot at it as they would at an enemy.
+    hull->AddComponent<AimAssistTarget>();
     hullOut = hull;
     return ship;
 }

@@ -38,6 +38,8 @@ public:
 
     // Valid once initialised.
     AdMobManager& adMobManager() { return *adMob_; }
+    // None before the initialisation.
+    AdMobManager* adMobManagerIfReady() { return adMob_.get(); }
 
 protected:
     engine::Task<bool> OnInitializeAsync() override;

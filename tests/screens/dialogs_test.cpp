@@ -5,9 +5,11 @@
 #include "engine/io/preferences.h"
 #include "engine/ui/state_switch.h"
 #include "engine/ui/toggle.h"
+#include "services/ads/ads_manager.h"
 #include "services/firebase/firebase_manager.h"
 #include "tests/screens/screens_fixture.h"
 #include "tests/support/full_disk.h"
+#include "ui/dialogs/house_advert_view.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/name_input_dialog.h"
 #include "ui/dialogs/save_failure_notice.h"
@@ -151,7 +153,7 @@ TEST_F(Dialogs, ANameOfOnlySpacesCannotBeSubmitted) {
 TEST_F(Dialogs, TheSettingsChoicesAreStoredAndAppliedAgainAfterARestart) {
     MuteRecorder sound;
     ASSERT_TRUE(StartIn("NewMainMenu"));
-    BindScreenHooks({&sound, nullptr, nullptr, nullptr, nullptr});
+    BindScreenHooks({&sound, nullptr, nullptr, nullptr, nullptr, nullptr, false});
     auto* menu = Screen<NewMainMenuUI>("NewMainMenuUI");
     Click(menu->topRight.settingsButton);
     auto* settings = SettingsUI::Instance();
@@ -173,7 +175,7 @@ TEST_F(Dialogs, TheSettingsChoicesAreStoredAndAppliedAgainAfterARestart) {
 
     MuteRecorder fresh;
     ASSERT_TRUE(Restart());
-    BindScreenHooks({&fresh, nullptr, nullptr, nullptr, nullptr});
+    BindScreenHooks({&fresh, nullptr, nullptr, nullptr, nullptr, nullptr, false});
     EXPECT_TRUE(fresh.musicMuted()) << "the stored mute is applied at start-up";
     EXPECT_FALSE(fresh.sfxMuted());
     EXPECT_TRUE(DeviceSettings::Current().muteMusic);
@@ -191,7 +193,7 @@ TEST_F(Dialogs, AStoredQualityPastTheSwitchKeepsTheSwitchWhereItWasButStartUpSti
     engine::Preferences::Shared().SetInt(SettingsUI::GraphicQualityKey, 3);
     int applied = -1;
     ASSERT_TRUE(StartUp());
-    BindScreenHooks({nullptr, nullptr, [&](int level) { applied = level; }, nullptr, nullptr});
+    BindScreenHooks({nullptr, nullptr, [&](int level) { applied = level; }, nullptr, nullptr, nullptr, false});
     EXPECT_EQ(applied, 3);
     auto* settings = SettingsUI::Instance();
     settings->graphicQualitySwitch->SetIndex(1, false);
@@ -204,7 +206,7 @@ TEST_F(Dialogs, AStoredQualityPastTheSwitchKeepsTheSwitchWhereItWasButStartUpSti
 TEST_F(Dialogs, TheBackKeyClosesTheFrontWindowFirstAndAsksTheQuitQuestionLast) {
     int quits = 0;
     ASSERT_TRUE(StartIn("NewMainMenu"));
-    BindScreenHooks({nullptr, nullptr, nullptr, nullptr, [&] { ++quits; }});
+    BindScreenHooks({nullptr, nullptr, nullptr, nullptr, [&] { ++quits; }, nullptr, false});
     auto* settings = SettingsUI::Instance();
     auto* names = NameInputDialog::Instance();
     auto* box = MessageBox::Instance();
@@ -220,14 +222,19 @@ TEST_F(Dialogs, TheBackKeyClosesTheFrontWindowFirstAndAsksTheQuitQuestionLast) {
     EXPECT_FALSE(box->showing());
     Back();
     ASSERT_TRUE(box->showing()) << "with no window open, the scene asks whether to quit";
-    EXPECT_EQ(box->message, "Are you sure to want to quit?");
+    EXPECT_EQ(box->message, "Quit Velkor?");
     EXPECT_EQ(box->okText, "Yes");
     Back();
     EXPECT_FALSE(box->showing());
     EXPECT_EQ(quits, 0) << "the back key on the question is No";
     Back();
     ASSERT_TRUE(box->showing());
-    Press(engine::Key::Enter);  // Yes has the focus
+    Press(engine::Key::Enter);  // No has the focus
+    EXPECT_FALSE(box->showing());
+    EXPECT_EQ(quits, 0) << "Enter on the question at once is No";
+    Back();
+    ASSERT_TRUE(box->showing());
+    Click(box->okButton);
     EXPECT_EQ(quits, 1);
 }
 
@@ -251,6 +258,70 @@ TEST_F(Dialogs, TheTrophyRoadAndCharacterScreensGoBackToTheMainMenu) {
         Back();
         EXPECT_TRUE(WaitForScene("NewMainMenu"));
         EXPECT_FALSE(MessageBox::Instance()->showing());
+    }
+}
+
+TEST_F(Dialogs, ANameTypedAsDeviceTextIsStoredAndTheTextInputIsOnOnlyWhileTheFieldHasTheFocus) {
+    ASSERT_TRUE(StartIn("NewMainMenu"));
+    auto* settings = SettingsUI::Instance();
+    auto* names = NameInputDialog::Instance();
+    Click(Screen<NewMainMenuUI>("NewMainMenuUI")->topRight.settingsButton);
+    EXPECT_EQ(ui->TextTarget(), nullptr);
+    Click(settings->changeUserNameButton);
+    Run(2);
+    ASSERT_TRUE(names->showing());
+    EXPECT_EQ(ui->TextTarget(), names->inputName) << "the field has the focus as the dialog opens";
+    for (const char* typed : {"N", "o", "v", "a", " ", "7"}) ui->HandleEvent(velkor::testing::Typed(typed));
+    Press(engine::Key::Enter);
+    Run(5);
+    EXPECT_FALSE(names->showing());
+    EXPECT_EQ(ui->TextTarget(), nullptr);
+    (void)StoredProfileAfterRestart();  // the game starts again on the same store
+    EXPECT_EQ(users().CurrentUser()->displayName.value_or(""), "Nova 7");
+}
+
+TEST_F(Dialogs, ARewardedAdvertShowsTheHouseAdvertWithItsCountdownForItsLength) {
+    ASSERT_TRUE(StartIn("NewMainMenu"));
+    auto* view = Screen<HouseAdvertView>("HouseAdvert");
+    ASSERT_NE(view, nullptr);
+    auto* ads = AdsManager::Instance();
+    ASSERT_TRUE(ads->IsReady(AdsUnitId::CoinCharge, true) || (RunSeconds(2.0f), ads->IsReady(AdsUnitId::CoinCharge, false)));
+    EXPECT_FALSE(view->shown);
+    auto watched = ads->Show(AdsUnitId::CoinCharge);
+    Run(2);
+    ASSERT_TRUE(view->shown);
+    const int length = int(ads->adMobManager().network().settings().advertSeconds);
+    EXPECT_EQ(view->secondsLeft, length);
+    EXPECT_TRUE(view->panel->active);
+    RunSeconds(2.0f);
+    EXPECT_EQ(view->secondsLeft, length - 2);
+    EXPECT_FALSE(watched.IsCompleted());
+    RunSeconds(float(length));
+    ASSERT_TRUE(watched.IsCompleted());
+    EXPECT_TRUE(watched.Result());
+    EXPECT_FALSE(view->shown);
+    EXPECT_FALSE(view->panel->active);
+}
+
+TEST_F(Dialogs, VibrationShowsOnlyWhereSomethingCanRumbleAndADesktopHasNoStoreLinks) {
+    ASSERT_TRUE(StartIn("NewMainMenu"));
+    auto* settings = SettingsUI::Instance();
+    struct Case {
+        bool pad, desktop;
+    };
+    for (const Case c : {Case{false, true}, Case{true, true}, Case{true, false}}) {
+        SCOPED_TRACE(std::to_string(c.pad) + std::to_string(c.desktop));
+        ScreenHooks hooks;
+        hooks.canRumble = [pad = c.pad] { return pad; };
+        hooks.desktop = c.desktop;
+        BindScreenHooks(hooks);
+        (void)settings->Show();
+        Run(2);
+        EXPECT_EQ(settings->vibrationShown, c.pad);
+        EXPECT_EQ(settings->vibrationRow->active, c.pad);
+        EXPECT_EQ(settings->linksRow->active, !c.desktop);
+        settings->OnClickOK();
+        Run(2);
     }
 }
 

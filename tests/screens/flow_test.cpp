@@ -48,6 +48,7 @@ TEST_F(Flow, TheTitleTapLeadsToTheTutorialOnTheFirstRunAndToTheMainMenuAfterward
         auto* intro = Screen<IntroUI>("TitleUI");
         ASSERT_NE(intro, nullptr);
         EXPECT_EQ(intro->stage, IntroUI::Stage::Ready);
+        EXPECT_NE(intro->startButton->label().text().find("CLICK OR PRESS ENTER"), std::string::npos) << "a desktop is not tapped";
         if (c.tutorialDone) users().FinishTutorial();
         ASSERT_TRUE(WaitForCover());
         Tap(intro->tapButtonArea);

@@ -237,9 +237,12 @@ TEST_F(RoomHostingTest, TheRoomPlaysOnAfterGarbageOrAFloodFromOneDevice) {
     EXPECT_GE(events, 3u);  // Ready, CountDown, Playing
 }
 
-// A device that drops out of a match under way has its seat flown by a computer player until it
-// signs in again, when the seat is the person's once more.
-TEST_F(RoomHostingTest, ADroppedSeatIsFlownByAComputerUntilItsPersonReturns) {
+// A device that drops out of a match under way, or leaves it from the match menu, has its seat
+// flown by a computer player until it signs in again, when the seat is the person's once more.
+class SeatGivenUp : public RoomHostingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SeatGivenUp, IsFlownByAComputerUntilItsPersonReturns) {
+    const bool leaves = GetParam();
     auto dropping = std::make_unique<TestClient>(server.url());
     const json account = dropping->SignIn();
     ASSERT_TRUE(account.value("ok", false));
@@ -281,8 +284,12 @@ TEST_F(RoomHostingTest, ADroppedSeatIsFlownByAComputerUntilItsPersonReturns) {
     };
     EXPECT_FALSE(steered(Get(*staying, room))) << "the person has not steered";
 
+    if (leaves)
+        ASSERT_EQ(ErrorCode(dropping->Request("call", {{"name", "leaveGameRoom"}, {"param", {{"path", room}}}})), "none");
+    else
+        dropping.reset();
+    EXPECT_TRUE(waitFor(steered).is_object()) << "a computer player flies the seat given up";
     dropping.reset();
-    EXPECT_TRUE(waitFor(steered).is_object()) << "a computer player flies the dropped seat";
 
     TestClient back(server.url());
     ASSERT_TRUE(back.SignIn(token).value("ok", false));
@@ -293,6 +300,8 @@ TEST_F(RoomHostingTest, ADroppedSeatIsFlownByAComputerUntilItsPersonReturns) {
                                              {"value", {{"direction", {{"x", 1}, {"y", 0}}}}}})),
               "none");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, SeatGivenUp, ::testing::Bool(), [](const auto& info) { return info.param ? "Left" : "Dropped"; });
 
 // The server reports how late the room steps start: over HTTP while it runs, and in its log at
 // the end.

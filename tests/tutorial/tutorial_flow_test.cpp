@@ -64,7 +64,8 @@ Played PlayThrough(PlayFixture& play, TutorialPerson& person, int maxFrames, S s
 class TutorialFlow : public ::testing::TestWithParam<TutorialPerson::Hands> {
 protected:
     velkor::testing::TempDir dir;
-    InputType inputType() const { return GetParam() == TutorialPerson::Hands::Mouse ? InputType::Mouse : InputType::VirtualJoystick; }
+    // The controller plays where the phone's sticks show too: its events alone still get through.
+    InputType inputType() const { return GetParam() == TutorialPerson::Hands::Controller ? InputType::VirtualJoystick : InputType::Mouse; }
 };
 
 // From the first panel to the reward: the main sequence, a miss and its try-again, the match won,
@@ -116,7 +117,10 @@ TEST_P(TutorialFlow, APersonPlaysItThroughToTheEnd) {
             play.Frame();
             const auto& root = engine::ui::CurrentUi()->root();
             for (const char* button : {"page ok", "ok"})
-                if (auto* b = velkor::testing::Showing(root, button)) play.Click(b);
+                if (auto* b = velkor::testing::Showing(root, button)) {
+                    play.Frame(person.PressOn(*b));
+                    play.Frame();
+                }
             left = engine::Application::Current().scenes().GetActiveScene().name != "Tutorial";
         }
         EXPECT_TRUE(left);
@@ -140,7 +144,12 @@ TEST_P(TutorialFlow, APersonPlaysItThroughToTheEnd) {
     EXPECT_FALSE(UserManager::Instance()->NeedTutorial());
 }
 
-INSTANTIATE_TEST_SUITE_P(Hands, TutorialFlow, ::testing::Values(TutorialPerson::Hands::Mouse, TutorialPerson::Hands::Controller),
-                         [](const auto& info) { return info.param == TutorialPerson::Hands::Mouse ? "Mouse" : "VirtualJoystick"; });
+INSTANTIATE_TEST_SUITE_P(Hands, TutorialFlow,
+                         ::testing::Values(TutorialPerson::Hands::Mouse, TutorialPerson::Hands::Keyboard, TutorialPerson::Hands::Controller),
+                         [](const auto& info) {
+                             return info.param == TutorialPerson::Hands::Mouse      ? "Mouse"
+                                    : info.param == TutorialPerson::Hands::Keyboard ? "Keyboard"
+                                                                                    : "Controller";
+                         });
 
 }  // namespace

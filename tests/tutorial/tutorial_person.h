@@ -14,17 +14,20 @@
 
 #include <glm/glm.hpp>
 
+#include <cmath>
 #include <vector>
 
 namespace velkor::testing {
 
-// A person going through the tutorial with nothing but device events: panel buttons clicked with
-// the mouse, the ship flown with the mouse or with a controller's left stick and (A), shots aimed
-// at what the step shows.
+// A person going through the tutorial with nothing but device events of one kind: the mouse
+// (panel buttons clicked), the keys (WASD flies, Space captures and shoots, Enter presses a panel's
+// button) or a controller (the left stick flies, the right stick aims, (A) captures and presses),
+// shots aimed at what the step shows.
 class TutorialPerson {
 public:
     enum class Hands {
         Mouse,
+        Keyboard,
         Controller
     };
     TutorialPerson(PlayFixture& play, Hands hands) : play_(play), hands_(hands) {}
@@ -51,7 +54,7 @@ public:
                 reading_ = 0;
                 clicked_[static_cast<int>(step)] = true;
                 Hold(out, false);
-                Click(out, it->second.button->computedRect().center());
+                Press(out, it->second.button->computedRect().center());
             }
             return out;
         }
@@ -94,6 +97,15 @@ public:
         return out;
     }
 
+    // A window's button pressed with these hands: the mouse clicks it, the others press where the
+    // focus is (and so fail when it is elsewhere).
+    std::vector<engine::InputEvent> PressOn(const engine::ui::Widget& button) {
+        std::vector<engine::InputEvent> out;
+        Hold(out, false);
+        Press(out, button.computedRect().center());
+        return out;
+    }
+
 private:
     static glm::vec3 Turned(glm::vec3 d, float degrees) {
         const float a = glm::radians(degrees);
@@ -115,6 +127,17 @@ private:
             return;
         }
         glm::vec2 d(to.x - from.x, to.z - from.z);
+        if (hands_ == Hands::Keyboard) {
+            // Eight headings: the nearest one's keys held, the others let go.
+            const float a = std::atan2(d.x, d.y);
+            const float step = std::round(a / glm::radians(45.0f)) * glm::radians(45.0f);
+            const glm::vec2 k(std::round(std::sin(step)), std::round(std::cos(step)));
+            Key(out, engine::Key::D, k.x > 0.0f);
+            Key(out, engine::Key::A, k.x < 0.0f);
+            Key(out, engine::Key::W, k.y > 0.0f);
+            Key(out, engine::Key::S, k.y < 0.0f);
+            return;
+        }
         d = glm::length(d) > 0.0f ? glm::normalize(d) : glm::vec2(0.0f);
         e.type = engine::InputEvent::Type::PadAxisMoved;
         e.pad = 0;
@@ -138,6 +161,9 @@ private:
         if (hands_ == Hands::Mouse) {
             e.type = down ? engine::InputEvent::Type::MouseDown : engine::InputEvent::Type::MouseUp;
             e.position = cursor_;
+        } else if (hands_ == Hands::Keyboard) {
+            e.type = down ? engine::InputEvent::Type::KeyDown : engine::InputEvent::Type::KeyUp;
+            e.key = engine::Key::Space;
         } else {
             e.type = down ? engine::InputEvent::Type::PadButtonDown : engine::InputEvent::Type::PadButtonUp;
             e.pad = 0;
@@ -145,6 +171,35 @@ private:
         }
         out.push_back(e);
         return out;
+    }
+    // A key held or let go, sent only when that changes.
+    void Key(std::vector<engine::InputEvent>& out, engine::Key key, bool down) {
+        bool& held = held_[static_cast<int>(key) % 512];
+        if (held == down) return;
+        held = down;
+        engine::InputEvent e;
+        e.type = down ? engine::InputEvent::Type::KeyDown : engine::InputEvent::Type::KeyUp;
+        e.key = key;
+        out.push_back(e);
+    }
+    // A panel's button: clicked, or pressed where it has the focus with Enter or (A).
+    void Press(std::vector<engine::InputEvent>& out, glm::vec2 at) {
+        if (hands_ == Hands::Mouse) return Click(out, at);
+        engine::InputEvent e;
+        if (hands_ == Hands::Keyboard) {
+            for (auto type : {engine::InputEvent::Type::KeyDown, engine::InputEvent::Type::KeyUp}) {
+                e.type = type;
+                e.key = engine::Key::Enter;
+                out.push_back(e);
+            }
+            return;
+        }
+        e.pad = 0;
+        e.padButton = engine::PadButton::South;
+        for (auto type : {engine::InputEvent::Type::PadButtonDown, engine::InputEvent::Type::PadButtonUp}) {
+            e.type = type;
+            out.push_back(e);
+        }
     }
     void Click(std::vector<engine::InputEvent>& out, glm::vec2 at) {
         engine::InputEvent e;
@@ -164,6 +219,7 @@ private:
     int aiming_ = 0;
     int reading_ = 0;
     bool clicked_[32] = {};
+    bool held_[512] = {};
     glm::vec2 cursor_{640.0f, 360.0f};
 };
 

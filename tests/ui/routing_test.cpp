@@ -175,10 +175,17 @@ TEST_F(UiRouting, TabArrowsAndTheDpadMoveTheFocusAndEnterSpaceOrSouthActivate) {
     EXPECT_EQ(ui.focused(), before);
     EXPECT_TRUE(ui.focusVisible());
 
-    // During play the arrows fly the ship.
+    // During play the arrows fly the ship; a control with its focus shown is still pressed, one
+    // focused by the pointer is not (Space is the capture then).
     ui.keyboardNavigation = false;
     EXPECT_FALSE(ui.HandleEvent(KeyDown(Key::Left)));
+    clicks.clear();
+    EXPECT_TRUE(ui.HandleEvent(KeyDown(Key::Enter)));
+    EXPECT_EQ(clicks.size(), 1u);
+    Click({1000, 600});
     EXPECT_FALSE(ui.HandleEvent(KeyDown(Key::Enter)));
+    EXPECT_FALSE(ui.HandleEvent(KeyDown(Key::Space)));
+    EXPECT_EQ(clicks.size(), 1u);
 }
 
 TEST_F(UiRouting, AFocusedControlThatGoesAwayLeavesNoDanglingFocusOrCapture) {

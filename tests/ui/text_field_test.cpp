@@ -1,5 +1,5 @@
-// The text field: it edits only once started, keeps the keys while it does, and gives the old
-// text back when the player gives up.
+// The text field: it edits while it has the focus, keeps the keys but those that move the focus
+// on, and gives the old text back when the player gives up.
 #include "engine/ui/text_field.h"
 
 #include "engine/ui/button.h"
@@ -35,24 +35,26 @@ protected:
     std::vector<std::string> submitted;
 };
 
-TEST_F(UiTextField, TypingNeedsEditingToStartAndIsHeldToItsLength) {
+TEST_F(UiTextField, TheFocusStartsEditingAndTypingIsHeldToItsLength) {
     ui.SetFocus(&field);
-    EXPECT_FALSE(ui.HandleEvent(Typed("x")));  // focused, not editing: nothing typed
-    EXPECT_EQ(field.text(), "Cap");
-    EXPECT_TRUE(ui.HandleEvent(Down(Key::Enter)));
     EXPECT_TRUE(field.editing());
     EXPECT_TRUE(ui.HandleEvent(Typed("tän")));
     EXPECT_TRUE(ui.HandleEvent(Typed("\x01zzzz")));  // a control character is dropped; the length holds
     EXPECT_EQ(field.text(), "Captän");
     EXPECT_TRUE(ui.HandleEvent(Down(Key::Backspace)));  // one character, both of its bytes
     EXPECT_EQ(field.text(), "Captä");
-    EXPECT_TRUE(ui.HandleEvent(Down(Key::Down)));  // the keys are the typing's: the focus stays
-    EXPECT_TRUE(ui.HandleEvent(Down(Key::Space)));
+    EXPECT_TRUE(ui.HandleEvent(Down(Key::Space)));  // the typing's, not a press
     EXPECT_EQ(ui.focused(), &field);
+    EXPECT_EQ(ui.TextTarget(), &field);
     EXPECT_TRUE(ui.HandleEvent(Down(Key::Enter)));
     EXPECT_FALSE(field.editing());
     EXPECT_EQ(submitted, std::vector<std::string>{"Captä"});
-    EXPECT_EQ(editing, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(ui.HandleEvent(Typed("x"))) << "typing into the focused field edits it again";
+    EXPECT_TRUE(field.editing());
+    EXPECT_EQ(editing, (std::vector<bool>{true, false, true}));
+    ui.HandleEvent(Down(Key::Down));  // the arrows still move the focus on
+    EXPECT_EQ(ui.focused(), &other);
+    EXPECT_EQ(ui.TextTarget(), nullptr);
 }
 
 TEST_F(UiTextField, EscapeGivesUpAndMovingTheFocusAwayFinishes) {
@@ -60,7 +62,7 @@ TEST_F(UiTextField, EscapeGivesUpAndMovingTheFocusAwayFinishes) {
     ui.HandleEvent(velkor::testing::PointerAt(InputEvent::Type::MouseUp, {10, 10}));
     ASSERT_TRUE(field.editing());  // a click starts editing
     ui.HandleEvent(Typed("!!"));
-    EXPECT_TRUE(ui.HandleEvent(Down(Key::Escape)));
+    EXPECT_FALSE(ui.HandleEvent(Down(Key::Escape))) << "and on to the back key, for the window it is in";
     EXPECT_EQ(field.text(), "Cap");
     EXPECT_TRUE(submitted.empty());
 

@@ -44,7 +44,8 @@ void DialogWindow::Unblock() {
 void DialogWindow::FocusFirst(Widget* preferred) {
     if (!layer_ || !layer_->ui() || !preferred) return;
     auto* ui = layer_->ui();
-    ui->SetFocus(preferred, ui->focusVisible());
+    // Over a match the keys fly the ship until now: the window's focus shows, so they press it.
+    ui->SetFocus(preferred, ui->focusVisible() || !ui->keyboardNavigation);
 }
 
 }  // namespace Velkor

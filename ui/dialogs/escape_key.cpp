@@ -62,7 +62,8 @@ bool EscapeKeyManager::Press() {
 void EscapeKeyManager::AskApplicationQuit() {
     auto* box = MessageBox::Instance();
     if (!box) return;
-    auto answer = box->Show({"Are you sure to want to quit?", "Yes", "No"});
+    box->focusCancelNext = true;
+    auto answer = box->Show({"Quit Velkor?", "Yes", "No"});
     answer.OnCompleted([answer] {
         if (answer.IsFaulted()) {
             (void)answer.Error();
@@ -75,7 +76,7 @@ void EscapeKeyManager::AskApplicationQuit() {
 bool IsBackKey(const engine::InputEvent& e) {
     using T = engine::InputEvent::Type;
     return (e.type == T::KeyDown && e.key == engine::Key::Escape && !e.repeat) ||
-           (e.type == T::PadButtonDown && e.padButton == engine::PadButton::East);
+           (e.type == T::PadButtonDown && (e.padButton == engine::PadButton::East || e.padButton == engine::PadButton::Start));
 }
 
 bool HandleBackKey() {

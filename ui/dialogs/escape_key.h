@@ -55,11 +55,11 @@ public:
 
     // One press; true when a handler on screen took it (false: the default ran).
     bool Press();
-    // Asks "Are you sure to want to quit?" and on Yes calls the program's quit hook.
+    // Asks "Quit Velkor?" (No focused) and on Yes calls the program's quit hook.
     static void AskApplicationQuit();
 };
 
-// Escape, or a controller's east button, pressed (not a repeat).
+// Escape, or a controller's east button or Start, pressed (not a repeat).
 bool IsBackKey(const engine::InputEvent& event);
 // The program's entry for a back key the interface did not take; false when no screen runs.
 bool HandleBackKey();

@@ -33,6 +33,8 @@ engine::Task<bool> MessageBox::OnShow(std::vector<std::string> args) {
     if (okButton) okButton->label().SetText(okText);
     if (cancelButton) cancelButton->label().SetText(cancelText);
     SetButtonsUsable(true);
+    firstFocus = focusCancelNext ? cancelButton : okButton;
+    focusCancelNext = false;
     co_return true;
 }
 

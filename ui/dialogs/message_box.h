@@ -19,6 +19,8 @@ public:
     // What the last showing asked, for screens and tests without widgets.
     std::string message, okText, cancelText;
     bool buttonsUsable = false;
+    // The next showing starts with the cancel answer focused: a question whose yes can't be undone.
+    bool focusCancelNext = false;
 
     void OnClickOK();
     void OnClickCancel();

@@ -58,8 +58,10 @@ void SettingsUI::OnAwake() {
     // append, not +: g++ 12 with precompiled headers warns falsely (array-bounds) about + here.
     toggleRow("sound effects", std::string(Glyphs::kVolume).append("  Sound effects"), 312, sfxToggle, &SettingsUI::OnSfxToggle);
     toggleRow("vibration", std::string(Glyphs::kMobile) + "  Vibration", 384, vibrationToggle, &SettingsUI::OnVibrationToggle);
+    vibrationRow = window->Find("vibration");
 
     auto& links = window->Add<Widget>("links");
+    linksRow = &links;
     links.rect = {{0, 0}, {1, 0}, {0.5f, 0}, {0, 464}, {-64, 56}};
     auto& terms = Kit::SecondaryButton(links, "terms", std::string(Glyphs::kFileText) + "  Terms", Kit::Span({0, 0}, {0.5f, 1}, {0, 0, 8, 0}));
     terms.onClick.Subscribe([this] { OnClickTOS(); });
@@ -88,6 +90,11 @@ engine::Task<bool> SettingsUI::OnShow(NoArgs) {
     if (musicToggle) musicToggle->SetIsOn(music, false);
     if (sfxToggle) sfxToggle->SetIsOn(sfx, false);
     if (vibrationToggle) vibrationToggle->SetIsOn(vibration, false);
+    // Only where something can rumble, and no links a desktop can't follow.
+    vibrationShown = !Hooks().canRumble || Hooks().canRumble();
+    linksShown = !Hooks().desktop;
+    Kit::SetShown(vibrationRow, vibrationShown);
+    Kit::SetShown(linksRow, linksShown);
     ShowGuideBadge(false);
     if (auto* users = UserManager::Instance(); users && users->GetGuideStep() == UserGuideStep::ProfileName) {
         if (users->CurrentUser() && users->CurrentUser()->HasName())

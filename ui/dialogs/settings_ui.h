@@ -37,6 +37,9 @@ public:
     int quality = 2;
     bool music = true, sfx = true, vibration = true;
     bool guideBadgeShown = false;
+    bool vibrationShown = true, linksShown = true;
+    engine::ui::Widget* vibrationRow = nullptr;
+    engine::ui::Widget* linksRow = nullptr;
 
     // Reads the stored preferences and applies them (start-up).
     static void InitSettings();

@@ -15,6 +15,10 @@ struct ScreenHooks {
     std::function<void(int level)> graphicQuality;
     std::function<void(const std::string& url)> openUrl;
     std::function<void()> quit;  // saves and ends the program
+    // Whether anything can rumble now (a controller is connected); none: the device itself can.
+    std::function<bool()> canRumble;
+    // A desktop has no store page to rate nor a terms page of its own: those links are not shown.
+    bool desktop = false;
 };
 
 // The current application's hooks.

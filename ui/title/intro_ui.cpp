@@ -3,6 +3,7 @@
 #include "core/analytics/analytics.h"
 #include "core/update/update_manager.h"
 #include "core/util/application_info.h"
+#include "engine/io/preferences.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_layer.h"
@@ -55,8 +56,10 @@ void IntroUI::Build(Widget& root) {
     tapToStart = &stage.Add<Widget>("tap to start");
     tapToStart->rect = Kit::Span({0, 0.66f}, {1, 0.8f});
     // append, not +: g++ 12 with precompiled headers warns falsely (array-bounds) about + here.
-    startButton = &Kit::PrimaryButton(*tapToStart, "start", std::string(Glyphs::kPlay).append("  TAP TO START"),
-                                      RectTransform::At({0.5f, 0.5f}, {0, 0}, {360, 76}));
+    // The phone's sticks are the stored input type on a touch screen.
+    const bool touch = engine::Preferences::Shared().GetInt("InputType", 0) == 1;
+    startButton = &Kit::PrimaryButton(*tapToStart, "start", std::string(Glyphs::kPlay).append("  ").append(StartButtonText(touch)),
+                                      RectTransform::At({0.5f, 0.5f}, {0, 0}, {touch ? 360.0f : 480.0f, 76}));
     startButton->label().fontSize = 30;
     startButton->onClick.Subscribe([this] { OnClickBG(); });
     version = &Kit::Label(root, "version", "", {{1, 1}, {1, 1}, {1, 1}, {-24, -16}, {300, 32}}, style::kLabel, false, HAlign::Right);
@@ -156,5 +159,7 @@ void IntroUI::OnClickBG() {
         bootstrap->LoadScene("NewMainMenu", "");
     }
 }
+
+std::string StartButtonText(bool touchScreen) { return touchScreen ? "TAP TO START" : "CLICK OR PRESS ENTER"; }
 
 }  // namespace Velkor

@@ -48,4 +48,7 @@ private:
     void SetTapUsable(bool usable);
 };
 
+// The start button's words: a phone is tapped; a desktop is clicked or its Enter pressed.
+std::string StartButtonText(bool touchScreen);
+
 }  // namespace Velkor

@@ -51,7 +51,12 @@ void CameraFollow::LateUpdate() {
     }
     const float dt = engine::time().deltaTime;
     const glm::vec3 target = user && user->modelObjectHolder ? user->modelObjectHolder->transform().position() : glm::vec3(0.0f);
-    glm::vec3 desired = DesiredPosition(glm::vec3(target.x * followShare.x, 0.0f, target.z * followShare.y), gameManager->gameState(), gameManager->lastGoalTeamId);
+    // Knocked out of a free-for-all the person may watch the rest: the whole arena, not the result's far view.
+    const bool watching = gameManager->gameState() == GameState::Defeat && gameManager->currentMode() == GameMode::LastManStanding &&
+                          gameManager->AlivePlayers().size() > 1;
+    glm::vec3 desired = watching ? DesiredPosition(glm::vec3(0.0f), GameState::Playing, Team::None)
+                                 : DesiredPosition(glm::vec3(target.x * followShare.x, 0.0f, target.z * followShare.y),
+                                                   gameManager->gameState(), gameManager->lastGoalTeamId);
     if (cameraShaker) desired += cameraShaker->lastPosition();
     transform().SetPosition(SmoothDamp(transform().position(), desired, velocity, smoothSpeed, dt));
     glm::quat want = DesiredRotation(gameManager->gameState(), gameManager->lastGoalTeamId);

@@ -234,6 +234,7 @@ void GameUI::CheckResultStatus() {
 }
 
 void GameUI::OnClickExit() {
+    resultScreenShown = true;
     resultCheck_.Stop();
     exit_.Stop();
     const GameResult shown = gameResult ? *gameResult : GameResult{};

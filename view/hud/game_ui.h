@@ -116,6 +116,8 @@ public:
     engine::Task<void> OnClickCancelWaiting();
     void OnClickExit();  // to the result screen, the match's banners gone
     void CheckResultStatus();
+    // The result screen (or the summary) has been opened.
+    bool resultScreenShown = false;
     bool resultCheckRunning() const { return resultCheck_.IsRunning(); }
 
     // What the toggle shows and the camera does; the person's own change is also kept in the profile.

@@ -486,15 +486,31 @@ void GameManagerView::OnAnimEvent(const std::string& eventName) {
     }
 }
 
+int GameManagerView::DefeatRank() const {
+    const auto settings = currentModeSetting();
+    if (settings && settings->teamMode) return 1;
+    if (currentMode() != GameMode::LastManStanding) return -1;
+    // Behind every rival still flying.
+    int ahead = 0;
+    for (const PlayerView* v : AlivePlayers())
+        if (v != userPlayerView) ++ahead;
+    return ahead;
+}
+
+void GameManagerView::LeaveMatch() {
+    if (left_ || gameResult_) return;
+    ShowResult(GameResultType::Defeated);
+    left_ = true;
+}
+
 void GameManagerView::ShowResult(GameResultType type) {
+    if (left_) return;
     const GameMode mode = currentMode();
     const auto settings = currentModeSetting();
     if (mode != GameMode::Tutorial && userPlayerView) {
         auto result = std::make_shared<GameResult>();
-        if (settings && settings->teamMode) {
-            result->rank = type == GameResultType::Win ? 0 : 1;
-        } else if (mode == GameMode::LastManStanding) {
-            result->rank = type == GameResultType::Win ? 0 : static_cast<int>(AlivePlayers().size());
+        if ((settings && settings->teamMode) || mode == GameMode::LastManStanding) {
+            result->rank = type == GameResultType::Win ? 0 : DefeatRank();
         } else {
             engine::Log::Error("Can't calculate user rank");
             result->rank = -1;

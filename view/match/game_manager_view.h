@@ -126,6 +126,12 @@ public:
     void SetUpMatch();
     // The result step: this person's result, rewards applied to the profile, the HUD told.
     void ShowResult(GameResultType type);
+    // The person leaves before the match is over: a defeat at the place the seat holds now (its
+    // rank), applied at once; whatever the match does after is no longer this person's.
+    void LeaveMatch();
+    bool leftMatch() const { return left_; }
+    // The rank (from 0) a defeat now gives the person's seat.
+    int DefeatRank() const;
     // This frame's length, as the behaviours count it.
     float frameTime() const;
     // The result applied, once a result state is reached; none before.
@@ -140,6 +146,7 @@ public:
 
 private:
     friend class BaseBehaviour;
+    bool left_ = false;
     void HandleEvent(const GameEventData& event);
     void MakeBallView();
     void MakeDodgeBallWall(engine::GameObject* arena);

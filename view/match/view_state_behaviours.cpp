@@ -184,6 +184,13 @@ class ResultBehaviour : public BaseBehaviour {
 public:
     ResultBehaviour(GameManagerView* game, GameResultType type) : BaseBehaviour(game), type(type) {}
     GameResultType type;
+    // After the person's result the rest of a free-for-all still fight it out: their knock-outs show.
+    void OnPlayerDie(PlayerView* view, const std::string&) override {
+        if (!view || view->playerState() == PlayerState::Die) return;
+        game->ShakeCamera(0.5f);
+        view->SetPlayerState(PlayerState::Die);
+        game->UpdateScore();
+    }
     void OnEnter(GameState) override {
         game->ShowResult(type);
         game->PlaySound(type == GameResultType::Win ? "SFX_youwin" : type == GameResultType::Defeated ? "SFX_youlose"
