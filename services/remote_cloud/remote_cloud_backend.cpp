@@ -31,6 +31,7 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
         std::string path;
         IRealtimeDatabase::ValueHandler handler;    // a value subscription's
         IRealtimeDatabase::ChangesHandler changes;  // a delta subscription's
+        IRealtimeDatabase::FrameHandler frames;     // a room's compact stream
     };
 
     State(engine::Application& a, std::string u, std::filesystem::path f)
@@ -184,6 +185,7 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
     void SendSubscribe(IRealtimeDatabase::SubscriptionId id, const Subscription& sub) {
         json body = {{"sub", id}, {"path", sub.path}};
         if (sub.changes) body["deltas"] = true;
+        if (sub.frames) body["form"] = "compact";
         Send("subscribe", std::move(body), [path = sub.path](const json*, const std::string* error) {
             if (error) engine::Log::Error("[RemoteCloudBackend:SubscribeValueChanged] {0}: {1}", path, *error);
         });
@@ -200,6 +202,19 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
         FailPending("the connection to " + url + " was lost: " + reason);
     }
 
+    void ReceivedFrame(const std::string& bytes) {
+        std::string why;
+        const RoomFrame frame = DecodeRoomFrame(bytes, why);
+        if (!why.empty()) {
+            engine::Log::Error("[RemoteCloudBackend:Receive] {0}", why);
+            return;
+        }
+        auto it = subscriptions.find(frame.sub);
+        if (it == subscriptions.end() || !it->second.frames) return;
+        const auto handler = it->second.frames;  // the handler may unsubscribe itself
+        handler(frame);
+    }
+
     void FailPending(const std::string& why) {
         auto failed = std::move(pending);
         pending.clear();
@@ -207,6 +222,7 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
     }
 
     void Received(const std::string& text) {
+        if (IsCompactMessage(text)) return ReceivedFrame(text);
         const json message = json::parse(text, nullptr, false);
         if (!message.is_object()) {
             engine::Log::Error("[RemoteCloudBackend:Receive] the server sent a message that is not a JSON object");
@@ -354,7 +370,7 @@ public:
     SubscriptionId SubscribeValueChanged(const std::string& path, ValueHandler handler) override {
         const std::string p = DatabasePath::Parse(path).text();
         const SubscriptionId id = ++s_.lastSubscription;
-        const auto& sub = s_.subscriptions.emplace(id, State::Subscription{p, std::move(handler), {}}).first->second;
+        const auto& sub = s_.subscriptions.emplace(id, State::Subscription{p, std::move(handler), {}, {}}).first->second;
         if (s_.connected) s_.SendSubscribe(id, sub);
         return id;
     }
@@ -363,9 +379,21 @@ public:
     SubscriptionId SubscribeChanges(const std::string& path, ChangesHandler handler) override {
         const std::string p = DatabasePath::Parse(path).text();
         const SubscriptionId id = ++s_.lastSubscription;
-        const auto& sub = s_.subscriptions.emplace(id, State::Subscription{p, {}, std::move(handler)}).first->second;
+        const auto& sub = s_.subscriptions.emplace(id, State::Subscription{p, {}, std::move(handler), {}}).first->second;
         if (s_.connected) s_.SendSubscribe(id, sub);
         return id;
+    }
+
+    SubscriptionId SubscribeRoomFrames(const std::string& path, FrameHandler handler) override {
+        const std::string p = DatabasePath::Parse(path).text();
+        const SubscriptionId id = ++s_.lastSubscription;
+        const auto& sub = s_.subscriptions.emplace(id, State::Subscription{p, {}, {}, std::move(handler)}).first->second;
+        if (s_.connected) s_.SendSubscribe(id, sub);
+        return id;
+    }
+
+    void AcknowledgeRoomFrame(SubscriptionId id, std::uint32_t tick) override {
+        if (s_.connected && s_.client) s_.client->Send(s_.generation, EncodeRoomAck({id, tick}));
     }
 
     void Unsubscribe(SubscriptionId id) override {
