@@ -82,7 +82,7 @@ void GameArbiterNetwork::Track(const std::string& path, const json& room) {
     nextPlayerInputIndex.clear();
     auto* cloud = FirebaseManager::Instance();
     if (!cloud || !cloud->database) return;
-    if (useCompactForm) SubscribeFrames();
+    SubscribeFrames();
     if (!framesSubscription_)
         subscription_ = cloud->database->SubscribeChanges(
             path, [this](const std::vector<IRealtimeDatabase::Change>& changes) { OnRoomChanged(changes); });

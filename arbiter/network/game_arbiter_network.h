@@ -54,8 +54,7 @@ public:
     int rebuilds() const { return rebuilds_; }
     // Whether the room is followed in its compact form (a server that serves it) or as JSON.
     bool followsCompactForm() const { return framesSubscription_ != 0; }
-    // Off: the room is followed as JSON deltas, as a device that knows no other form does.
-    static inline bool useCompactForm = true;
+
 
     std::shared_ptr<GameRoomData> DrawnGameRoomData() const override;
     bool DrawsUserSeatAhead() const override { return true; }

@@ -56,6 +56,7 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
     engine::CompletionSource<DependencyStatus> ready;
     engine::Event<>* stateChanged = nullptr;
     PushKeyGenerator keys;
+    bool compactRooms = true;
 
     void Start() {
         auto parsed = WsUrl::Parse(url);
@@ -385,6 +386,7 @@ public:
     }
 
     SubscriptionId SubscribeRoomFrames(const std::string& path, FrameHandler handler) override {
+        if (!s_.compactRooms) return 0;
         const std::string p = DatabasePath::Parse(path).text();
         const SubscriptionId id = ++s_.lastSubscription;
         const auto& sub = s_.subscriptions.emplace(id, State::Subscription{p, {}, {}, std::move(handler)}).first->second;
@@ -449,5 +451,6 @@ const std::string& RemoteCloudBackend::url() const { return state_->url; }
 bool RemoteCloudBackend::connected() const { return state_->connected; }
 WsClient::Traffic RemoteCloudBackend::traffic() const { return state_->client ? state_->client->traffic() : WsClient::Traffic{}; }
 const std::string& RemoteCloudBackend::openError() const { return state_->openError; }
+void RemoteCloudBackend::SetCompactRooms(bool on) { state_->compactRooms = on; }
 
 }  // namespace Velkor
