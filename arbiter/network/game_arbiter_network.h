@@ -55,7 +55,6 @@ public:
     // Whether the room is followed in its compact form (a server that serves it) or as JSON.
     bool followsCompactForm() const { return framesSubscription_ != 0; }
 
-
     std::shared_ptr<GameRoomData> DrawnGameRoomData() const override;
     bool DrawsUserSeatAhead() const override { return true; }
     const RoomTimeline& timeline() const { return timeline_; }

@@ -9,7 +9,6 @@
 #include "tests/support/test_app.h"
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include <map>
@@ -40,9 +39,9 @@ struct BothForms : server::RoomWriter {
 struct Device {
     const char* name;
     int joinsAtStep = 0;
-    int dropsEvery = 0;      // every n-th frame is lost on the way
-    int acksEvery = 1;       // acknowledges every n-th frame it reads
-    int reconnectsAt = -1;   // a new connection and subscription at this step
+    int dropsEvery = 0;     // every n-th frame is lost on the way
+    int acksEvery = 1;      // acknowledges every n-th frame it reads
+    int reconnectsAt = -1;  // a new connection and subscription at this step
     server::ConnectionId connection = 0;
     std::int64_t sub = 0;
     RoomStreamReader reader{};
