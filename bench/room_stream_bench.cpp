@@ -14,6 +14,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <netinet/in.h>
@@ -32,6 +33,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDodgeBall = 3;
+int kAckEvery = std::getenv("ACK_EVERY") ? std::atoi(std::getenv("ACK_EVERY")) : 1;
 
 // The server's thread alone on the last core this process may use; the devices on the others.
 struct PinnedServer {
@@ -57,6 +59,7 @@ struct PinnedServer {
         srv = std::make_unique<server::Server>(o);
         srv->HostRooms(host);
         thread = std::thread([this] { srv->Run(); });
+        pthread_setname_np(thread.native_handle(), "velkor-server");  // to tell it apart in top and perf
         cpu_set_t one;
         CPU_ZERO(&one);
         CPU_SET(core, &one);
@@ -117,7 +120,8 @@ private:
         if (IsCompactMessage(text)) {
             std::string why;
             const RoomFrame frame = DecodeRoomFrame(text, why);
-            if (why.empty() && !frame.closed()) client_->Send(generation_, EncodeRoomAck({frame.sub, frame.tick}));
+            if (why.empty() && !frame.closed() && ++frames_ % kAckEvery == 0)
+                client_->Send(generation_, EncodeRoomAck({frame.sub, frame.tick}));
             return;
         }
         if (text.rfind(R"({"event")", 0) == 0) return;
@@ -139,6 +143,7 @@ private:
     }
 
     bool compact_;
+    int frames_ = 0;
     std::unique_ptr<WsClient> client_;
     std::uint64_t generation_ = 0;
 };
@@ -203,7 +208,7 @@ void BM_SixDeviceRoomsOnOneCore(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_SixDeviceRoomsOnOneCore)
-    ->ArgsProduct({{0, 1}, {40, 80, 120, 160}})
+    ->ArgsProduct({{0, 1}, {60, 90, 120}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -42,9 +42,10 @@ struct SentDirection {
     glm::vec2 direction{0.0f};
 };
 
-// Whether the seat's ship points the way of `direction` already.
+// Whether the seat's ship points the way of `direction` already, as the server publishes it: on
+// a grid of 1/1024, so within half a step each way.
 bool ShipShows(const PlayerData* seat, glm::vec2 direction) {
-    return seat && seat->dynamic && glm::length(seat->dynamic->direction - direction) < 1e-4f;
+    return seat && seat->dynamic && glm::length(seat->dynamic->direction - direction) < 1e-3f;
 }
 
 // How long a written direction may take to show before it counts as never shown (the ship was
