@@ -14,7 +14,6 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <netinet/in.h>
@@ -33,7 +32,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDodgeBall = 3;
-int kAckEvery = std::getenv("ACK_EVERY") ? std::atoi(std::getenv("ACK_EVERY")) : 1;
 
 // The server's thread alone on the last core this process may use; the devices on the others.
 struct PinnedServer {
@@ -120,15 +118,13 @@ private:
         if (IsCompactMessage(text)) {
             std::string why;
             const RoomFrame frame = DecodeRoomFrame(text, why);
-            if (why.empty() && !frame.closed() && ++frames_ % kAckEvery == 0)
-                client_->Send(generation_, EncodeRoomAck({frame.sub, frame.tick}));
+            if (why.empty() && !frame.closed()) client_->Send(generation_, EncodeRoomAck({frame.sub, frame.tick}));
             return;
         }
         if (text.rfind(R"({"event")", 0) == 0) return;
         const json m = json::parse(text, nullptr, false);
         if (m.value("id", 0) == 1) {
-            client_->Send(generation_, json{{"id", 2}, {"op", "call"}, {"name", "findWaitingGameRoom"},
-                                            {"param", {{"mode", kDodgeBall}, {"seat", json::object()}}}}
+            client_->Send(generation_, json{{"id", 2}, {"op", "call"}, {"name", "findWaitingGameRoom"}, {"param", {{"mode", kDodgeBall}, {"seat", json::object()}}}}
                                            .dump());
         } else if (m.value("id", 0) == 2 && m.value("ok", false)) {
             json subscribe = {{"id", 3}, {"op", "subscribe"}, {"sub", 1}, {"path", m["result"]["data"]["path"]}};
@@ -143,7 +139,6 @@ private:
     }
 
     bool compact_;
-    int frames_ = 0;
     std::unique_ptr<WsClient> client_;
     std::uint64_t generation_ = 0;
 };

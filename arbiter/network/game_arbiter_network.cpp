@@ -196,6 +196,8 @@ void GameArbiterNetwork::Rebuild() {
         room = fromStream ? stream_.Read() : reader_.Read(roomJson_);
     } catch (const std::exception& e) {
         engine::Log::Error("[GameArbiter:RoomChanged] {0}", e.what());
+        // A stream that does not read as a room starts again, whole.
+        if (fromStream && framesSubscription_) SubscribeFrames();
         return;
     }
     for (auto& seat : room->players)
