@@ -50,11 +50,15 @@ void RoomStreamHub::Tick(const std::string& room, std::vector<std::int32_t> pose
 }
 
 void RoomStreamHub::Closed(const std::string& room) {
-    streams_.erase(room);
-    if (auto it = byRoom_.find(room); it != byRoom_.end()) {
-        closing_.insert(it->second.begin(), it->second.end());
-        moved_.insert(room);
+    auto it = byRoom_.find(room);
+    if (it == byRoom_.end()) {
+        streams_.erase(room);
+        return;
     }
+    // The ticks not sent yet go first: the room's last word, then that it is gone.
+    closing_.insert(it->second.begin(), it->second.end());
+    closedRooms_.insert(room);
+    moved_.insert(room);
 }
 
 std::string RoomStreamHub::Acknowledge(ConnectionId connection, std::string_view bytes) {
@@ -91,16 +95,17 @@ void RoomStreamHub::Flush(const Sender& send) {
         for (const Key& key : keys) {
             auto it = followers_.find(key);
             if (it == followers_.end()) continue;
-            if (closing_.contains(key)) {
+            Follower& f = it->second;
+            if (stream != streams_.end() && stream->second.tick() != 0 && f.sent != stream->second.tick()) {
+                f.sent = stream->second.tick();
+                send(key.first, EncodeRoomFrame(static_cast<std::uint64_t>(key.second), stream->second.Body(f.acked)));
+            }
+            if (closing_.contains(key) && followers_.contains(key)) {
                 SendClosed(key, send);
                 Remove(key.first, key.second);
-                continue;
             }
-            Follower& f = it->second;
-            if (stream == streams_.end() || stream->second.tick() == 0 || f.sent == stream->second.tick()) continue;
-            f.sent = stream->second.tick();
-            send(key.first, EncodeRoomFrame(static_cast<std::uint64_t>(key.second), stream->second.Body(f.acked)));
         }
+        if (closedRooms_.erase(room) > 0) streams_.erase(room);
     }
 }
 

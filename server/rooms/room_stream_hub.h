@@ -48,8 +48,9 @@ private:
     std::map<Key, Follower> followers_;
     std::unordered_map<std::string, std::set<Key>> byRoom_;
     std::unordered_map<std::string, RoomStream> streams_;
-    std::set<std::string> moved_;  // rooms with a tick not sent yet, or told closed
-    std::set<Key> closing_;        // followers of rooms that are gone
+    std::set<std::string> moved_;        // rooms with a tick not sent yet, or told closed
+    std::set<Key> closing_;              // followers of rooms that are gone
+    std::set<std::string> closedRooms_;  // gone, their streams kept for the last flush
 };
 
 }  // namespace Velkor::server

@@ -114,7 +114,8 @@ TEST(RoomStreamReader, HostileFramesAreRefusedAndLeaveTheRecordAsItWas) {
         {"a record past the bytes", [&] {
              const std::string bytes = withRecord(Pack(json::array()) + "padding");
              return bytes.substr(0, bytes.size() - 3);
-         }, "cut short in its records"},
+         },
+         "cut short in its records"},
         {"a record that is not MessagePack", [&] { return withRecord("\xC1"); }, "does not read"},
         {"a record nested past the limit", [&] { return withRecord(Pack(Nested(200))); }, "deeper"},
         {"a record that is not a list", [&] { return withRecord(Pack(json{{"a", 1}})); }, "not a list"},
@@ -126,12 +127,14 @@ TEST(RoomStreamReader, HostileFramesAreRefusedAndLeaveTheRecordAsItWas) {
              RoomFrame f = Whole(2, r2);
              f.records.clear();
              return Bytes(f);
-         }, "whole room"},
+         },
+         "whole room"},
         {"a pose past every grid", [&] {
              RoomFrame f = Delta(2, 1, r1, r2);
              f.poseDeltas[0] = 2147483647;
              return Bytes(f);
-         }, "range"},
+         },
+         "range"},
     };
     for (const auto& c : cases) {
         RoomStreamReader reader;

@@ -25,9 +25,19 @@ using velkor::testing::TempDir;
 struct BothForms : server::RoomWriter {
     json tree;
     server::RoomStreamHub streams;
+    std::string lastText;  // the room's record as it stood when it was let go
     void WriteRoom(const DatabasePath& path, const json& value) override {
+        const bool gone = value.is_null() && server::AccessRules::RoomOf(path)->text() == path.text();
+        if (gone) lastText = Text(path);
         JsonTreeSet(tree, path, value);
-        if (value.is_null() && server::AccessRules::RoomOf(path)->text() == path.text()) streams.Closed(path.text());
+        if (gone) streams.Closed(path.text());
+    }
+    std::string Text(const DatabasePath& room) const {
+        const json* node = JsonTreeFind(tree, room);
+        if (!node) return lastText;
+        GameRoomData record;
+        FromJson(*node, record);
+        return ToJsonText(record);
     }
     void WriteRoomTick(const DatabasePath& room, std::vector<std::int32_t> poses,
                        const std::vector<std::pair<std::string, json>>& changes) override {
@@ -71,7 +81,7 @@ protected:
 
 // At every tick a device reads, its record is the server's byte for byte, from the first seat to
 // the room's close: for a device there from the start, one that joins late, one that loses frames
-// and acknowledges seldom, and one that reconnects.
+// and acknowledges seldom, one that reconnects and one that never acknowledges (whole frames).
 TEST_P(RoomStreamTest, EveryDeviceRebuildsTheServersRecordAtEveryTick) {
     const std::string room = host.JoinOrMake("person", "device", static_cast<int>(GetParam()), json::object()).path;
     std::vector<Device> devices = {
@@ -79,6 +89,7 @@ TEST_P(RoomStreamTest, EveryDeviceRebuildsTheServersRecordAtEveryTick) {
         {.name = "late", .joinsAtStep = 400},
         {.name = "lossy", .dropsEvery = 3, .acksEvery = 4},
         {.name = "reconnecting", .reconnectsAt = 700},
+        {.name = "silent", .acksEvery = 1 << 30},
     };
     server::ConnectionId nextConnection = 1;
     const auto subscribe = [&](Device& d) {
@@ -121,10 +132,7 @@ TEST_P(RoomStreamTest, EveryDeviceRebuildsTheServersRecordAtEveryTick) {
             }
         }
         host.Step();
-        const json* node = JsonTreeFind(forms.tree, DatabasePath::Parse(room));
-        GameRoomData record;
-        if (node) FromJson(*node, record);
-        serverText = ToJsonText(record);
+        serverText = forms.Text(DatabasePath::Parse(room));
         forms.streams.Flush(send);
         if (HasFatalFailure()) return;
     }
