@@ -16,8 +16,9 @@ namespace Velkor::server {
 // shared by every device at that base.
 class RoomStream {
 public:
-    // Ticks kept: 1.3 s of a match at 50 steps a second. A device further behind gets the room whole.
-    static constexpr std::size_t kHistory = 64;
+    // Ticks kept: 10 s of a match at 50 steps a second. A device further behind gets the room
+    // whole, and whole frames are big: a slow device must not be pushed into getting only those.
+    static constexpr std::size_t kHistory = 512;
     using Changes = std::vector<std::pair<std::string, nlohmann::json>>;
 
     // A new tick: the room's poses, and what changed in the rest of it (paths below the room).
