@@ -63,6 +63,7 @@ json ServerCore::SignIn(ConnectionId id, Connection& c, const json& request) {
         throw RequestError{"rate_limited", "too many new accounts from your address: try again in a minute"};
     // Signing in again (after a sign-out) ends what the old account subscribed to.
     subscriptions_.RemoveConnection(id);
+    roomStreams_.RemoveConnection(id);
     if (!c.userId.empty() && --openPerAccount_[c.userId] == 0) {
         openPerAccount_.erase(c.userId);
         if (authority_) authority_->Dropped(c.userId);
@@ -196,8 +197,19 @@ json ServerCore::Subscribe(ConnectionId id, Connection& c, const json& request) 
     const DatabasePath path = PathOf(c, request, Access::Read);
     const json& sub = Member(request, "sub");
     if (!sub.is_number_integer()) throw RequestError{"bad_request", "\"sub\" is the subscription's number"};
-    if (subscriptions_.CountOf(id) >= kMaxSubscriptionsPerConnection)
+    if (subscriptions_.CountOf(id) + roomStreams_.CountOf(id) >= kMaxSubscriptionsPerConnection)
         throw RequestError{"bad_request", "too many subscriptions on one connection"};
+    const json& form = Member(request, "form");
+    if (form == "compact") {
+        // The room's own stream: a room's node only, so the rules that let the device read it hold.
+        if (const auto room = AccessRules::RoomOf(path); !authority_ || !room || room->text() != path.text())
+            throw RequestError{"bad_request", "only a room is followed in the compact form"};
+        if (!roomStreams_.Add(id, sub.get<std::int64_t>(), path.text(), authority_->IsOpen(path)))
+            throw RequestError{"bad_request", "subscription " + sub.dump() + " exists already"};
+        ScheduleTick();
+        return json::object();
+    }
+    if (!form.is_null()) throw RequestError{"bad_request", "\"form\" is \"compact\" or left out"};
     const json& deltas = Member(request, "deltas");
     if (!subscriptions_.Add(id, sub.get<std::int64_t>(), path, deltas.is_boolean() && deltas.get<bool>()))
         throw RequestError{"bad_request", "subscription " + sub.dump() + " exists already"};
@@ -209,6 +221,7 @@ json ServerCore::Unsubscribe(ConnectionId id, const json& request) {
     const json& sub = Member(request, "sub");
     if (!sub.is_number_integer()) throw RequestError{"bad_request", "\"sub\" is the subscription's number"};
     subscriptions_.Remove(id, sub.get<std::int64_t>());
+    roomStreams_.Remove(id, sub.get<std::int64_t>());
     return json::object();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/util/bounded_json.h"
 #include "engine/util/visible_text.h"
 #include "services/cloud/cloud_error.h"
+#include "services/cloud/room_frame.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -90,6 +91,7 @@ void ServerCore::OnClosed(ConnectionId id, const std::string& reason) {
     engine::Log::Info("[Server:Connection] {0} from {1} account {2}: {3} messages, {4} errors, closed: {5}", id,
                       c.address, c.userId.empty() ? "-" : c.userId, c.messages, c.errors, reason);
     subscriptions_.RemoveConnection(id);
+    roomStreams_.RemoveConnection(id);
     if (!c.userId.empty() && --openPerAccount_[c.userId] == 0) {
         openPerAccount_.erase(c.userId);
         if (authority_) authority_->Dropped(c.userId);
@@ -129,6 +131,7 @@ void ServerCore::OnMessage(ConnectionId id, std::string text) {
         net_->Close(id, CloseKind::PolicyViolation, why);
         return;
     }
+    if (IsCompactMessage(text)) return OnCompactMessage(id, c, text);
     // Bounded before anything copies or dumps it: both recurse once per level.
     std::string unparsed;
     const json request = engine::ParseBoundedJson(text, engine::kMaxJsonDepth, &unparsed);
@@ -158,6 +161,18 @@ void ServerCore::OnMessage(ConnectionId id, std::string text) {
     } catch (const std::exception& e) {
         RequestErrorLine(id, c, {"internal", e.what()});
         net_->Send(id, ErrorText(requestId, "internal", "the server failed to answer"));
+    }
+}
+
+void ServerCore::OnCompactMessage(ConnectionId id, Connection& c, std::string_view bytes) {
+    if (c.userId.empty()) {
+        RequestErrorLine(id, c, {"unauthorized", "sign in first"});
+        net_->Send(id, ErrorText(json(), "unauthorized", "sign in first"));
+        return;
+    }
+    if (auto why = roomStreams_.Acknowledge(id, bytes); !why.empty()) {
+        RequestErrorLine(id, c, {"bad_request", why});
+        net_->Send(id, ErrorText(json(), "bad_request", why));
     }
 }
 
@@ -228,6 +243,8 @@ void ServerCore::Tick() {
                                      return AccessRules::IsDurable(p) ? store_.Get(p).dump() : rooms_.GetText(p);
                                  }),
                                  [this](ConnectionId id, std::string text) { net_->Send(id, std::move(text)); });
+    if (roomStreams_.HasPending())
+        roomStreams_.Flush([this](ConnectionId id, std::string bytes) { net_->Send(id, std::move(bytes)); });
 }
 
 HttpAnswer ServerCore::OnHttpGet(const std::string& target) {

@@ -8,6 +8,7 @@
 #include "server/realtime/memory_tree.h"
 #include "server/realtime/subscription_hub.h"
 #include "server/rooms/room_authority.h"
+#include "server/rooms/room_stream_hub.h"
 #include "server/rules/access_rules.h"
 #include "server/server_functions.h"
 #include "server/server_options.h"
@@ -49,6 +50,8 @@ public:
     // fixed step go to it, and only it writes the rooms. It outlives the core.
     void HostRooms(RoomAuthority& authority);
     void WriteRoom(const DatabasePath& path, const nlohmann::json& value) override;
+    void WriteRoomTick(const DatabasePath& room, std::vector<std::int32_t> poses,
+                       const std::vector<std::pair<std::string, nlohmann::json>>& changes) override;
 
 private:
     struct Connection {
@@ -96,6 +99,8 @@ private:
     // Empty when the message may be read; else why the connection is closed.
     std::string AllowMessage(Connection& c, std::size_t bytes);
     void Answer(ConnectionId id, std::string text, std::string failed);
+    // A message in the compact form: a device's acknowledgement of a room frame.
+    void OnCompactMessage(ConnectionId id, Connection& c, std::string_view bytes);
     void RequestErrorLine(ConnectionId id, Connection& c, const RequestError& e);
     void UnloggedErrorsLine(ConnectionId id, Connection& c);
     void ScheduleTick();
@@ -115,6 +120,7 @@ private:
     MemoryTree rooms_;
     AccessRules rules_;
     SubscriptionHub subscriptions_;
+    RoomStreamHub roomStreams_;  // the rooms' compact form, beside the JSON subscriptions
     ServerFunctions functions_;
     PushKeyGenerator pushKeys_;
     std::string versionsJson_;

@@ -33,6 +33,7 @@ int RunBot(const BotOptions& options) {
         o.seed = options.seed;
         o.maxMatchSeconds = options.maxSeconds;
         o.startSpacing = std::chrono::milliseconds(options.startSpacingMs);
+        o.jsonDevices = options.jsonDevices;
         o.dataDir = dir;
         code = OnlineBot(o).Run(std::cout);
     } catch (const std::exception& e) {

@@ -73,6 +73,7 @@ struct BotOptions {
     std::uint64_t seed = 0;
     double maxSeconds = 900.0;  // per match
     int startSpacingMs = 0;     // between the devices' first asks for a room
+    int jsonDevices = 0;        // the first this many follow their rooms as JSON
     std::string dataDir;        // empty: a fresh temporary one, removed at the end
 };
 

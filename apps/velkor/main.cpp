@@ -137,6 +137,12 @@ int main(int argc, char** argv) {
                      "own, the rest of its seats computer players)")
         ->capture_default_str()
         ->check(CLI::Range(0, 600000));
+    botCommand
+        ->add_option("--json-devices", bot.jsonDevices,
+                     "The first this many devices follow their rooms as JSON, as a device that knows no other form; the "
+                     "summary's perDeviceByForm gives each form's traffic")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 1000));
     botCommand->add_option("--max-seconds", bot.maxSeconds, "Cap on each match's play time; a match cut short is Unfinished")
         ->capture_default_str()
         ->check(CLI::Range(1.0, 86400.0));

@@ -88,20 +88,60 @@ void GameArbiterNetwork::Track(const std::string& path, const json& room) {
     Rebuild();
     nextGameEventIndex = 0;
     nextPlayerInputIndex.clear();
-    if (auto* cloud = FirebaseManager::Instance(); cloud && cloud->database)
+    auto* cloud = FirebaseManager::Instance();
+    if (!cloud || !cloud->database) return;
+    SubscribeFrames();
+    if (!framesSubscription_)
         subscription_ = cloud->database->SubscribeChanges(
             path, [this](const std::vector<IRealtimeDatabase::Change>& changes) { OnRoomChanged(changes); });
 }
 
+void GameArbiterNetwork::SubscribeFrames() {
+    auto* cloud = FirebaseManager::Instance();
+    if (framesSubscription_) cloud->database->Unsubscribe(framesSubscription_);
+    stream_.Reset();
+    framesSubscription_ =
+        cloud->database->SubscribeRoomFrames(trackingGameRoomRef_, [this](const RoomFrame& frame) { OnRoomFrame(frame); });
+}
+
+void GameArbiterNetwork::OnRoomFrame(const RoomFrame& frame) {
+    const std::uint32_t before = stream_.tick();
+    if (auto why = stream_.Apply(frame); !why.empty()) {
+        if (stream_.stale()) return;
+        // The stream can't be followed from here: it starts again, whole.
+        engine::Log::Error("[GameArbiter:RoomFrame] {0}; the room is asked for whole", why);
+        SubscribeFrames();
+        return;
+    }
+    if (stream_.closed()) return RoomDeleted();
+    FirebaseManager::Instance()->database->AcknowledgeRoomFrame(framesSubscription_, frame.tick);
+    if (stream_.tick() != before) changed_ = true;
+}
+
+void GameArbiterNetwork::RoomDeleted() {
+    roomClosed_ = true;
+    // Changes that came in the same frame as the deletion are the room's last word: its record
+    // takes them first, so a match that ended just before is seen ended.
+    if (changed_) Rebuild();
+    if (lastUpdatedGameRoomData && !MatchEnded() && roomLost_.empty()) {
+        roomLost_ = kRoomLostMessage;
+        engine::Log::Warning("[GameArbiter:RoomChanged] the room {0} is gone before its match ended", trackingGameRoomRef_);
+    }
+}
+
 void GameArbiterNetwork::UntrackGameRoom() {
     if (!trackingGameRoomRef_.empty()) {
-        if (auto* cloud = FirebaseManager::Instance(); cloud && cloud->database && subscription_)
-            cloud->database->Unsubscribe(subscription_);
+        if (auto* cloud = FirebaseManager::Instance(); cloud && cloud->database) {
+            if (subscription_) cloud->database->Unsubscribe(subscription_);
+            if (framesSubscription_) cloud->database->Unsubscribe(framesSubscription_);
+        }
         subscription_ = 0;
+        framesSubscription_ = 0;
         trackingGameRoomRef_.clear();
     }
     roomJson_ = nullptr;
     reader_.Reset();
+    stream_.Reset();
     changed_ = false;
     lastUpdatedGameRoomData = nullptr;
     timeline_.Clear();
@@ -115,15 +155,7 @@ void GameArbiterNetwork::OnRoomChanged(const std::vector<IRealtimeDatabase::Chan
             // A deleted room leaves its last record as it was; before its match ended, the server
             // that ran it is gone.
             if (change.value.is_null()) {
-                roomClosed_ = true;
-                // Changes that came in the same frame as the deletion are the room's last word:
-                // its record takes them first, so a match that ended just before is seen ended.
-                if (changed_) Rebuild();
-                if (lastUpdatedGameRoomData && !MatchEnded() && roomLost_.empty()) {
-                    roomLost_ = kRoomLostMessage;
-                    engine::Log::Warning("[GameArbiter:RoomChanged] the room {0} is gone before its match ended",
-                                         trackingGameRoomRef_);
-                }
+                RoomDeleted();
                 continue;
             }
             roomJson_ = change.value;
@@ -165,12 +197,15 @@ bool GameArbiterNetwork::ServerGone() const {
 
 void GameArbiterNetwork::Rebuild() {
     changed_ = false;
-    if (!roomJson_.is_object()) return;
+    const bool fromStream = stream_.tick() != 0;
+    if (!fromStream && !roomJson_.is_object()) return;
     std::shared_ptr<GameRoomData> room;
     try {
-        room = reader_.Read(roomJson_);
+        room = fromStream ? stream_.Read() : reader_.Read(roomJson_);
     } catch (const std::exception& e) {
         engine::Log::Error("[GameArbiter:RoomChanged] {0}", e.what());
+        // A stream that does not read as a room starts again, whole.
+        if (fromStream && framesSubscription_) SubscribeFrames();
         return;
     }
     for (auto& seat : room->players)

@@ -2,6 +2,7 @@
 
 #include "arbiter/game_arbiter.h"
 #include "arbiter/network/room_record_reader.h"
+#include "arbiter/network/room_stream_reader.h"
 #include "arbiter/network/room_timeline.h"
 #include "services/cloud/cloud_backend.h"
 
@@ -54,6 +55,8 @@ public:
     static constexpr double kServerGoneSeconds = 6.0;
     // How many times the room record was rebuilt from the server's copy.
     int rebuilds() const { return rebuilds_; }
+    // Whether the room is followed in its compact form (a server that serves it) or as JSON.
+    bool followsCompactForm() const { return framesSubscription_ != 0; }
 
     std::shared_ptr<GameRoomData> DrawnGameRoomData() const override;
     bool DrawsUserSeatAhead() const override { return true; }
@@ -70,6 +73,10 @@ private:
     ICloudBackend* Cloud() const;
     void Track(const std::string& path, const nlohmann::json& room);
     void OnRoomChanged(const std::vector<IRealtimeDatabase::Change>& changes);
+    void OnRoomFrame(const RoomFrame& frame);
+    void SubscribeFrames();
+    // The room is gone: its last record stands.
+    void RoomDeleted();
     void Rebuild();
     void Draw();
     bool MatchEnded() const;
@@ -82,6 +89,8 @@ private:
     IRealtimeDatabase::SubscriptionId subscription_ = 0;
     nlohmann::json roomJson_;  // the server's copy, as the deltas leave it
     RoomRecordReader reader_;
+    IRealtimeDatabase::SubscriptionId framesSubscription_ = 0;
+    RoomStreamReader stream_;
     bool changed_ = false;
     std::string roomLost_;
     bool roomClosed_ = false;

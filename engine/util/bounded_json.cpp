@@ -45,12 +45,10 @@ private:
     std::string syntaxError_;
 };
 
-}  // namespace
-
-json ParseBoundedJson(std::string_view text, std::size_t maxDepth, std::string* why) {
+json ParseBounded(std::string_view text, std::size_t maxDepth, std::string* why, json::input_format_t format) {
     json root;
     BoundedBuilder builder(root, maxDepth);
-    const bool ok = json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json, true);
+    const bool ok = json::sax_parse(text.begin(), text.end(), &builder, format, true);
     if (ok) return root;
     if (why) {
         if (builder.tooDeep())
@@ -59,6 +57,16 @@ json ParseBoundedJson(std::string_view text, std::size_t maxDepth, std::string* 
             *why = builder.syntaxError().empty() ? std::string("not JSON") : builder.syntaxError();
     }
     return json(json::value_t::discarded);
+}
+
+}  // namespace
+
+json ParseBoundedJson(std::string_view text, std::size_t maxDepth, std::string* why) {
+    return ParseBounded(text, maxDepth, why, json::input_format_t::json);
+}
+
+json ParseBoundedMsgpack(std::string_view bytes, std::size_t maxDepth, std::string* why) {
+    return ParseBounded(bytes, maxDepth, why, json::input_format_t::msgpack);
 }
 
 std::size_t JsonDepth(const json& value) {

@@ -18,6 +18,9 @@ inline constexpr std::size_t kMaxJsonDepth = 64;
 // (`is_discarded()`) and `why`, when given, says what was wrong.
 nlohmann::json ParseBoundedJson(std::string_view text, std::size_t maxDepth = kMaxJsonDepth, std::string* why = nullptr);
 
+// The same for MessagePack bytes (the compact room stream's records).
+nlohmann::json ParseBoundedMsgpack(std::string_view bytes, std::size_t maxDepth = kMaxJsonDepth, std::string* why = nullptr);
+
 // How deep a value already in memory nests (a scalar is 0), without recursing.
 std::size_t JsonDepth(const nlohmann::json& value);
 

@@ -3,6 +3,7 @@
 #include "ai/ai_factory.h"
 #include "ai/ai_player_base.h"
 #include "arbiter/network/game_arbiter_network.h"
+#include "arbiter/network/room_poses.h"
 #include "core/json/json_form.h"
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
@@ -14,6 +15,7 @@
 #include "rules/modes/game_mode_manager.h"
 #include "scenes/hosting/hosted_arbiter.h"
 #include "scenes/hosting/room_changes.h"
+#include "scenes/hosting/room_rest.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/runtime/next_match_context.h"
 #include "server/rules/access_rules.h"
@@ -102,6 +104,7 @@ struct RoomHost::Room {
     GameManager* match = nullptr;
     int seats = 0;
     RoomChanges changes;  // what the tree holds of the room, to tell what is new
+    RoomRest rest;        // the same without the poses, for the compact stream
     int stepsSinceEnd = -1;
     std::map<std::string, AIPlayerBase*> standIns;  // computer players flying dropped people's seats
     std::string openedFrom;                         // the address of the device that opened it
@@ -226,7 +229,7 @@ RoomHost::Seat RoomHost::JoinOrMake(const std::string& userId, const std::string
     }
     Publish(*taken);
     engine::Application::Scope scope(taken->runtime->app());
-    return {taken->path.text(), ToJson(*taken->record)};
+    return {taken->path.text(), ToJson(*RoomPoses::Published(*taken->record))};
 }
 
 bool RoomHost::Seated(const std::string& userId, const DatabasePath& roomPath) const {
@@ -399,14 +402,19 @@ void RoomHost::Step() {
 void RoomHost::Publish(Room& room) {
     if (room.closed) return;
     RoomChanges::Changes changes;
+    std::vector<std::int32_t> poses;
     {
         engine::Application::Scope scope(room.runtime->app());
-        changes = room.changes.Next(*room.record);
+        // The poses go out on their grids; the match keeps flying its own.
+        auto published = RoomPoses::Published(*room.record);
+        changes = room.changes.Next(*published);
+        poses = RoomPoses::Read(*published);
     }
     if (!writer_) return;
     // One parse per change: building the path key by key copies it at every key.
     const std::string prefix = room.path.text() + "/";
     for (const auto& [below, value] : changes) writer_->WriteRoom(DatabasePath::Parse(prefix + below), value);
+    writer_->WriteRoomTick(room.path, std::move(poses), room.rest.Next(changes));
 }
 
 void RoomHost::Close(Room& room) {

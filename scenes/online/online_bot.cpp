@@ -42,9 +42,10 @@ struct SentDirection {
     glm::vec2 direction{0.0f};
 };
 
-// Whether the seat's ship points the way of `direction` already.
+// Whether the seat's ship points the way of `direction` already, as the server publishes it: on
+// a grid of 1/1024, so within half a step each way.
 bool ShipShows(const PlayerData* seat, glm::vec2 direction) {
-    return seat && seat->dynamic && glm::length(seat->dynamic->direction - direction) < 1e-4f;
+    return seat && seat->dynamic && glm::length(seat->dynamic->direction - direction) < 1e-3f;
 }
 
 // How long a written direction may take to show before it counts as never shown (the ship was
@@ -65,11 +66,12 @@ struct Client {
     Clock::time_point asked, finished;  // the first ask for a room, the end of the last match
 };
 
-// The sockets' traffic of every device so far, summed.
-WsClient::Traffic TrafficOf(std::vector<Client>& clients) {
+// The sockets' traffic of the devices `which` takes so far, summed.
+template <class Which>
+WsClient::Traffic TrafficOf(std::vector<Client>& clients, const Which& which) {
     WsClient::Traffic sum;
     for (auto& c : clients) {
-        if (!c.runtime) continue;
+        if (!c.runtime || !which(c)) continue;
         engine::Application::Scope scope(c.runtime->app());
         auto remote = std::dynamic_pointer_cast<RemoteCloudBackend>(ICloudBackend::Default());
         if (!remote) continue;
@@ -119,6 +121,10 @@ int OnlineBot::Run(std::ostream& out) {
             out << nlohmann::json{{"client", c.index}, {"error", c.runtime->FailureReason()}}.dump() << '\n';
             c.done = true;
             unfinished += options_.matches;
+        } else if (c.index <= options_.jsonDevices) {
+            engine::Application::Scope scope(c.runtime->app());
+            if (auto remote = std::dynamic_pointer_cast<RemoteCloudBackend>(ICloudBackend::Default()))
+                remote->SetCompactRooms(false);
         }
     }
     const auto maxFrames = static_cast<int>(options_.maxMatchSeconds / kFrame);
@@ -126,7 +132,12 @@ int OnlineBot::Run(std::ostream& out) {
     std::uint64_t unseen = 0;
     std::map<int, std::uint64_t> latencyFrames;  // device frames from writing a heading to seeing it
     std::set<std::string> rooms;
-    const auto trafficBefore = TrafficOf(clients);
+    const auto all = [](const Client&) { return true; };
+    const auto json = [&](const Client& c) { return c.index <= options_.jsonDevices; };
+    const auto compact = [&](const Client& c) { return c.index > options_.jsonDevices; };
+    const auto trafficBefore = TrafficOf(clients, all);
+    const auto jsonBefore = TrafficOf(clients, json);
+    const auto compactBefore = TrafficOf(clients, compact);
     const auto playStarted = Clock::now();
     auto next = Clock::now();
     for (bool any = true; any;) {
@@ -239,17 +250,23 @@ int OnlineBot::Run(std::ostream& out) {
     for (const auto& [count, samples] : latencyFrames) frames[std::to_string(count)] = samples;
     summary["latencyFrames"] = frames;
     // Per device and second from its first ask for a room to its last match's end, at its socket.
-    const auto traffic = TrafficOf(clients);
-    double deviceSeconds = 1e-9;
-    for (const auto& c : clients)
-        if (c.match > 0) deviceSeconds += std::chrono::duration<double>(c.finished - c.asked).count();
-    const auto rate = [&](std::uint64_t after, std::uint64_t before) {
-        return std::round(static_cast<double>(after - before) / deviceSeconds * 10.0) / 10.0;
+    const auto perDevice = [&](const auto& which, const WsClient::Traffic& before) {
+        const auto traffic = TrafficOf(clients, which);
+        double deviceSeconds = 1e-9;
+        for (const auto& c : clients)
+            if (c.match > 0 && which(c)) deviceSeconds += std::chrono::duration<double>(c.finished - c.asked).count();
+        const auto rate = [&](std::uint64_t after, std::uint64_t then) {
+            return std::round(static_cast<double>(after - then) / deviceSeconds * 10.0) / 10.0;
+        };
+        return nlohmann::ordered_json{{"messagesSentPerSecond", rate(traffic.messagesSent, before.messagesSent)},
+                                      {"bytesSentPerSecond", rate(traffic.bytesSent, before.bytesSent)},
+                                      {"messagesReceivedPerSecond", rate(traffic.messagesReceived, before.messagesReceived)},
+                                      {"bytesReceivedPerSecond", rate(traffic.bytesReceived, before.bytesReceived)}};
     };
-    summary["perDevice"] = {{"messagesSentPerSecond", rate(traffic.messagesSent, trafficBefore.messagesSent)},
-                            {"bytesSentPerSecond", rate(traffic.bytesSent, trafficBefore.bytesSent)},
-                            {"messagesReceivedPerSecond", rate(traffic.messagesReceived, trafficBefore.messagesReceived)},
-                            {"bytesReceivedPerSecond", rate(traffic.bytesReceived, trafficBefore.bytesReceived)}};
+    summary["perDevice"] = perDevice(all, trafficBefore);
+    // Side by side when both forms played: the rooms they shared, seen by each.
+    if (options_.jsonDevices > 0 && options_.jsonDevices < options_.clients)
+        summary["perDeviceByForm"] = {{"compact", perDevice(compact, compactBefore)}, {"json", perDevice(json, jsonBefore)}};
     out << summary.dump() << '\n';
     return unfinished == 0 ? 0 : 1;
 }

@@ -29,6 +29,9 @@ public:
         // Device n asks for its first room (n - 1) times this after the first: devices that ask
         // within a room's wait for people share it.
         std::chrono::milliseconds startSpacing{0};
+        // The first this many devices follow their rooms as JSON, as devices that know no other
+        // form do; the summary gives each form's traffic apart.
+        int jsonDevices = 0;
     };
 
     explicit OnlineBot(Options options) : options_(std::move(options)) {}

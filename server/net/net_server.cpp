@@ -4,6 +4,7 @@
 #include "engine/log/log.h"
 #include "server/limits/token_bucket.h"
 #include "server/net/corked_stream.h"
+#include "services/cloud/room_frame.h"
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -208,7 +209,8 @@ struct NetServer::Impl::Session : std::enable_shared_from_this<Session> {
 
     void Write() {
         writing = true;
-        ws->text(true);
+        // The rooms' compact frames are bytes, not text.
+        ws->text(!IsCompactMessage(queue.front()));
         ws->async_write(asio::buffer(queue.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
             self->OnWritten(ec);
         });

@@ -5,7 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Velkor::server {
 
@@ -20,6 +23,10 @@ public:
     virtual ~RoomWriter() = default;
     // `path` is a room node or a node below one; null removes it.
     virtual void WriteRoom(const DatabasePath& path, const nlohmann::json& value) = 0;
+    // The same publication for the rooms' compact stream, after its writes: the room's poses as
+    // integers, and its other changes (paths below the room) with the poses zeroed.
+    virtual void WriteRoomTick(const DatabasePath& /*room*/, std::vector<std::int32_t> /*poses*/,
+                               const std::vector<std::pair<std::string, nlohmann::json>>& /*changes*/) {}
 };
 
 // Runs the match of every online room: the only writer of a room but for the devices' own input.

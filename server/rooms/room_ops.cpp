@@ -60,6 +60,14 @@ void ServerCore::HostRooms(RoomAuthority& authority) {
 void ServerCore::WriteRoom(const DatabasePath& path, const json& value) {
     rooms_.Set(path, value);
     subscriptions_.Changed(path);
+    if (const auto room = value.is_null() ? AccessRules::RoomOf(path) : std::nullopt; room && room->text() == path.text())
+        roomStreams_.Closed(path.text());
+    ScheduleTick();
+}
+
+void ServerCore::WriteRoomTick(const DatabasePath& room, std::vector<std::int32_t> poses,
+                               const std::vector<std::pair<std::string, json>>& changes) {
+    roomStreams_.Tick(room.text(), std::move(poses), changes);
     ScheduleTick();
 }
 

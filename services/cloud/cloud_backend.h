@@ -3,6 +3,7 @@
 #include "engine/task/task.h"
 #include "engine/util/enum_names.h"
 #include "engine/util/event.h"
+#include "services/cloud/room_frame.h"
 
 #include <nlohmann/json.hpp>
 
@@ -70,6 +71,12 @@ public:
     // new values of the nodes below it that changed. A back end that can't tell what changed reports
     // the whole node every time. Unsubscribe as usual.
     virtual SubscriptionId SubscribeChanges(const std::string& path, ChangesHandler handler);
+    // A room followed in its compact form: each frame as it came (see RoomFrame), acknowledged
+    // by the tick it brought the room to. Zero when the back end does not serve it: follow the
+    // room with SubscribeChanges instead. Unsubscribe as usual.
+    using FrameHandler = std::function<void(const RoomFrame& frame)>;
+    virtual SubscriptionId SubscribeRoomFrames(const std::string& /*path*/, FrameHandler /*handler*/) { return 0; }
+    virtual void AcknowledgeRoomFrame(SubscriptionId /*id*/, std::uint32_t /*tick*/) {}
     virtual void Unsubscribe(SubscriptionId id) = 0;
     virtual void SetPersistenceEnabled(bool enabled) = 0;
 };

@@ -80,6 +80,7 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
         std::string path;
         IRealtimeDatabase::ValueHandler handler;    // a value subscription's
         IRealtimeDatabase::ChangesHandler changes;  // a delta subscription's
+        IRealtimeDatabase::FrameHandler frames;     // a room's compact stream
     };
 
     State(engine::Application& a, std::string u, std::filesystem::path f)
@@ -109,6 +110,7 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
     engine::Event<>* stateChanged = nullptr;
     PushKeyGenerator keys;
     std::shared_ptr<Backlog> backlog = std::make_shared<Backlog>();
+    bool compactRooms = true;
 
     void Start() {
         auto parsed = WsUrl::Parse(url);
@@ -261,6 +263,7 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
     void SendSubscribe(IRealtimeDatabase::SubscriptionId id, const Subscription& sub) {
         json body = {{"sub", id}, {"path", sub.path}};
         if (sub.changes) body["deltas"] = true;
+        if (sub.frames) body["form"] = "compact";
         Send("subscribe", std::move(body), [path = sub.path](const json*, const Failure* error) {
             if (error) engine::Log::Error("[RemoteCloudBackend:SubscribeValueChanged] {0}: {1}", path, error->text);
         });
@@ -276,6 +279,19 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
         if (reason == WsClient::kNoHandshake) notAnswering = true;
         if (!everConnected) SetReady(DependencyStatus::UnavailableOther);
         FailPending("the connection to " + url + " was lost: " + reason);
+    }
+
+    void ReceivedFrame(const std::string& bytes) {
+        std::string why;
+        const RoomFrame frame = DecodeRoomFrame(bytes, why);
+        if (!why.empty()) {
+            engine::Log::Error("[RemoteCloudBackend:Receive] {0}", why);
+            return;
+        }
+        auto it = subscriptions.find(frame.sub);
+        if (it == subscriptions.end() || !it->second.frames) return;
+        const auto handler = it->second.frames;  // the handler may unsubscribe itself
+        handler(frame);
     }
 
     void FailPending(const std::string& why) {
@@ -313,6 +329,7 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
     }
 
     void Received(const std::string& text) {
+        if (IsCompactMessage(text)) return ReceivedFrame(text);
         std::string why;
         const json message = engine::ParseBoundedJson(text, engine::kMaxJsonDepth, &why);
         if (!message.is_object()) {
@@ -480,7 +497,7 @@ public:
     SubscriptionId SubscribeValueChanged(const std::string& path, ValueHandler handler) override {
         const std::string p = DatabasePath::Parse(path).text();
         const SubscriptionId id = ++s_.lastSubscription;
-        const auto& sub = s_.subscriptions.emplace(id, State::Subscription{p, std::move(handler), {}}).first->second;
+        const auto& sub = s_.subscriptions.emplace(id, State::Subscription{p, std::move(handler), {}, {}}).first->second;
         if (s_.connected) s_.SendSubscribe(id, sub);
         return id;
     }
@@ -489,9 +506,22 @@ public:
     SubscriptionId SubscribeChanges(const std::string& path, ChangesHandler handler) override {
         const std::string p = DatabasePath::Parse(path).text();
         const SubscriptionId id = ++s_.lastSubscription;
-        const auto& sub = s_.subscriptions.emplace(id, State::Subscription{p, {}, std::move(handler)}).first->second;
+        const auto& sub = s_.subscriptions.emplace(id, State::Subscription{p, {}, std::move(handler), {}}).first->second;
         if (s_.connected) s_.SendSubscribe(id, sub);
         return id;
+    }
+
+    SubscriptionId SubscribeRoomFrames(const std::string& path, FrameHandler handler) override {
+        if (!s_.compactRooms) return 0;
+        const std::string p = DatabasePath::Parse(path).text();
+        const SubscriptionId id = ++s_.lastSubscription;
+        const auto& sub = s_.subscriptions.emplace(id, State::Subscription{p, {}, {}, std::move(handler)}).first->second;
+        if (s_.connected) s_.SendSubscribe(id, sub);
+        return id;
+    }
+
+    void AcknowledgeRoomFrame(SubscriptionId id, std::uint32_t tick) override {
+        if (s_.connected && s_.client) s_.client->Send(s_.generation, EncodeRoomAck({id, tick}));
     }
 
     void Unsubscribe(SubscriptionId id) override {
@@ -552,6 +582,7 @@ const std::string& RemoteCloudBackend::url() const { return state_->url; }
 bool RemoteCloudBackend::connected() const { return state_->connected; }
 WsClient::Traffic RemoteCloudBackend::traffic() const { return state_->client ? state_->client->traffic() : WsClient::Traffic{}; }
 const std::string& RemoteCloudBackend::openError() const { return state_->openError; }
+void RemoteCloudBackend::SetCompactRooms(bool on) { state_->compactRooms = on; }
 
 bool RemoteCloudBackend::notAnswering() const { return state_->notAnswering && !state_->needsUpdate; }
 

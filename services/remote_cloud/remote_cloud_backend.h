@@ -35,6 +35,8 @@ public:
 
     const std::string& url() const;
     bool connected() const;
+    // Off: rooms are followed as JSON deltas only, as a device that knows no other form does.
+    void SetCompactRooms(bool on);
     // What the device's socket carried so far.
     WsClient::Traffic traffic() const;
     // Why the back end can't be used at all (a bad address, a damaged account file); empty if it can.

@@ -1,6 +1,8 @@
 // The device's one file that sees Boost.Beast.
 #include "services/remote_cloud/ws_client.h"
 
+#include "services/cloud/room_frame.h"
+
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
@@ -130,7 +132,8 @@ struct WsClient::Impl : std::enable_shared_from_this<Impl> {
 
     void Write() {
         writing = true;
-        ws->text(true);
+        // Acknowledgements of room frames are bytes, not text.
+        ws->text(!IsCompactMessage(queue.front()));
         const auto gen = generation;
         ws->async_write(asio::buffer(queue.front()), [self = shared_from_this(), gen](beast::error_code ec, std::size_t) {
             if (gen != self->generation) return;

@@ -1,6 +1,7 @@
 #include "scenes/hosting/room_host.h"
 
 #include "arbiter/game_arbiter.h"
+#include "arbiter/network/room_poses.h"
 #include "core/json/json_form.h"
 #include "engine/io/resources.h"
 #include "engine/log/log.h"
@@ -85,13 +86,15 @@ protected:
     RoomHost host;
 };
 
-// Followed from the host's writes alone, a room reads as the match's own record: from the first
-// seat through the seats' new order at Ready, the match's events and every seat's input.
+// Followed from the host's writes alone, a room reads as the match's own record with its poses on
+// their grids: from the first seat through the seats' new order at Ready, the match's events and
+// every seat's input.
 TEST_F(RoomHostTest, TheWritesRebuildTheMatchsOwnRecord) {
     const auto record = [&](const std::string& room) {
         engine::Application::Scope scope(*host.application(DatabasePath::Parse(room)));
         auto* arbiter = GameArbiter::Instance();
-        return arbiter && arbiter->LastUpdatedGameRoomData() ? ToJson(*arbiter->LastUpdatedGameRoomData()) : json();
+        return arbiter && arbiter->LastUpdatedGameRoomData() ? ToJson(*RoomPoses::Published(*arbiter->LastUpdatedGameRoomData()))
+                                                             : json();
     };
     const auto followed = [&](const std::string& room) {
         const json* node = JsonTreeFind(writer.tree, DatabasePath::Parse(room));

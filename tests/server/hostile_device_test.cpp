@@ -1,6 +1,7 @@
 // A device that attacks the server through what it may write and read: deep values, a profile
 // grown without end, pushes around the room authority, a seat that never gets ready, input-event
 // floods and reading other people's rooms. Each is refused with an answer and the server goes on.
+#include "services/cloud/room_frame.h"
 #include "tests/server/server_process.h"
 #include "tests/server/test_client.h"
 #include "tests/support/test_app.h"
@@ -274,6 +275,49 @@ TEST_F(HostileDeviceTest, ADeviceReadsOnlyItsOwnRoomAndHoldsFewSubscriptions) {
     for (int sub = 1; sub <= 40; ++sub)
         if (ErrorCode(player->Request("subscribe", {{"path", Profile(*player)}, {"sub", sub}})) == "none") ++subscribed;
     EXPECT_EQ(subscribed, 16);
+}
+
+// The room's compact stream: only the room a device plays in, only in its one form, and every
+// acknowledgement that is garbage, cut short, too big or for a frame never sent is answered with
+// its reason; the stream goes on from the last good one.
+TEST_F(HostileDeviceTest, TheRoomStreamFollowsOnlyOnesOwnRoomAndRefusesBadAcknowledgements) {
+    Start();
+    auto player = Device();
+    auto snoop = Device();
+    const std::string room = RoomOf(Find(*player, kTeamSoccer));
+    ASSERT_FALSE(room.empty());
+    const auto subscribe = [](TestClient& device, int sub, const std::string& path, const json& form) {
+        return ErrorCode(device.Request("subscribe", {{"sub", sub}, {"path", path}, {"form", form}}));
+    };
+    EXPECT_EQ(subscribe(*snoop, 1, room, "compact"), "denied");
+    EXPECT_EQ(subscribe(*player, 1, room + "/state", "compact"), "bad_request");
+    EXPECT_EQ(subscribe(*player, 1, room, "zstd"), "bad_request");
+    ASSERT_EQ(subscribe(*player, 3, room, "compact"), "none");
+    std::string why;
+    const auto first = player->NextFrame();
+    ASSERT_TRUE(first) << "no frame came within the client's patience";
+    const RoomFrame whole = DecodeRoomFrame(*first, why);
+    ASSERT_EQ(why, "");
+    EXPECT_TRUE(whole.whole());
+    EXPECT_EQ(whole.sub, 3u);
+    const std::string bad[] = {std::string("\xA1"), std::string("\xA1\x03"), EncodeRoomAck({3, 1u << 30}),
+                               EncodeRoomAck({9, 1}), std::string(4096, '\xA1')};
+    for (const auto& bytes : bad) {
+        player->SendRaw(bytes);
+        EXPECT_EQ(ErrorCode(player->AnyAnswer()), "bad_request") << bytes.size() << " bytes";
+    }
+    player->SendRaw(EncodeRoomAck({3, whole.tick}));
+    // Frames sent before the acknowledgement arrived still start from nothing: the first that
+    // does not, starts from it.
+    RoomFrame next;
+    for (int i = 0; i < 500 && next.base == 0; ++i) {
+        const auto bytes = player->NextFrame();
+        ASSERT_TRUE(bytes) << "no frame came within the client's patience";
+        next = DecodeRoomFrame(*bytes, why);
+        ASSERT_EQ(why, "");
+    }
+    EXPECT_EQ(next.base, whole.tick);
+    ExpectServing();
 }
 
 }  // namespace

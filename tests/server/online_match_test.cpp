@@ -1,4 +1,5 @@
 #include "match/game_manager.h"
+#include "services/remote_cloud/remote_cloud_backend.h"
 #include "tests/server/online_device.h"
 #include "tests/server/server_process.h"
 #include "tests/support/test_app.h"
@@ -24,9 +25,10 @@ std::int64_t PlayCount(const json& profile) {
     return profile["stats"]["teamSoccerStats"].value("playCount", std::int64_t{0});
 }
 
-// Two people and a server: they are seated in one room the server runs, follow it as deltas,
-// see the same events and final score, each judges the result for their own team, and the
-// rewards land in both profiles on the server.
+// Two people and a server: they are seated in one room the server runs, one follows it in its
+// compact form and one as JSON deltas (a device that knows no other form), both see the same
+// events and final score, each judges the result for their own team, and the rewards land in
+// both profiles on the server.
 TEST(OnlineMatch, TwoDevicesPlayAWholeTeamSoccerMatchTheServerRuns) {
     TempDir dir;
     ServerProcess server(dir.path() / "server", {"--room-steps-per-tick", "50"});
@@ -42,6 +44,7 @@ TEST(OnlineMatch, TwoDevicesPlayAWholeTeamSoccerMatchTheServerRuns) {
     {
         auto scope = b.Scope();
         playedBefore[1] = PlayCount(b.StoredProfile());
+        std::dynamic_pointer_cast<RemoteCloudBackend>(ICloudBackend::Default())->SetCompactRooms(false);
     }
     a.StartMatch(GameMode::TeamSoccer);
     b.StartMatch(GameMode::TeamSoccer);
@@ -72,6 +75,7 @@ TEST(OnlineMatch, TwoDevicesPlayAWholeTeamSoccerMatchTheServerRuns) {
         ASSERT_NE(arbiter, nullptr);
         rooms[i] = arbiter->LastUpdatedGameRoomData();
         ASSERT_NE(rooms[i], nullptr);
+        EXPECT_EQ(arbiter->followsCompactForm(), i == 0) << "device " << i;
         EXPECT_GT(arbiter->rebuilds(), 10);
         EXPECT_LE(arbiter->rebuilds(), frames + 1) << "the record is rebuilt at most once a frame";
         auto* view = devices[i]->view();

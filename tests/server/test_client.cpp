@@ -1,5 +1,7 @@
 #include "tests/server/test_client.h"
 
+#include "services/cloud/room_frame.h"
+
 #include <chrono>
 #include <functional>
 
@@ -17,7 +19,9 @@ TestClient::TestClient(const std::string& url) {
         changed_.notify_all();
     };
     h.onMessage = [this](std::string text) {
-        auto message = nlohmann::json::parse(text, nullptr, false);
+        // A room frame is bytes: kept as they came, beside the events, never dumped.
+        auto message = Velkor::IsCompactMessage(text) ? nlohmann::json{{"event", "frame"}, {"bytes", text}}
+                                                      : nlohmann::json::parse(text, nullptr, false);
         std::lock_guard lock(mutex_);
         if (message.is_object() && message.contains("event"))
             events_.push_back(std::move(message));
@@ -91,7 +95,13 @@ std::optional<nlohmann::json> TestClient::Request(const std::string& op, nlohman
 }
 
 std::optional<nlohmann::json> TestClient::NextEvent() {
-    return Take(events_, [](const nlohmann::json&) { return true; });
+    return Take(events_, [](const nlohmann::json& m) { return m.value("event", "") != "frame"; });
+}
+
+std::optional<std::string> TestClient::NextFrame() {
+    auto frame = Take(events_, [](const nlohmann::json& m) { return m.value("event", "") == "frame"; });
+    if (!frame) return std::nullopt;
+    return (*frame)["bytes"].get<std::string>();
 }
 
 nlohmann::json TestClient::SignIn(const std::string& token) {

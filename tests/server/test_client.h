@@ -32,6 +32,8 @@ public:
     std::optional<nlohmann::json> AnyAnswer();
     // The next subscription event, waiting for it.
     std::optional<nlohmann::json> NextEvent();
+    // The next room frame in the compact form, as its bytes, waiting for it.
+    std::optional<std::string> NextFrame();
     // Signs in anonymously (new account) or with `token`; answers the result.
     nlohmann::json SignIn(const std::string& token = "");
     // Waits for the server to close the connection; answers the reason.
