@@ -28,6 +28,15 @@ std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
     return length;
 }
 
+char32_t Utf8CodePointAt(std::string_view text, std::size_t i, std::size_t length) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    char32_t c = length == 1 ? lead : length == 2 ? (lead & 0x1F)
+                                  : length == 3   ? (lead & 0x0F)
+                                                  : (lead & 0x07);
+    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    return c;
+}
+
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());
@@ -38,12 +47,7 @@ std::u32string DecodeUtf8(std::string_view text) {
             ++i;
             continue;
         }
-        const auto lead = static_cast<unsigned char>(text[i]);
-        char32_t cp = n == 1 ? lead : n == 2 ? (lead & 0x1F)
-                                  : n == 3   ? (lead & 0x0F)
-                                             : (lead & 0x07);
-        for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        out.push_back(cp);
+        out.push_back(Utf8CodePointAt(text, i, n));
         i += n;
     }
     return out;

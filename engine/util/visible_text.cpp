@@ -5,19 +5,6 @@
 #include <fmt/format.h>
 
 namespace engine {
-namespace {
-
-// The code point of the well-formed sequence of `length` bytes at `i`.
-char32_t CodePointAt(std::string_view text, std::size_t i, std::size_t length) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    char32_t c = length == 1 ? lead : length == 2 ? (lead & 0x1F)
-                                  : length == 3   ? (lead & 0x0F)
-                                                  : (lead & 0x07);
-    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    return c;
-}
-
-}  // namespace
 
 bool IsInvisibleControl(char32_t c) {
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
@@ -37,7 +24,7 @@ std::string WithoutInvisibleControls(std::string_view text) {
             ++i;
             continue;
         }
-        if (!IsInvisibleControl(CodePointAt(text, i, n))) out.append(text.substr(i, n));
+        if (!IsInvisibleControl(Utf8CodePointAt(text, i, n))) out.append(text.substr(i, n));
         i += n;
     }
     return out;
@@ -53,7 +40,7 @@ std::string EscapeControls(std::string_view text) {
             ++i;
             continue;
         }
-        const char32_t c = CodePointAt(text, i, n);
+        const char32_t c = Utf8CodePointAt(text, i, n);
         if (c == '\\') {
             out += "\\\\";
         } else if (c == '\n') {
