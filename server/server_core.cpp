@@ -63,20 +63,20 @@ ServerCore::~ServerCore() {
 void ServerCore::OnOpen(ConnectionId id, const std::string& address) {
     Connection c;
     c.address = address;
-    c.allowance = options_.maxMessagesPerSecond;
-    c.lastMessage = Clock::now();
-    // A second's worth, and at least two messages of the largest size.
+    const auto now = Clock::now();
+    // Each holds at most one second's worth; bytes at least two messages of the largest size.
+    c.messageAllowance = TokenBucket(options_.maxMessagesPerSecond, options_.maxMessagesPerSecond, now);
     const double burst = std::max(options_.maxBytesPerSecond, 2.0 * static_cast<double>(options_.net.maxMessageBytes));
-    c.bytes = TokenBucket(burst, options_.maxBytesPerSecond, c.lastMessage);
-    if (c.lastMessage >= nextAddressSweep_) {
+    c.bytes = TokenBucket(burst, options_.maxBytesPerSecond, now);
+    if (now >= nextAddressSweep_) {
         // Addresses whose connections all closed before their budget refilled, now forgotten.
-        std::erase_if(addresses_, [&](const auto& a) { return a.second.connections <= 0 && a.second.bytes.Full(c.lastMessage); });
-        nextAddressSweep_ = c.lastMessage + std::chrono::minutes(1);
+        std::erase_if(addresses_, [&](const auto& a) { return a.second.connections <= 0 && a.second.bytes.Full(now); });
+        nextAddressSweep_ = now + std::chrono::minutes(1);
     }
     auto budget = addresses_
                       .try_emplace(address, AddressBudget{0, TokenBucket(burst * ServerOptions::kAddressShare,
                                                                          options_.maxBytesPerSecond * ServerOptions::kAddressShare,
-                                                                         c.lastMessage)})
+                                                                         now)})
                       .first;
     ++budget->second.connections;
     connections_.emplace(id, std::move(c));
@@ -105,13 +105,8 @@ void ServerCore::OnClosed(ConnectionId id, const std::string& reason) {
 }
 
 std::string ServerCore::AllowMessage(Connection& c, std::size_t bytes) {
-    // A bucket that refills at the allowed rate and holds at most one second's worth.
     const auto now = Clock::now();
-    const double seconds = std::chrono::duration<double>(now - c.lastMessage).count();
-    c.lastMessage = now;
-    c.allowance = std::min(options_.maxMessagesPerSecond, c.allowance + seconds * options_.maxMessagesPerSecond);
-    if (c.allowance < 1.0) return "too many messages per second";
-    c.allowance -= 1.0;
+    if (!c.messageAllowance.Take(now)) return "too many messages per second";
     // Bytes before anything reads them: a large message costs its parse whatever it asks for.
     if (!c.bytes.Take(now, static_cast<double>(bytes))) return "too many bytes per second";
     auto budget = addresses_.find(c.address);

@@ -57,9 +57,9 @@ private:
     struct Connection {
         std::string address;
         std::string userId;
-        double allowance = 0;  // messages that may still come before the rate limit
+        // Messages and bytes that may still come before the rate limits.
+        TokenBucket messageAllowance{0, 0, {}};
         TokenBucket bytes{0, 0, {}};
-        std::chrono::steady_clock::time_point lastMessage;
         std::uint64_t messages = 0;
         std::uint64_t errors = 0;
         // A device can fail requests as fast as it sends them: its error lines are a few a second,

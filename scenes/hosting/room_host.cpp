@@ -18,6 +18,7 @@
 #include "scenes/hosting/room_rest.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/runtime/next_match_context.h"
+#include "server/limits/token_bucket.h"
 #include "server/rules/access_rules.h"
 
 #include <algorithm>
@@ -110,12 +111,7 @@ struct RoomHost::Room {
     std::string openedFrom;                         // the address of the device that opened it
     std::optional<std::chrono::steady_clock::time_point> readySince;
     bool lateSeatsFlown = false;
-    // Each seat's input-event allowance (a bucket that refills at kInputEventsPerSecond), by uid.
-    struct Allowance {
-        double events = kInputEventBurst;
-        std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
-    };
-    std::map<std::string, Allowance> allowances;
+    std::map<std::string, server::TokenBucket> inputEventAllowances;  // by seat uid
     bool closed = false;
 
     GameState state() const { return match ? match->gameState() : GameState::None; }
@@ -128,6 +124,10 @@ struct RoomHost::Room {
         for (const auto& s : record->players)
             if (s && !s->IsComputer()) return true;
         return false;
+    }
+    server::TokenBucket& InputEventAllowance(const std::string& uid) {
+        return inputEventAllowances.try_emplace(uid, kInputEventBurst, kInputEventsPerSecond, server::TokenBucket::Clock::now())
+            .first->second;
     }
     bool Joinable() const {
         return !closed && !IsUnderWay(state()) && static_cast<int>(record->players.size()) < seats;
@@ -259,12 +259,9 @@ std::string RoomHost::Input(const std::string& userId, const DatabasePath& path,
         if (value.dump().size() > kMaxInputEventBytes)
             return "an input event takes at most " + std::to_string(kMaxInputEventBytes) + " bytes";
         if (seat.inputEvents.size() >= kMaxInputEventsPerSeat) return "the seat has sent all the input events a match takes";
-        auto& allowance = room->allowances[userId];
-        const auto now = std::chrono::steady_clock::now();
-        const double seconds = std::chrono::duration<double>(now - allowance.last).count();
-        allowance.last = now;
-        allowance.events = std::min(kInputEventBurst, allowance.events + seconds * kInputEventsPerSecond);
-        if (allowance.events < 1.0) return "more input events than a person's controls send";
+        auto& allowance = room->InputEventAllowance(userId);
+        // Taken only once the event is: one refused for its number costs nothing.
+        if (!allowance.Holds(server::TokenBucket::Clock::now())) return "more input events than a person's controls send";
     }
     // A person flying their seat again takes it back from the computer that stood in for them.
     if (room->standIns.contains(userId)) Returned(userId);
@@ -284,7 +281,7 @@ std::string RoomHost::Input(const std::string& userId, const DatabasePath& path,
         auto envelope = std::make_shared<PlayerInputEventData>();
         FromJson(value, *envelope);
         seat.inputEvents.push_back(std::move(envelope));
-        room->allowances[userId].events -= 1.0;
+        room->InputEventAllowance(userId).Take(server::TokenBucket::Clock::now());
         return {};
     } catch (const std::exception& e) {
         return std::string("not a seat's input: ") + e.what();

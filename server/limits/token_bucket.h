@@ -19,6 +19,11 @@ public:
         tokens_ -= amount;
         return true;
     }
+    // Whether `amount` could be taken now, without taking it.
+    bool Holds(Clock::time_point now, double amount = 1.0) {
+        Refill(now);
+        return tokens_ >= amount;
+    }
     // Full again: forgetting the bucket changes nothing.
     bool Full(Clock::time_point now) const {
         return tokens_ + std::chrono::duration<double>(now - last_).count() * perSecond_ >= capacity_;
