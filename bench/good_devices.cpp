@@ -110,23 +110,9 @@ RoomLatency RunSixDeviceRoom(const std::string& url, const std::filesystem::path
     std::vector<std::string> args = {velkor::testing::ServerProcess::Program().string(), "bot", "--server", url, "--mode", "TeamSoccer",
                                      "--clients", "6", "--matches", "1", "--max-seconds", std::to_string(seconds),
                                      "--data-dir", dataDir.string()};
-    int out[2];
-    if (::pipe(out) != 0) return latency;
-    const pid_t pid = ::fork();
+    int stdoutRead = -1;
+    const pid_t pid = velkor::testing::Spawn(std::move(args), "/dev/null", stdoutRead);
     if (pid < 0) return latency;
-    if (pid == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) ::dup2(null, STDERR_FILENO);
-        ::close(out[0]);
-        ::close(out[1]);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(out[1]);
     // Start-up and the wait for the room come on top of the match; past that the bot is cut off.
     const auto deadline = Clock::now() + std::chrono::seconds(seconds + 60);
     std::string text;
@@ -135,10 +121,10 @@ RoomLatency RunSixDeviceRoom(const std::string& url, const std::filesystem::path
             ::kill(pid, SIGKILL);
             break;
         }
-        pollfd p{out[0], POLLIN, 0};
+        pollfd p{stdoutRead, POLLIN, 0};
         if (::poll(&p, 1, 100) > 0) {
             char buf[4096];
-            const ssize_t n = ::read(out[0], buf, sizeof buf);
+            const ssize_t n = ::read(stdoutRead, buf, sizeof buf);
             if (n > 0)
                 text.append(buf, static_cast<std::size_t>(n));
             else
@@ -146,7 +132,7 @@ RoomLatency RunSixDeviceRoom(const std::string& url, const std::filesystem::path
         }
         if (whileWaiting) whileWaiting();
     }
-    ::close(out[0]);
+    ::close(stdoutRead);
     ::waitpid(pid, nullptr, 0);
     std::vector<std::string> rooms;
     for (std::size_t line = 0; line < text.size();) {

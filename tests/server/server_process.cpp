@@ -14,6 +14,32 @@
 
 namespace velkor::testing {
 
+pid_t Spawn(std::vector<std::string> args, const std::filesystem::path& stderrFile, int& stdoutRead) {
+    int out[2];
+    if (::pipe(out) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        return -1;
+    }
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        const int err = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (err >= 0) ::dup2(err, STDERR_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    stdoutRead = out[0];
+    return pid;
+}
+
 std::filesystem::path ServerProcess::Program() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "velkor";
 }
@@ -24,28 +50,14 @@ ServerProcess::ServerProcess(const std::filesystem::path& dataDir, std::vector<s
     std::vector<std::string> args = {Program().string(), "server", "--bind", "127.0.0.1", "--port", std::to_string(port),
                                      "--data-dir", dataDir.string()};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-    int out[2];
-    if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
-    pid_ = ::fork();
-    if (pid_ < 0) throw std::runtime_error("fork failed");
-    if (pid_ == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        const int log = ::open(logFile_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (log >= 0) ::dup2(log, STDERR_FILENO);
-        ::close(out[0]);
-        ::close(out[1]);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(out[1]);
+    int out = -1;
+    pid_ = Spawn(std::move(args), logFile_, out);
+    if (pid_ < 0) throw std::runtime_error("the server could not be started");
     // The server's one line on stdout names the port it bound.
     std::string line;
     char c = 0;
-    while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    ::close(out[0]);
+    while (::read(out, &c, 1) == 1 && c != '\n') line += c;
+    ::close(out);
     const auto colon = line.rfind(':');
     if (line.rfind("listening on ", 0) != 0 || colon == std::string::npos) {
         Wait();

@@ -42,6 +42,10 @@ private:
     std::filesystem::path logFile_;
 };
 
+// Starts `args` (the program first) with its stdout on a pipe, whose read end `stdoutRead` gets,
+// and its stderr appended to `stderrFile`; -1 when it can't.
+pid_t Spawn(std::vector<std::string> args, const std::filesystem::path& stderrFile, int& stdoutRead);
+
 // A plain HTTP GET of `target` on the loopback port: the status line's code and the body.
 struct HttpReply {
     int status = 0;
