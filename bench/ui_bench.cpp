@@ -2,7 +2,7 @@
 // drawing into the canvas (text laid out, quads regrouped by texture).
 #include "engine/render/render_device.h"
 #include "engine/ui/ui_root.h"
-#include "tests/ui/sample_screen.h"
+#include "tests/engine/ui/sample_screen.h"
 
 #include <benchmark/benchmark.h>
 

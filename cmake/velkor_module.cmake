@@ -64,20 +64,20 @@ set(VELKOR_LAYER_profile engine core services profile)
 set(VELKOR_LAYER_rules engine core arbiter services profile rules)
 set(VELKOR_LAYER_match engine core arbiter services profile rules match pilot)
 set(VELKOR_LAYER_ai engine core arbiter services profile rules match pilot ai)
-set(VELKOR_LAYER_scenes engine core arbiter services profile rules match pilot ai view input ui tutorial scenes)
+set(VELKOR_LAYER_scenes engine core arbiter services profile rules match pilot ai view controls screens tutorial scenes)
 set(VELKOR_LAYER_server engine core services server)
 # The online rooms' authority: the matches (scenes) behind the server's room interface.
-set(VELKOR_LAYER_hosting engine core arbiter services profile rules match pilot ai view input ui tutorial scenes server)
+set(VELKOR_LAYER_hosting engine core arbiter services profile rules match pilot ai view controls screens tutorial scenes server)
 # The network arbiter reaches the cloud interface.
 set(VELKOR_LAYER_arbiter_network engine core arbiter services)
 # The match on screen: it reads the room record and never the simulation that writes it.
 set(VELKOR_LAYER_view engine core arbiter services profile rules view)
 # The person's controls steer their seat through the arbiter and read back the match view.
-set(VELKOR_LAYER_input engine core arbiter services profile rules view input)
+set(VELKOR_LAYER_controls engine core arbiter services profile rules view controls)
 # The screens between matches.
-set(VELKOR_LAYER_ui engine core arbiter services profile rules view input ui)
+set(VELKOR_LAYER_screens engine core arbiter services profile rules view controls screens)
 # The first run's scripted match, on the device that runs it: it steers the simulation and its view.
-set(VELKOR_LAYER_tutorial engine core arbiter services profile rules match pilot ai view input ui tutorial)
+set(VELKOR_LAYER_tutorial engine core arbiter services profile rules match pilot ai view controls screens tutorial)
 
 # Headers are included from the project root ("engine/scene/game_object.h"), but a layer's library
 # is compiled against a root of its own that holds links to only the folders its layer may see, so
@@ -88,6 +88,14 @@ function(velkor_layer_view target layer)
   endif()
   set(view ${CMAKE_BINARY_DIR}/layer_views/${layer})
   file(MAKE_DIRECTORY ${view})
+  # A folder renamed or dropped from the layer would stay visible through its old link.
+  file(GLOB links LIST_DIRECTORIES true ${view}/*)
+  foreach(link ${links})
+    get_filename_component(folder ${link} NAME)
+    if(NOT folder IN_LIST VELKOR_LAYER_${layer})
+      file(REMOVE ${link})
+    endif()
+  endforeach()
   foreach(folder ${VELKOR_LAYER_${layer}})
     if(NOT EXISTS ${view}/${folder})
       file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${view}/${folder} SYMBOLIC)

@@ -1,5 +1,7 @@
 #include "tutorial/tutorial_manager.h"
 
+#include "controls/input_manager.h"
+#include "controls/joystick.h"
 #include "core/analytics/analytics.h"
 #include "core/startup/device_settings.h"
 #include "core/util/string_extensions.h"
@@ -9,8 +11,6 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/time/time.h"
-#include "input/input_manager.h"
-#include "input/joystick.h"
 #include "match/ball/ball.h"
 #include "match/game_manager.h"
 #include "pilot/player/player.h"

@@ -23,11 +23,11 @@
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/runtime/next_match_context.h"
 #include "scenes/sim/match_simulator.h"
+#include "screens/dialogs/escape_key.h"
+#include "screens/dialogs/message_box.h"
+#include "screens/kit/screen_hooks.h"
 #include "services/device/review.h"
 #include "services/device/vibrator.h"
-#include "ui/dialogs/escape_key.h"
-#include "ui/dialogs/message_box.h"
-#include "ui/kit/screen_hooks.h"
 
 #include <nlohmann/json.hpp>
 

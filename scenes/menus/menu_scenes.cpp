@@ -1,12 +1,12 @@
 #include "scenes/menus/menu_scenes.h"
 
 #include "scenes/startup/bootstrap_object.h"
-#include "ui/kit/layered_object.h"
-#include "ui/menu/character_stage.h"
-#include "ui/menu/main_menu_ui.h"
-#include "ui/title/intro_ui.h"
-#include "ui/trophy/trophy_road_ui.h"
-#include "ui/upgrade/upgrade_ui.h"
+#include "screens/kit/layered_object.h"
+#include "screens/menu/character_stage.h"
+#include "screens/menu/main_menu_ui.h"
+#include "screens/title/intro_ui.h"
+#include "screens/trophy/trophy_road_ui.h"
+#include "screens/upgrade/upgrade_ui.h"
 
 namespace Velkor {
 

@@ -1,9 +1,9 @@
 #include "scenes/presentation/play_session.h"
 
+#include "controls/device_input.h"
 #include "engine/loop/application.h"
 #include "engine/ui/widget.h"
-#include "input/device_input.h"
-#include "ui/dialogs/escape_key.h"
+#include "screens/dialogs/escape_key.h"
 
 namespace Velkor {
 PlaySession::PlaySession(engine::Application& app, engine::RenderDevice& device, glm::ivec2 size)

@@ -3,7 +3,7 @@
 #include "core/settings/settings_loader.h"
 #include "core/startup/bootstrap.h"
 #include "engine/scene/game_object.h"
-#include "ui/startup_screens.h"
+#include "screens/startup_screens.h"
 
 namespace Velkor {
 

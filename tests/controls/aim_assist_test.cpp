@@ -1,5 +1,5 @@
 // Aim assist: eight key headings still reach any point near one of them.
-#include "input/aim_assist.h"
+#include "controls/aim_assist.h"
 
 #include <gtest/gtest.h>
 

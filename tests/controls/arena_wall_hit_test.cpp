@@ -1,4 +1,4 @@
-#include "input/arena_wall_hit.h"
+#include "controls/arena_wall_hit.h"
 
 #include <gtest/gtest.h>
 

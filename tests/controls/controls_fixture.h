@@ -2,7 +2,7 @@
 
 #include "arbiter/game_arbiter.h"
 #include "arbiter/records/player_input_events.h"
-#include "input/input_manager.h"
+#include "controls/input_manager.h"
 #include "profile/characters/character_manager.h"
 #include "rules/skills/skill_manager.h"
 #include "tests/view/room_fixture.h"

@@ -1,10 +1,10 @@
 // The on-screen sticks drawn on an offscreen OpenGL context, landscape and portrait; the pictures
 // go where VELKOR_UI_SHOTS points (else a temporary folder) for a person to look at.
+#include "controls/joystick.h"
+#include "controls/match_controls.h"
 #include "engine/render/gl_render_device.h"
 #include "engine/ui/ui_layer.h"
 #include "engine/ui/ui_root.h"
-#include "input/joystick.h"
-#include "input/match_controls.h"
 #include "tests/controls/controls_fixture.h"
 #include "tests/support/offscreen_window.h"
 #include "tests/support/ui_frame.h"

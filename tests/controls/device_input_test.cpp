@@ -1,4 +1,4 @@
-#include "input/device_input.h"
+#include "controls/device_input.h"
 
 #include "tests/support/test_app.h"
 

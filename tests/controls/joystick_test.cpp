@@ -1,4 +1,4 @@
-#include "input/joystick.h"
+#include "controls/joystick.h"
 
 #include "engine/input/input_event.h"
 #include "engine/log/log.h"

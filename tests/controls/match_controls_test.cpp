@@ -1,5 +1,10 @@
-#include "input/match_controls.h"
+#include "controls/match_controls.h"
 
+#include "controls/device_input.h"
+#include "controls/input_manager_view.h"
+#include "controls/joystick.h"
+#include "controls/keyboard_input.h"
+#include "controls/touch_inputs.h"
 #include "engine/io/preferences.h"
 #include "engine/render/render_device.h"
 #include "engine/scene_render/camera_component.h"
@@ -7,11 +12,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_layer.h"
 #include "engine/ui/ui_root.h"
-#include "input/device_input.h"
-#include "input/input_manager_view.h"
-#include "input/joystick.h"
-#include "input/keyboard_input.h"
-#include "input/touch_inputs.h"
 #include "tests/controls/controls_fixture.h"
 
 #include <gtest/gtest.h>

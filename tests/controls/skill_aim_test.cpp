@@ -1,7 +1,7 @@
+#include "controls/input_manager_view.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene_render/line_renderer.h"
 #include "engine/scene_render/mesh_renderer.h"
-#include "input/input_manager_view.h"
 #include "tests/controls/controls_fixture.h"
 
 #include <gtest/gtest.h>

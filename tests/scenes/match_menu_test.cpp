@@ -1,16 +1,16 @@
 // The match menu on the back key: the pause offline, leaving as a defeat, the knock-out's way out
 // and a free-for-all that ends without the person.
-#include "ui/match/match_menu.h"
+#include "screens/match/match_menu.h"
 
 #include "arbiter/game_arbiter.h"
 #include "engine/scene/world.h"
 #include "match/game_manager.h"
 #include "match/state/fight_out.h"
 #include "profile/user/user_manager.h"
+#include "screens/dialogs/message_box.h"
+#include "tests/engine/ui/ui_events.h"
 #include "tests/support/play_fixture.h"
 #include "tests/support/test_app.h"
-#include "tests/ui/ui_events.h"
-#include "ui/dialogs/message_box.h"
 #include "view/hud/game_ui.h"
 #include "view/player/player_view.h"
 

@@ -6,13 +6,13 @@
 #include "engine/ui/ui_layer.h"
 #include "engine/ui/ui_root.h"
 #include "profile/user/user_manager.h"
+#include "screens/menu/game_mode_button.h"
+#include "screens/menu/main_menu_ui.h"
+#include "screens/title/intro_ui.h"
 #include "tests/support/play_fixture.h"
 #include "tests/support/scripted_person.h"
 #include "tests/support/test_app.h"
 #include "tests/support/ui_find.h"
-#include "ui/menu/game_mode_button.h"
-#include "ui/menu/main_menu_ui.h"
-#include "ui/title/intro_ui.h"
 
 #include <gtest/gtest.h>
 

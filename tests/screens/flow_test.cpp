@@ -5,15 +5,15 @@
 #include "profile/crates/crates_system.h"
 #include "profile/trophy/trophy_system.h"
 #include "rules/modes/game_mode_manager.h"
+#include "screens/dialogs/message_box.h"
+#include "screens/dialogs/settings_ui.h"
+#include "screens/kit/widgets.h"
+#include "screens/menu/main_menu_ui.h"
+#include "screens/result/reward_ui.h"
+#include "screens/title/intro_ui.h"
+#include "screens/trophy/trophy_road_ui.h"
+#include "screens/upgrade/upgrade_ui.h"
 #include "tests/screens/screens_fixture.h"
-#include "ui/dialogs/message_box.h"
-#include "ui/dialogs/settings_ui.h"
-#include "ui/kit/widgets.h"
-#include "ui/menu/main_menu_ui.h"
-#include "ui/result/reward_ui.h"
-#include "ui/title/intro_ui.h"
-#include "ui/trophy/trophy_road_ui.h"
-#include "ui/upgrade/upgrade_ui.h"
 
 namespace Velkor {
 namespace {

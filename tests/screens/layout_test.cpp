@@ -2,9 +2,9 @@
 // and none covers another.
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
+#include "screens/menu/character_stage.h"
+#include "screens/upgrade/upgrade_ui.h"
 #include "tests/screens/screens_fixture.h"
-#include "ui/menu/character_stage.h"
-#include "ui/upgrade/upgrade_ui.h"
 
 #include <vector>
 

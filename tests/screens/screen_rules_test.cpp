@@ -4,14 +4,14 @@
 #include "profile/characters/character_manager.h"
 #include "profile/crates/crates_system.h"
 #include "profile/trophy/trophy_system.h"
+#include "screens/dialogs/message_box.h"
+#include "screens/menu/main_menu_ui.h"
+#include "screens/result/result_ui.h"
+#include "screens/result/reward_ui.h"
+#include "screens/trophy/trophy_road_ui.h"
+#include "screens/upgrade/upgrade_ui.h"
 #include "services/ads/ads_manager.h"
 #include "tests/screens/screens_fixture.h"
-#include "ui/dialogs/message_box.h"
-#include "ui/menu/main_menu_ui.h"
-#include "ui/result/result_ui.h"
-#include "ui/result/reward_ui.h"
-#include "ui/trophy/trophy_road_ui.h"
-#include "ui/upgrade/upgrade_ui.h"
 
 namespace Velkor {
 namespace {

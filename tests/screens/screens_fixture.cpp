@@ -1,9 +1,9 @@
 #include "tests/screens/screens_fixture.h"
 
 #include "core/json/json_form.h"
+#include "screens/dialogs/escape_key.h"
 #include "services/cloud/database_path.h"
 #include "services/local_cloud/json_tree_store.h"
-#include "ui/dialogs/escape_key.h"
 
 namespace velkor::testing {
 

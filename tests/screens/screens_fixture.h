@@ -6,8 +6,8 @@
 #include "engine/ui/ui_layer.h"
 #include "engine/ui/ui_root.h"
 #include "profile/user/user_manager.h"
+#include "tests/engine/ui/ui_events.h"
 #include "tests/support/startup_fixture.h"
-#include "tests/ui/ui_events.h"
 
 #include <nlohmann/json.hpp>
 

@@ -6,14 +6,14 @@
 #include "engine/ui/ui_layer.h"
 #include "engine/ui/ui_root.h"
 #include "profile/trophy/trophy_system.h"
+#include "screens/dialogs/escape_key.h"
+#include "screens/dialogs/message_box.h"
+#include "screens/dialogs/settings_ui.h"
+#include "screens/menu/main_menu_ui.h"
+#include "screens/result/result_ui.h"
+#include "screens/result/reward_ui.h"
 #include "tests/screens/screens_fixture.h"
 #include "tests/support/offscreen_window.h"
-#include "ui/dialogs/escape_key.h"
-#include "ui/dialogs/message_box.h"
-#include "ui/dialogs/settings_ui.h"
-#include "ui/menu/main_menu_ui.h"
-#include "ui/result/result_ui.h"
-#include "ui/result/reward_ui.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,10 +1,10 @@
 // The whole tutorial played by a person through device events, as `velkor play` feeds them: each
 // step in its turn, what it reports, and what it leaves in the profile.
+#include "controls/input_manager.h"
+#include "controls/joystick.h"
 #include "engine/io/preferences.h"
 #include "engine/ui/ui_layer.h"
 #include "engine/ui/ui_root.h"
-#include "input/input_manager.h"
-#include "input/joystick.h"
 #include "profile/user/user_manager.h"
 #include "tests/support/play_fixture.h"
 #include "tests/support/test_app.h"
