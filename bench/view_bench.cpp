@@ -7,7 +7,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/gl_render_device.h"
 #include "engine/scene/game_object.h"
-#include "scenes/presentation/game_screen.h"
+#include "presentation/match/game_screen.h"
 #include "view/match/game_manager_view.h"
 
 #include <benchmark/benchmark.h>

@@ -53,50 +53,51 @@ function(velkor_precompiled_headers target pch)
   target_precompile_headers(${target} REUSE_FROM velkor_${pch})
 endfunction()
 
-# The layers and the folders each one may include: itself and everything it builds on, directly or
-# through the headers of what it builds on. Dependencies point one way; a layer missing here sees
-# nothing but the engine.
-set(VELKOR_LAYER_engine engine)
-set(VELKOR_LAYER_core engine core)
-set(VELKOR_LAYER_arbiter engine core arbiter)
-set(VELKOR_LAYER_services engine core services)
-set(VELKOR_LAYER_profile engine core services profile)
-set(VELKOR_LAYER_rules engine core arbiter services profile rules)
-set(VELKOR_LAYER_match engine core arbiter services profile rules match pilot)
-set(VELKOR_LAYER_ai engine core arbiter services profile rules match pilot ai)
-set(VELKOR_LAYER_scenes engine core arbiter services profile rules match pilot ai view controls screens tutorial scenes)
-set(VELKOR_LAYER_server engine core services server)
-# The online rooms' authority: the matches (scenes) behind the server's room interface.
-set(VELKOR_LAYER_hosting engine core arbiter services profile rules match pilot ai view controls screens tutorial scenes server)
-# The network arbiter reaches the cloud interface.
-set(VELKOR_LAYER_arbiter_network engine core arbiter services)
-# The match on screen: it reads the room record and never the simulation that writes it.
-set(VELKOR_LAYER_view engine core arbiter services profile rules view)
-# The person's controls steer their seat through the arbiter and read back the match view.
-set(VELKOR_LAYER_controls engine core arbiter services profile rules view controls)
-# The screens between matches.
-set(VELKOR_LAYER_screens engine core arbiter services profile rules view controls screens)
-# The first run's scripted match, on the device that runs it: it steers the simulation and its view.
-set(VELKOR_LAYER_tutorial engine core arbiter services profile rules match pilot ai view controls screens tutorial)
+# The folders a library may include: its own and those of every velkor_ library it builds on,
+# directly or through them, so the layers come from each library's DEPS and nothing else.
+# Dependencies point one way; a library must be defined after what it builds on.
+function(velkor_visible_folders target own_folders)
+  set(folders ${own_folders})
+  foreach(dep ${ARGN})
+    if(NOT dep MATCHES "^velkor_")
+      continue()
+    endif()
+    get_property(defined GLOBAL PROPERTY VELKOR_FOLDERS_${dep} DEFINED)
+    if(NOT defined)
+      message(FATAL_ERROR "${target} builds on ${dep}, which is not defined before it")
+    endif()
+    get_property(theirs GLOBAL PROPERTY VELKOR_FOLDERS_${dep})
+    list(APPEND folders ${theirs})
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  define_property(GLOBAL PROPERTY VELKOR_FOLDERS_${target} BRIEF_DOCS "folders ${target} may include"
+                  FULL_DOCS "its own and those of every library it builds on")
+  set_property(GLOBAL PROPERTY VELKOR_FOLDERS_${target} ${folders})
+endfunction()
 
-# Headers are included from the project root ("engine/scene/game_object.h"), but a layer's library
-# is compiled against a root of its own that holds links to only the folders its layer may see, so
-# an upward include does not compile. Programs and tests, above every layer, use the real root.
-function(velkor_layer_view target layer)
-  if(NOT DEFINED VELKOR_LAYER_${layer})
-    message(FATAL_ERROR "no layer ${layer} in the layer table")
-  endif()
-  set(view ${CMAKE_BINARY_DIR}/layer_views/${layer})
+# The project's top folder that holds the current source directory.
+function(velkor_top_folder out)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/.*" "" top "${rel}")
+  set(${out} ${top} PARENT_SCOPE)
+endfunction()
+
+# Headers are included from the project root ("engine/scene/game_object.h"), but a library is
+# compiled against a root of its own that holds links to only the folders it may see, so an upward
+# include does not compile. Programs and tests, above every layer, use the real root.
+function(velkor_layer_view target)
+  get_property(folders GLOBAL PROPERTY VELKOR_FOLDERS_${target})
+  set(view ${CMAKE_BINARY_DIR}/layer_views/${target})
   file(MAKE_DIRECTORY ${view})
-  # A folder renamed or dropped from the layer would stay visible through its old link.
+  # A folder renamed or no longer built on would stay visible through its old link.
   file(GLOB links LIST_DIRECTORIES true ${view}/*)
   foreach(link ${links})
     get_filename_component(folder ${link} NAME)
-    if(NOT folder IN_LIST VELKOR_LAYER_${layer})
+    if(NOT folder IN_LIST folders)
       file(REMOVE ${link})
     endif()
   endforeach()
-  foreach(folder ${VELKOR_LAYER_${layer}})
+  foreach(folder ${folders})
     if(NOT EXISTS ${view}/${folder})
       file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${view}/${folder} SYMBOLIC)
     endif()
@@ -105,19 +106,22 @@ function(velkor_layer_view target layer)
 endfunction()
 
 # One static library per subsystem folder: velkor_<name>, built from every .cpp below it but for the
-# EXCLUDE subfolders, which are libraries of their own. LAYER names the layer when it is not the
-# library's own name (the engine's presentation libraries are all of the engine layer).
+# EXCLUDE subfolders, which are libraries of their own. FOLDERS names the top folders its sources
+# sit in when they are more than the one it is defined in.
 function(velkor_module name)
-  cmake_parse_arguments(M "" "LAYER" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
-  if(NOT M_LAYER)
-    set(M_LAYER ${name})
-  endif()
+  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;EXCLUDE;FOLDERS" ${ARGN})
+  velkor_top_folder(top)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(dir ${M_EXCLUDE})
     list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
   endforeach()
+  foreach(folder ${M_FOLDERS})
+    file(GLOB_RECURSE more CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND srcs ${more})
+  endforeach()
   add_library(velkor_${name} STATIC ${srcs})
-  velkor_layer_view(velkor_${name} ${M_LAYER})
+  velkor_visible_folders(velkor_${name} "${top};${M_FOLDERS}" ${M_DEPS} ${M_PRIVATE_DEPS})
+  velkor_layer_view(velkor_${name})
   target_link_libraries(velkor_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
   velkor_warnings(velkor_${name})
 endfunction()

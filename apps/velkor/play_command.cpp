@@ -1,4 +1,4 @@
-#include "apps/velkor/commands.h"
+#include "apps/commands/commands.h"
 #include "arbiter/game_arbiter.h"
 #include "core/json/json_form.h"
 #include "engine/audio/sound_content.h"
@@ -17,9 +17,10 @@
 #include "engine/util/random.h"
 #include "match/context/online_match_context.h"
 #include "match/context/solo_match_context.h"
+#include "presentation/match/play_session.h"
+#include "presentation/shown_game.h"
 #include "profile/user/user_manager.h"
 #include "rules/modes/game_mode_manager.h"
-#include "scenes/presentation/play_session.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/runtime/next_match_context.h"
 #include "scenes/sim/match_simulator.h"
@@ -252,6 +253,7 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
         if (counted) runtimeOptions.newAccountId = "pilot";
         runtimeOptions.serverUrl = options.serverUrl;
         runtimeOptions.offline = options.offline;
+        runtimeOptions.dressing = ShownGameDressing();
         GameRuntime runtime(runtimeOptions);
 
         std::unique_ptr<engine::InputRecorder> recorder;

@@ -8,19 +8,16 @@
 #include "engine/io/resources.h"
 #include "engine/log/log.h"
 #include "scenes/arena/arena_builder.h"
-#include "scenes/menus/menu_scenes.h"
-#include "scenes/presentation/presentation.h"
 #include "scenes/runtime/next_match_context.h"
 #include "scenes/runtime/shipped_assets.h"
 #include "scenes/startup/bootstrap_object.h"
 #include "scenes/startup/manager_table.h"
-#include "scenes/tutorial/tutorial_scene.h"
+#include "scenes/startup/scene_dressing.h"
 #include "services/analytics/jsonl_analytics.h"
 #include "services/local_cloud/local_cloud_backend.h"
 #include "services/notifications/notifications_manager.h"
 #include "services/remote_cloud/cloud_choice.h"
 #include "services/remote_cloud/remote_cloud_backend.h"
-#include "view/match/game_manager_view.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -46,25 +43,24 @@ std::unique_ptr<engine::DirectoryLock> LockDataDirectory(const fs::path& dir) {
 }  // namespace
 
 void RegisterScenes(engine::SceneManager& scenes) {
-    // The first scene: the title screen (its start-up object runs the managers).
-    scenes.RegisterScene("Title", [] { BuildTitleScene(); });
+    // The first scene: the title screen (its start-up object runs the managers). The indices and
+    // names are the same whether the game is shown or not; only the dressing differs.
+    const auto dressedMenu = [](const char* name) {
+        return [name] {
+            CreateBootstrapObject();
+            if (const auto& dress = CurrentSceneDressing().menuScreen) dress(name);
+        };
+    };
+    scenes.RegisterScene("Title", dressedMenu("Title"));
     RegisterMatchTemplates();
     InstallComputerPlayers();
     for (GameMode mode : {GameMode::LastManStanding, GameMode::TeamSoccer, GameMode::Tutorial, GameMode::DodgeBall,
                           GameMode::TestLab})
         scenes.RegisterScene(engine::EnumToString(mode), [mode] {
             BuildMatchScene(mode, TakeNextMatchContext(mode));
-            auto* shown = CurrentPresentation();
-            if (!shown) return;
-            if (mode != GameMode::Tutorial) {
-                BuildMatchView(mode, *shown);
-                return;
-            }
-            // The tutorial shows its own ships as its steps come; no fly-past first.
-            GameManagerView* view = BuildMatchView(mode, *shown, [](GameManagerView& v) { v.playIntro = false; });
-            if (view) BuildTutorialScene(*view, *shown);
+            if (const auto& dress = CurrentSceneDressing().matchView) dress(mode);
         });
-    RegisterMenuScenes(scenes);
+    for (const char* menu : {"NewMainMenu", "TrophyRoad", "New_Upgrade"}) scenes.RegisterScene(menu, dressedMenu(menu));
 }
 
 GameRuntime::GameRuntime(const RuntimeOptions& options)
@@ -86,6 +82,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
     }
     ICloudBackend::SetDefault(remoteCloud_ ? remoteCloud_ : std::shared_ptr<ICloudBackend>(cloud_));
     NotificationsManager::SetDataDirectory(paths_.dataDir);
+    SetSceneDressing(options.dressing);
     InstallManagerTable();
     RegisterScenes(app_.scenes());
 }

@@ -2,6 +2,7 @@
 
 #include "engine/io/files.h"
 #include "engine/loop/application.h"
+#include "scenes/startup/scene_dressing.h"
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,8 @@ struct RuntimeOptions {
     std::string serverUrl;
     // The embedded store even when a server is named or is the stored choice (playing offline).
     bool offline = false;
+    // What a program that shows the game adds to its scenes; empty: headless.
+    SceneDressing dressing;
 };
 
 // Everything a program needs before the first scene: the application, the player's paths and
@@ -78,7 +81,7 @@ private:
     std::string preferencesNotice_;
 };
 
-// Registers every scene of the game, in build order.
+// Registers every scene of the game, in build order, dressed by the current application's dressing.
 void RegisterScenes(engine::SceneManager& scenes);
 
 }  // namespace Velkor

@@ -3,7 +3,7 @@
 #include "core/settings/settings_loader.h"
 #include "core/startup/bootstrap.h"
 #include "engine/scene/game_object.h"
-#include "screens/startup_screens.h"
+#include "scenes/startup/scene_dressing.h"
 
 namespace Velkor {
 
@@ -15,7 +15,8 @@ engine::GameObject* CreateBootstrapObject() {
     std::shared_ptr<const GameSettings> settings;
     if (!Bootstrap::InstanceExists()) settings = ResourceSettingsLoader<GameSettings>().LoadOrDefault();
     auto* bootstrap = object->AddComponent<Bootstrap>(loadingUI, settings);
-    if (Bootstrap::Instance() == bootstrap) AttachStartUpScreens(*object, loadingUI);
+    const auto& dress = CurrentSceneDressing().startUpScreens;
+    if (Bootstrap::Instance() == bootstrap && dress) dress(*object, loadingUI);
     return object;
 }
 

@@ -1,13 +1,14 @@
 #include "tests/screens/screens_fixture.h"
 
 #include "core/json/json_form.h"
+#include "presentation/shown_game.h"
 #include "screens/dialogs/escape_key.h"
 #include "services/cloud/database_path.h"
 #include "services/local_cloud/json_tree_store.h"
 
 namespace velkor::testing {
 
-ScreensTest::ScreensTest(glm::vec2 screen) : ui(std::make_unique<engine::ui::UiRoot>(device)) {
+ScreensTest::ScreensTest(glm::vec2 screen) : StartUpTest(Velkor::ShownGameDressing()), ui(std::make_unique<engine::ui::UiRoot>(device)) {
     ui->SetScreen(screen);
     engine::ui::SetCurrentUi(ui.get());
 }

@@ -5,6 +5,7 @@
 #include "engine/scene_render/scene_renderer.h"
 #include "engine/ui/ui_layer.h"
 #include "engine/ui/ui_root.h"
+#include "presentation/shown_game.h"
 #include "profile/trophy/trophy_system.h"
 #include "screens/dialogs/escape_key.h"
 #include "screens/dialogs/message_box.h"
@@ -23,6 +24,7 @@ namespace {
 
 class Shots : public velkor::testing::StartUpTest {
 protected:
+    Shots() : StartUpTest(ShownGameDressing()) {}
     void Open(glm::ivec2 size) {
         std::string error;
         window = velkor::testing::OpenOffscreenWindow(size.x, size.y, error);

@@ -4,9 +4,10 @@
 #include "engine/io/resources.h"
 #include "match/context/online_match_context.h"
 #include "match/game_manager.h"
+#include "presentation/match/presentation.h"
+#include "presentation/shown_game.h"
 #include "profile/user/user_manager.h"
 #include "rules/modes/game_mode_manager.h"
-#include "scenes/presentation/presentation.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/runtime/next_match_context.h"
 #include "services/firebase/firebase_manager.h"
@@ -69,6 +70,7 @@ private:
         Velkor::RuntimeOptions o;
         o.dataDir = dir;
         o.serverUrl = url;
+        o.dressing = Velkor::ShownGameDressing();
         return o;
     }
     Velkor::GameRuntime runtime_;

@@ -5,7 +5,8 @@
 #include "engine/loop/application.h"
 #include "engine/render/render_device.h"
 #include "engine/ui/widget.h"
-#include "scenes/presentation/play_session.h"
+#include "presentation/match/play_session.h"
+#include "presentation/shown_game.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/sim/match_simulator.h"
 #include "view/match/game_manager_view.h"
@@ -95,6 +96,7 @@ private:
         Velkor::RuntimeOptions o;
         o.dataDir = dir;
         o.newAccountId = "pilot";
+        o.dressing = Velkor::ShownGameDressing();
         return o;
     }
 

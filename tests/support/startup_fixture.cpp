@@ -16,7 +16,8 @@ struct StartUpTest::State {
     std::shared_ptr<Velkor::JsonlAnalyticsLog> analytics;
 };
 
-StartUpTest::StartUpTest() : state_(std::make_unique<State>()) {
+StartUpTest::StartUpTest(Velkor::SceneDressing dressing) : state_(std::make_unique<State>()) {
+    Velkor::SetSceneDressing(std::move(dressing));
     Velkor::InstallManagerTable();
     Velkor::RegisterScenes(app.scenes());
 }

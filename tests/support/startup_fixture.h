@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scenes/startup/scene_dressing.h"
 #include "tests/support/test_app.h"
 
 #include <memory>
@@ -8,10 +9,11 @@
 namespace velkor::testing {
 
 // The game's real start-up over a fresh data directory: the local cloud store, the analytics log
-// and the twelve managers, as `velkor` runs them. Restart() starts again on the same directory.
+// and the twelve managers, as `velkor` runs them (headless unless given a dressing). Restart() starts again on the same directory.
 class StartUpTest : public AppTest {
 protected:
-    StartUpTest();
+    // With a dressing, the scenes are those of a program that shows the game.
+    explicit StartUpTest(Velkor::SceneDressing dressing = {});
     ~StartUpTest() override;
 
     // Loads the first scene and runs frames until the start-up finished; true when it succeeded.

@@ -1,4 +1,4 @@
-#include "apps/velkor/commands.h"
+#include "apps/commands/commands.h"
 #include "engine/io/directory_lock.h"
 #include "engine/log/log.h"
 #include "scenes/hosting/room_host.h"

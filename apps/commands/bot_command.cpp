@@ -1,4 +1,4 @@
-#include "apps/velkor/commands.h"
+#include "apps/commands/commands.h"
 #include "engine/log/log.h"
 #include "engine/util/enum_names.h"
 #include "scenes/online/online_bot.h"

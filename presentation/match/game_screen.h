@@ -3,7 +3,7 @@
 #include "engine/scene_render/scene_renderer.h"
 #include "engine/text/font_atlas.h"
 #include "engine/ui/ui_root.h"
-#include "scenes/presentation/presentation.h"
+#include "presentation/match/presentation.h"
 #include "services/device/screen_fit.h"
 
 #include <glm/glm.hpp>

@@ -1,5 +1,5 @@
 #include "ai/ai_player_base.h"
-#include "apps/velkor/commands.h"
+#include "apps/commands/commands.h"
 #include "engine/io/files.h"
 #include "engine/log/log.h"
 #include "engine/util/enum_names.h"

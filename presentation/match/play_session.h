@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/input/input_event.h"
-#include "scenes/presentation/game_screen.h"
+#include "presentation/match/game_screen.h"
 
 #include <functional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "scenes/tutorial/tutorial_scene.h"
+#include "presentation/tutorial/tutorial_scene.h"
 
 #include "controls/aim_assist.h"
 #include "controls/input_manager.h"
@@ -11,7 +11,7 @@
 #include "engine/ui/ui_layer.h"
 #include "match/arena/game_layers.h"
 #include "match/game_manager.h"
-#include "scenes/presentation/presentation.h"
+#include "presentation/match/presentation.h"
 #include "screens/dialogs/name_input_dialog.h"
 #include "screens/kit/owned_task.h"
 #include "screens/result/reward_ui.h"

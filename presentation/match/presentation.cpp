@@ -1,4 +1,4 @@
-#include "scenes/presentation/presentation.h"
+#include "presentation/match/presentation.h"
 
 #include "arbiter/game_arbiter.h"
 #include "controls/match_controls.h"

@@ -1,4 +1,4 @@
-#include "scenes/presentation/play_session.h"
+#include "presentation/match/play_session.h"
 
 #include "controls/device_input.h"
 #include "engine/loop/application.h"

@@ -1,4 +1,4 @@
-#include "scenes/presentation/game_screen.h"
+#include "presentation/match/game_screen.h"
 
 #include "engine/loop/application.h"
 #include "engine/ui/ui_layer.h"

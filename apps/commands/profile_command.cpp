@@ -1,4 +1,4 @@
-#include "apps/velkor/commands.h"
+#include "apps/commands/commands.h"
 #include "core/json/json_form.h"
 #include "engine/log/log.h"
 #include "profile/user/user_manager.h"

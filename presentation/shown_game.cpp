@@ -1,0 +1,29 @@
+#include "presentation/shown_game.h"
+
+#include "presentation/match/presentation.h"
+#include "presentation/menus/menu_scenes.h"
+#include "presentation/tutorial/tutorial_scene.h"
+#include "screens/startup_screens.h"
+#include "view/match/game_manager_view.h"
+
+namespace Velkor {
+
+SceneDressing ShownGameDressing() {
+    SceneDressing dressing;
+    dressing.startUpScreens = AttachStartUpScreens;
+    dressing.menuScreen = DressMenuScene;
+    dressing.matchView = [](GameMode mode) {
+        auto* shown = CurrentPresentation();
+        if (!shown) return;
+        if (mode != GameMode::Tutorial) {
+            BuildMatchView(mode, *shown);
+            return;
+        }
+        // The tutorial shows its own ships as its steps come; no fly-past first.
+        GameManagerView* view = BuildMatchView(mode, *shown, [](GameManagerView& v) { v.playIntro = false; });
+        if (view) BuildTutorialScene(*view, *shown);
+    };
+    return dressing;
+}
+
+}  // namespace Velkor
