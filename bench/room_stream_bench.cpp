@@ -5,8 +5,8 @@
 #include "engine/log/log.h"
 #include "scenes/hosting/room_host.h"
 #include "server/server.h"
-#include "services/cloud/room_frame.h"
 #include "services/remote_cloud/ws_client.h"
+#include "store/link/room_frame.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -4,8 +4,8 @@
 #include "engine/log/log.h"
 #include "profile/user/user_data.h"
 #include "server/server.h"
-#include "services/local_cloud/json_tree_store.h"
 #include "services/remote_cloud/ws_client.h"
+#include "store/sqlite/json_tree_store.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -1,10 +1,10 @@
 // The operations a device can ask for, one method each, with their access checks.
 #include "engine/util/visible_text.h"
 #include "server/server_core.h"
-#include "services/cloud/child_query.h"
-#include "services/cloud/cloud_error.h"
-#include "services/local_cloud/push_key.h"
-#include "services/remote_cloud/protocol_version.h"
+#include "store/link/protocol_version.h"
+#include "store/sqlite/push_key.h"
+#include "store/tree/child_query.h"
+#include "store/tree/cloud_error.h"
 
 #include <chrono>
 

@@ -4,8 +4,8 @@
 #include "engine/log/log.h"
 #include "engine/util/bounded_json.h"
 #include "engine/util/visible_text.h"
-#include "services/cloud/cloud_error.h"
-#include "services/cloud/room_frame.h"
+#include "store/link/room_frame.h"
+#include "store/tree/cloud_error.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -12,8 +12,8 @@
 #include "server/rules/access_rules.h"
 #include "server/server_functions.h"
 #include "server/server_options.h"
-#include "services/local_cloud/json_tree_store.h"
-#include "services/local_cloud/push_key.h"
+#include "store/sqlite/json_tree_store.h"
+#include "store/sqlite/push_key.h"
 
 #include <nlohmann/json.hpp>
 

@@ -126,7 +126,6 @@ void HeadlessCommands::AddTo(CLI::App& app) {
         "per device at its socket. For many rooms run several bot processes at once against one server (all on "
         "127.0.0.1: raise the server's --max-connections-per-address and --max-rooms-per-address and, past 30 devices a minute, its --max-signups-per-minute); devices that ask within a few seconds of each other share rooms.");
     botCommand->add_option("--data-dir", bot.dataDir, "Where the devices keep their accounts (default: a fresh temporary one)");
-
 }
 
 std::optional<int> HeadlessCommands::RunChosen() {

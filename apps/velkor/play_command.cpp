@@ -27,6 +27,7 @@
 #include "screens/dialogs/escape_key.h"
 #include "screens/dialogs/message_box.h"
 #include "screens/kit/screen_hooks.h"
+#include "services/desktop/desktop_notifier.h"
 #include "services/device/review.h"
 #include "services/device/vibrator.h"
 
@@ -254,6 +255,7 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
         runtimeOptions.serverUrl = options.serverUrl;
         runtimeOptions.offline = options.offline;
         runtimeOptions.dressing = ShownGameDressing();
+        runtimeOptions.desktopNotifier = MakeDesktopNotifier;
         GameRuntime runtime(runtimeOptions);
 
         std::unique_ptr<engine::InputRecorder> recorder;

@@ -1,5 +1,6 @@
 #include "arbiter/local/game_arbiter_local.h"
 
+#include "engine/loop/app_local.h"
 #include "engine/task/scheduler.h"
 
 #include <stdexcept>
@@ -7,13 +8,15 @@
 namespace Velkor {
 namespace {
 
+engine::AppLocal<float> latency;
+
 // With no latency set, an operation completes inside the call. A delayed one waits on behalf of its
 // arbiter: when the arbiter is gone by then, the call ends cancelled instead of resuming into it.
 struct LatencyWait {
     GameArbiterLocal* arbiter;
-    bool await_ready() const noexcept { return GameArbiterLocal::delay <= 0.0f; }
+    bool await_ready() const noexcept { return GameArbiterLocal::Delay() <= 0.0f; }
     void await_suspend(std::coroutine_handle<> h) {
-        engine::WaitForSecondsRealtime{GameArbiterLocal::delay}.Suspend(h, {true, engine::Ref<engine::Object>(arbiter)});
+        engine::WaitForSecondsRealtime{GameArbiterLocal::Delay()}.Suspend(h, {true, engine::Ref<engine::Object>(arbiter)});
     }
     void await_resume() const noexcept {}
 };
@@ -24,15 +27,24 @@ void RequireRoom(const std::shared_ptr<GameRoomData>& room, const char* operatio
 
 }  // namespace
 
+float GameArbiterLocal::Delay() {
+    const auto* seconds = latency.Find();
+    return seconds ? *seconds : 0.0f;
+}
+
+void GameArbiterLocal::SetDelay(float seconds) {
+    if (auto* slot = latency.Find()) *slot = seconds;
+}
+
 engine::Task<bool> GameArbiterLocal::OnInitializeAsync() {
     // The lifecycle always suspends, even with no latency, as a remote arbiter would.
-    if (delay > 0.0f) co_await engine::WaitForSecondsRealtime{delay};
+    if (Delay() > 0.0f) co_await engine::WaitForSecondsRealtime{Delay()};
     else co_await engine::NextFrame{};
     co_return true;
 }
 
 engine::Task<bool> GameArbiterLocal::OnTerminate() {
-    if (delay > 0.0f) co_await engine::WaitForSecondsRealtime{delay};
+    if (Delay() > 0.0f) co_await engine::WaitForSecondsRealtime{Delay()};
     else co_await engine::NextFrame{};
     co_return true;
 }

@@ -8,8 +8,10 @@ namespace Velkor {
 // by reference (a writer's later changes to them show in the room).
 class GameArbiterLocal : public GameArbiter {
 public:
-    // Artificial latency of every operation, in real seconds; 0 unless a test changes it.
-    static inline float delay = 0.0f;
+    // Artificial latency of every operation of the current application's arbiter, in real
+    // seconds; 0 unless a test changes it.
+    static float Delay();
+    static void SetDelay(float seconds);
 
     static constexpr const char* kLocalRoomId = "local_game_room_id";
 

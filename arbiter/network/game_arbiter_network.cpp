@@ -3,10 +3,10 @@
 #include "core/json/json_form.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
-#include "services/cloud/json_tree.h"
 #include "services/firebase/firebase_manager.h"
-#include "services/remote_cloud/protocol_version.h"
 #include "services/remote_cloud/server_link.h"
+#include "store/link/protocol_version.h"
+#include "store/tree/json_tree.h"
 
 #include <algorithm>
 #include <cctype>

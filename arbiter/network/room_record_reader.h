@@ -1,7 +1,7 @@
 #pragma once
 
 #include "arbiter/records/game_room_data.h"
-#include "services/cloud/database_path.h"
+#include "store/tree/database_path.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,8 +2,8 @@
 
 #include "arbiter/network/room_poses.h"
 #include "engine/util/bounded_json.h"
-#include "services/cloud/database_path.h"
-#include "services/cloud/json_tree.h"
+#include "store/tree/database_path.h"
+#include "store/tree/json_tree.h"
 
 #include <stdexcept>
 #include <utility>

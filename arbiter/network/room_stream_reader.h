@@ -2,7 +2,7 @@
 
 #include "arbiter/network/room_record_reader.h"
 #include "arbiter/records/game_room_data.h"
-#include "services/cloud/room_frame.h"
+#include "store/link/room_frame.h"
 
 #include <nlohmann/json.hpp>
 

@@ -6,8 +6,9 @@
 
 namespace Velkor {
 
-// The wall clock cool-downs run on. The user manager points it at the server-corrected time once
-// it knows it; until then (and after ResetSource) it is the device's UTC clock.
+// The wall clock cool-downs run on, one per application. The user manager points it at the
+// server-corrected time once it knows it; until then (and after ResetSource, or with no
+// application running) it is the device's UTC clock.
 class GameClock {
 public:
     using Source = std::function<DateTime()>;

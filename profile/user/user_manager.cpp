@@ -54,7 +54,7 @@ engine::Task<bool> UserManager::OnInitializeAsync() {
         if (ref) ref->OnAuthStateChanged();
     });
     // Every advert that starts showing counts in the lifetime statistics.
-    adsToken_ = AdsManager::OnShowStarted.Subscribe([ref = engine::Ref<UserManager>(this)](AdsUnitId) {
+    adsToken_ = AdsManager::OnShowStarted().Subscribe([ref = engine::Ref<UserManager>(this)](AdsUnitId) {
         if (ref && ref->userData->stats) SaturatingAddTo(ref->userData->stats->adsWatchedCount, std::int64_t{1});
     });
     subscribedToAuth_ = true;
@@ -77,7 +77,7 @@ engine::Task<bool> UserManager::OnTerminate() {
     if (subscribedToAuth_ && FirebaseManager::InstanceExists() && FirebaseManager::Instance()->auth)
         FirebaseManager::Instance()->auth->StateChanged.Unsubscribe(authToken_);
     subscribedToAuth_ = false;
-    AdsManager::OnShowStarted.Unsubscribe(adsToken_);
+    AdsManager::OnShowStarted().Unsubscribe(adsToken_);
     GameClock::ResetSource();
     co_return true;
 }

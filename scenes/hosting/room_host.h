@@ -3,7 +3,7 @@
 #include "core/types/game_enums.h"
 #include "engine/loop/application.h"
 #include "server/rooms/room_authority.h"
-#include "services/local_cloud/push_key.h"
+#include "store/sqlite/push_key.h"
 
 #include <chrono>
 #include <cstdint>

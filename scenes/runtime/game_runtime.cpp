@@ -82,6 +82,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
     }
     ICloudBackend::SetDefault(remoteCloud_ ? remoteCloud_ : std::shared_ptr<ICloudBackend>(cloud_));
     NotificationsManager::SetDataDirectory(paths_.dataDir);
+    NotificationsManager::SetDesktopNotifierMaker(options.desktopNotifier);
     SetSceneDressing(options.dressing);
     InstallManagerTable();
     RegisterScenes(app_.scenes());

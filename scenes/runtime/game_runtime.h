@@ -17,6 +17,7 @@ class DirectoryLock;
 namespace Velkor {
 
 class ICloudBackend;
+class IDesktopNotifier;
 class JsonlAnalyticsLog;
 class LocalCloudBackend;
 
@@ -31,6 +32,8 @@ struct RuntimeOptions {
     bool offline = false;
     // What a program that shows the game adds to its scenes; empty: headless.
     SceneDressing dressing;
+    // Makes the notifier that puts due notifications on the desktop; empty: they are only kept.
+    std::function<std::unique_ptr<IDesktopNotifier>(const std::string& applicationName)> desktopNotifier;
 };
 
 // Everything a program needs before the first scene: the application, the player's paths and

@@ -1,8 +1,8 @@
 #include "server/accounts/account_store.h"
 
-#include "services/cloud/cloud_error.h"
-#include "services/local_cloud/json_tree_store.h"
-#include "services/local_cloud/push_key.h"
+#include "store/sqlite/json_tree_store.h"
+#include "store/sqlite/push_key.h"
+#include "store/tree/cloud_error.h"
 
 #include <nlohmann/json.hpp>
 

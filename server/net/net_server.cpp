@@ -4,7 +4,7 @@
 #include "engine/log/log.h"
 #include "server/limits/token_bucket.h"
 #include "server/net/corked_stream.h"
-#include "services/cloud/room_frame.h"
+#include "store/link/room_frame.h"
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>

@@ -1,8 +1,8 @@
 #include "server/realtime/memory_tree.h"
 
-#include "services/cloud/cloud_error.h"
-#include "services/cloud/json_tree.h"
-#include "services/local_cloud/json_tree_store.h"
+#include "store/sqlite/json_tree_store.h"
+#include "store/tree/cloud_error.h"
+#include "store/tree/json_tree.h"
 
 namespace Velkor::server {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "server/net/net_server.h"
-#include "services/cloud/database_path.h"
+#include "store/tree/database_path.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
 #include "server/rooms/room_stream.h"
 
-#include "services/cloud/database_path.h"
-#include "services/cloud/json_tree.h"
-#include "services/cloud/room_frame.h"
+#include "store/link/room_frame.h"
+#include "store/tree/database_path.h"
+#include "store/tree/json_tree.h"
 
 namespace Velkor::server {
 namespace {

@@ -1,6 +1,6 @@
 #include "server/rooms/room_stream_hub.h"
 
-#include "services/cloud/room_frame.h"
+#include "store/link/room_frame.h"
 
 #include <limits>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/cloud/database_path.h"
+#include "store/tree/database_path.h"
 
 #include <functional>
 #include <optional>

@@ -3,13 +3,22 @@
 #include "core/settings/settings_loader.h"
 #include "core/util/coroutine_extensions.h"
 #include "engine/log/log.h"
+#include "engine/loop/app_local.h"
 
 namespace Velkor {
 namespace {
 
 constexpr float kReloadDelaySeconds = 0.01f;
 
+engine::AppLocal<engine::Event<AdsUnitId>> showStarted;
+
 }  // namespace
+
+engine::Event<AdsUnitId>& AdsManager::OnShowStarted() {
+    static engine::Event<AdsUnitId> outsideAnyGame;  // no application running: nobody listens
+    auto* event = showStarted.Find();
+    return event ? *event : outsideAnyGame;
+}
 
 engine::Task<bool> AdsManager::OnInitializeAsync() {
     if (!settings) {
@@ -85,7 +94,7 @@ engine::Task<bool> AdsManager::Show(AdsUnitId id) {
     engine::CompletionSource<bool> answer;
     showingAds.emplace(id, answer);
     adMob_->ShowRewarded(*unitId);
-    OnShowStarted.Invoke(id);
+    OnShowStarted().Invoke(id);
     return answer.GetTask();
 }
 

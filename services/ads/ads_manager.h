@@ -19,9 +19,10 @@ class AdsManager : public BaseManager<AdsManager> {
 public:
     static constexpr const char* kTypeName = "AdsManager";
 
-    static inline std::map<AdsUnitId, std::string> AdUnitIdMap;
-    // Raised when a showing starts; the profile counts watched adverts on it.
-    static inline engine::Event<AdsUnitId> OnShowStarted;
+    std::map<AdsUnitId, std::string> AdUnitIdMap;
+    // Raised when a showing of the current application's adverts starts; the profile counts
+    // watched adverts on it (and subscribes before this manager exists).
+    static engine::Event<AdsUnitId>& OnShowStarted();
 
     // The showing in progress of each placement.
     std::map<AdsUnitId, engine::CompletionSource<bool>> showingAds;

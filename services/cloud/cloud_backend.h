@@ -3,7 +3,7 @@
 #include "engine/task/task.h"
 #include "engine/util/enum_names.h"
 #include "engine/util/event.h"
-#include "services/cloud/room_frame.h"
+#include "store/link/room_frame.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,9 +4,9 @@
 #include "core/time/date_time.h"
 #include "engine/log/log.h"
 #include "engine/util/bounded_json.h"
-#include "services/cloud/child_query.h"
-#include "services/cloud/cloud_error.h"
-#include "services/cloud/database_path.h"
+#include "store/tree/child_query.h"
+#include "store/tree/cloud_error.h"
+#include "store/tree/database_path.h"
 
 #include <chrono>
 #include <map>

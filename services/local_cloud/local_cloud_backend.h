@@ -1,8 +1,8 @@
 #pragma once
 
 #include "services/cloud/cloud_backend.h"
-#include "services/local_cloud/json_tree_store.h"
-#include "services/local_cloud/push_key.h"
+#include "store/sqlite/json_tree_store.h"
+#include "store/sqlite/push_key.h"
 
 #include <filesystem>
 #include <memory>

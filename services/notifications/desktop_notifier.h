@@ -17,8 +17,4 @@ public:
     virtual bool Show(const ScheduledNotification& notification, const NotificationChannel& channel) = 0;
 };
 
-// The desktop notification service (freedesktop notifications over the D-Bus session bus).
-// Without a session bus it is unavailable; after a failed show it stays unavailable for this run.
-std::unique_ptr<IDesktopNotifier> MakeDesktopNotifier(const std::string& applicationName);
-
 }  // namespace Velkor

@@ -2,11 +2,33 @@
 
 #include "core/util/application_info.h"
 #include "engine/log/log.h"
+#include "engine/loop/app_local.h"
 
 namespace Velkor {
 
-void NotificationsManager::SetDataDirectory(std::filesystem::path dataDir) { dataDir_ = std::move(dataDir); }
-const std::filesystem::path& NotificationsManager::DataDirectory() { return dataDir_; }
+namespace {
+
+// Each application's: the devices of one load run keep their notifications apart.
+struct Outlet {
+    std::filesystem::path dataDir;
+    NotificationsManager::DesktopNotifierMaker makeNotifier;
+};
+engine::AppLocal<Outlet> outlet;
+
+}  // namespace
+
+void NotificationsManager::SetDataDirectory(std::filesystem::path dataDir) {
+    if (auto* o = outlet.Find()) o->dataDir = std::move(dataDir);
+}
+
+std::filesystem::path NotificationsManager::DataDirectory() {
+    const auto* o = outlet.Find();
+    return o ? o->dataDir : std::filesystem::path();
+}
+
+void NotificationsManager::SetDesktopNotifierMaker(DesktopNotifierMaker make) {
+    if (auto* o = outlet.Find()) o->makeNotifier = std::move(make);
+}
 
 engine::Task<bool> NotificationsManager::OnInitializeAsync() {
     const std::string product = ApplicationProductName();
@@ -15,14 +37,16 @@ engine::Task<bool> NotificationsManager::OnInitializeAsync() {
     _channelDescription = product + " Game";
     _notificationID.clear();
 
+    const std::filesystem::path dataDir = DataDirectory();
     std::filesystem::path keptFile;
-    if (dataDir_.empty())
+    if (dataDir.empty())
         engine::Log::Warning(
             "[NotificationsManager:OnInitializeAsync] no data directory: notifications last only "
             "while the game runs.");
     else
-        keptFile = dataDir_ / kKeptFileName;
-    if (!notifier_) notifier_ = MakeDesktopNotifier(product);
+        keptFile = dataDir / kKeptFileName;
+    if (!notifier_)
+        if (const auto* o = outlet.Find(); o && o->makeNotifier) notifier_ = o->makeNotifier(product);
     center_ = std::make_unique<NotificationCenter>(std::move(keptFile), std::move(notifier_));
     center_->Load();
 

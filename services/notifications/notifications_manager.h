@@ -6,6 +6,7 @@
 #include "services/notifications/notification_center.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,13 +20,18 @@ public:
     static constexpr const char* kTypeName = "NotificationsManager";
     static constexpr const char* kKeptFileName = "notifications.json";
 
-    // Where kept notifications live; set by the program before start-up. Unset: nothing is written.
+    // Where the current application's kept notifications live; set by the program before
+    // start-up. Unset: nothing is written.
     static void SetDataDirectory(std::filesystem::path dataDir);
-    static const std::filesystem::path& DataDirectory();
+    static std::filesystem::path DataDirectory();
+    // Makes the desktop notifier of the current application's manager; unset: notifications are
+    // only kept (a headless program shows none).
+    using DesktopNotifierMaker = std::function<std::unique_ptr<IDesktopNotifier>(const std::string& applicationName)>;
+    static void SetDesktopNotifierMaker(DesktopNotifierMaker make);
 
-    static inline std::string _channelId;
-    static inline std::string _channelName;
-    static inline std::string _channelDescription;
+    std::string _channelId;
+    std::string _channelName;
+    std::string _channelDescription;
 
     std::string _smallIcon;
     std::string _largeIcon;  // used when a notification names no large icon
@@ -55,7 +61,6 @@ protected:
     engine::Task<bool> OnTerminate() override { co_return true; }
 
 private:
-    static inline std::filesystem::path dataDir_;
     std::unique_ptr<IDesktopNotifier> notifier_;
     std::unique_ptr<NotificationCenter> center_;
 };

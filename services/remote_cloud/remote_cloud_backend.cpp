@@ -4,12 +4,12 @@
 #include "engine/log/log.h"
 #include "engine/loop/application.h"
 #include "engine/util/bounded_json.h"
-#include "services/cloud/cloud_error.h"
-#include "services/cloud/database_path.h"
-#include "services/local_cloud/push_key.h"
-#include "services/remote_cloud/protocol_version.h"
 #include "services/remote_cloud/server_link.h"
 #include "services/remote_cloud/ws_client.h"
+#include "store/link/protocol_version.h"
+#include "store/sqlite/push_key.h"
+#include "store/tree/cloud_error.h"
+#include "store/tree/database_path.h"
 
 #include <fmt/format.h>
 

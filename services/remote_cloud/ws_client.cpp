@@ -1,7 +1,7 @@
 // The device's one file that sees Boost.Beast.
 #include "services/remote_cloud/ws_client.h"
 
-#include "services/cloud/room_frame.h"
+#include "store/link/room_frame.h"
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>

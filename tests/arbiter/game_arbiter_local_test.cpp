@@ -22,7 +22,7 @@ protected:
         Frames(1);
         ASSERT_TRUE(init.IsCompleted() && init.Result());
     }
-    void TearDown() override { GameArbiterLocal::delay = 0.0f; }
+    void TearDown() override { GameArbiterLocal::SetDelay(0.0f); }
 
     std::shared_ptr<GameRoomData> Room(GameMode mode = GameMode::TeamSoccer) {
         arbiter->userSeat = MakeUserSeat();
@@ -156,7 +156,7 @@ TEST_F(LocalArbiter, EventsArePostedAsTextInOrder) {
 
 TEST_F(LocalArbiter, ADelayWaitsInRealTimeEvenWhileTheGameIsPaused) {
     auto room = Room();
-    GameArbiterLocal::delay = 0.5f;
+    GameArbiterLocal::SetDelay(0.5f);
     auto ball = std::make_shared<BallData>();
     auto set = arbiter->SetBallData(ball);
     EXPECT_FALSE(set.IsCompleted());
@@ -170,7 +170,7 @@ TEST_F(LocalArbiter, ADelayWaitsInRealTimeEvenWhileTheGameIsPaused) {
 
 TEST_F(LocalArbiter, ADelayedCallStillPendingEndsWithItsArbiter) {
     Room();
-    GameArbiterLocal::delay = 0.5f;
+    GameArbiterLocal::SetDelay(0.5f);
     engine::Ref<GameArbiterLocal> handle(arbiter);
     auto term = arbiter->Terminate();  // the arbiter goes half a second from now
     Seconds(0.2f);

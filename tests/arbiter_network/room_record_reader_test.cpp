@@ -1,8 +1,8 @@
 #include "arbiter/network/room_record_reader.h"
 
 #include "core/json/json_form.h"
-#include "services/cloud/database_path.h"
-#include "services/cloud/json_tree.h"
+#include "store/tree/database_path.h"
+#include "store/tree/json_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "arbiter/network/room_poses.h"
 #include "core/json/json_form.h"
-#include "services/cloud/room_frame.h"
+#include "store/link/room_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "core/time/date_string.h"
 #include "core/time/game_clock.h"
 #include "engine/log/log.h"
+#include "engine/loop/application.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,10 @@ using Velkor::DateTime;
 using Velkor::GameClock;
 using Velkor::TimeSpan;
 
-// Cool-downs against a clock the test moves by hand.
+// Cool-downs against a clock the test moves by hand (each application has its own).
 class Cooldowns : public ::testing::Test {
 protected:
+    engine::Application app;
     void SetUp() override {
         GameClock::SetSource([this] { return now; });
     }
@@ -143,6 +145,7 @@ TEST_F(Cooldowns, CustomFormatterGetsTheRemainingSpanOnlyWhileRunning) {
 }
 
 TEST(GameClockTest, ResetSourceFallsBackToTheDeviceUtcClock) {
+    engine::Application app;
     GameClock::SetSource([] { return DateTime(2030, 1, 1, 0, 0, 0); });
     EXPECT_EQ(GameClock::Now(), DateTime(2030, 1, 1, 0, 0, 0));
     GameClock::ResetSource();

@@ -2,8 +2,8 @@
 
 #include "core/json/json_form.h"
 #include "scenes/hosting/room_diff.h"
-#include "services/cloud/database_path.h"
-#include "services/cloud/json_tree.h"
+#include "store/tree/database_path.h"
+#include "store/tree/json_tree.h"
 
 #include <gtest/gtest.h>
 

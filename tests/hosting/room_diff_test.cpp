@@ -1,7 +1,7 @@
 #include "scenes/hosting/room_diff.h"
 
-#include "services/cloud/database_path.h"
-#include "services/cloud/json_tree.h"
+#include "store/tree/database_path.h"
+#include "store/tree/json_tree.h"
 
 #include <gtest/gtest.h>
 

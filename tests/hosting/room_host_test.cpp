@@ -9,7 +9,7 @@
 #include "engine/scene/game_object.h"
 #include "match/game_manager.h"
 #include "server/rules/access_rules.h"
-#include "services/cloud/json_tree.h"
+#include "store/tree/json_tree.h"
 #include "tests/support/test_app.h"
 
 #include <nlohmann/json.hpp>

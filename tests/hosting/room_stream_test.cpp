@@ -5,7 +5,7 @@
 #include "scenes/hosting/room_host.h"
 #include "server/rooms/room_stream_hub.h"
 #include "server/rules/access_rules.h"
-#include "services/cloud/json_tree.h"
+#include "store/tree/json_tree.h"
 #include "tests/support/test_app.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "core/json/json_form.h"
 #include "profile/user/user_manager.h"
-#include "services/cloud/cloud_error.h"
 #include "services/firebase/firebase_manager.h"
-#include "services/local_cloud/json_tree_store.h"
+#include "store/sqlite/json_tree_store.h"
+#include "store/tree/cloud_error.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/startup_fixture.h"
 

@@ -3,8 +3,8 @@
 #include "core/json/json_form.h"
 #include "presentation/shown_game.h"
 #include "screens/dialogs/escape_key.h"
-#include "services/cloud/database_path.h"
-#include "services/local_cloud/json_tree_store.h"
+#include "store/sqlite/json_tree_store.h"
+#include "store/tree/database_path.h"
 
 namespace velkor::testing {
 

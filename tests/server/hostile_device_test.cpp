@@ -1,7 +1,7 @@
 // A device that attacks the server through what it may write and read: deep values, a profile
 // grown without end, pushes around the room authority, a seat that never gets ready, input-event
 // floods and reading other people's rooms. Each is refused with an answer and the server goes on.
-#include "services/cloud/room_frame.h"
+#include "store/link/room_frame.h"
 #include "tests/server/server_process.h"
 #include "tests/server/test_client.h"
 #include "tests/support/test_app.h"

@@ -1,6 +1,6 @@
 // The device's link to a server that floods it or sends what its subscribers can't take.
-#include "services/cloud/cloud_error.h"
 #include "services/remote_cloud/remote_cloud_backend.h"
+#include "store/tree/cloud_error.h"
 #include "tests/server/fake_server.h"
 #include "tests/support/test_app.h"
 

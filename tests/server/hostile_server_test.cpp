@@ -1,7 +1,7 @@
 #include "engine/io/resources.h"
 #include "profile/user/user_manager.h"
 #include "scenes/runtime/game_runtime.h"
-#include "services/remote_cloud/protocol_version.h"
+#include "store/link/protocol_version.h"
 #include "tests/server/fake_server.h"
 #include "tests/support/test_app.h"
 #include "tests/support/velkor_program.h"

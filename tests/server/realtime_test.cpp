@@ -1,7 +1,7 @@
 #include "server/realtime/memory_tree.h"
 #include "server/realtime/subscription_hub.h"
 #include "server/rules/access_rules.h"
-#include "services/cloud/cloud_error.h"
+#include "store/tree/cloud_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/server/test_client.h"
 
-#include "services/cloud/room_frame.h"
+#include "store/link/room_frame.h"
 
 #include <chrono>
 #include <functional>

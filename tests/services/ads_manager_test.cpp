@@ -14,9 +14,9 @@ constexpr float kAdvert = 2.0f;  // seconds
 class AdsTest : public AppTest {
 protected:
     AdsTest() {
-        showStartedToken = AdsManager::OnShowStarted.Subscribe([this](AdsUnitId) { showsStarted++; });
+        showStartedToken = AdsManager::OnShowStarted().Subscribe([this](AdsUnitId) { showsStarted++; });
     }
-    ~AdsTest() override { AdsManager::OnShowStarted.Unsubscribe(showStartedToken); }
+    ~AdsTest() override { AdsManager::OnShowStarted().Unsubscribe(showStartedToken); }
 
     AdsManager& Start(bool failToLoad = false, bool withRenewStarCrate = true) {
         auto s = std::make_shared<AdsManagerSettings>();

@@ -1,4 +1,4 @@
-#include "services/local_cloud/json_tree_store.h"
+#include "store/sqlite/json_tree_store.h"
 #include "tests/support/test_app.h"
 
 #include <signal.h>

@@ -1,5 +1,5 @@
-#include "services/cloud/cloud_error.h"
-#include "services/local_cloud/json_tree_store.h"
+#include "store/sqlite/json_tree_store.h"
+#include "store/tree/cloud_error.h"
 #include "tests/support/test_app.h"
 
 namespace Velkor {

@@ -1,6 +1,6 @@
-#include "services/cloud/cloud_error.h"
-#include "services/local_cloud/json_tree_store.h"
 #include "services/local_cloud/local_cloud_backend.h"
+#include "store/sqlite/json_tree_store.h"
+#include "store/tree/cloud_error.h"
 #include "tests/support/test_app.h"
 
 #include <sqlite3.h>

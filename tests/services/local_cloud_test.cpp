@@ -1,6 +1,6 @@
-#include "services/cloud/cloud_error.h"
-#include "services/cloud/database_path.h"
 #include "services/local_cloud/local_cloud_backend.h"
+#include "store/tree/cloud_error.h"
+#include "store/tree/database_path.h"
 #include "tests/support/test_app.h"
 
 #include <fstream>

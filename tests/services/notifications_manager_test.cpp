@@ -3,6 +3,7 @@
 #include "core/time/date_string.h"
 #include "engine/io/files.h"
 #include "engine/scene/game_object.h"
+#include "services/desktop/desktop_notifier.h"
 #include "tests/support/test_app.h"
 
 #include <cstdlib>
@@ -61,9 +62,9 @@ protected:
 
 TEST_F(NotificationsTest, StartUpRegistersTheProductChannel) {
     auto& m = Start();
-    EXPECT_EQ(NotificationsManager::_channelId, "Velkor");
-    EXPECT_EQ(NotificationsManager::_channelName, "Velkor Channel");
-    EXPECT_EQ(NotificationsManager::_channelDescription, "Velkor Game");
+    EXPECT_EQ(m._channelId, "Velkor");
+    EXPECT_EQ(m._channelName, "Velkor Channel");
+    EXPECT_EQ(m._channelDescription, "Velkor Game");
     ASSERT_TRUE(m.center().channel());
     EXPECT_EQ(m.center().channel()->id, "Velkor");
     EXPECT_EQ(m.center().channel()->importance, 3);

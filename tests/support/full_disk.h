@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/cloud/cloud_backend.h"
-#include "services/cloud/cloud_error.h"
+#include "store/tree/cloud_error.h"
 
 namespace velkor::testing {
 

@@ -1,4 +1,4 @@
-#include "services/notifications/desktop_notifier.h"
+#include "services/desktop/desktop_notifier.h"
 
 #include "engine/log/log.h"
 

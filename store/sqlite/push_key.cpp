@@ -1,6 +1,6 @@
-#include "services/local_cloud/push_key.h"
+#include "store/sqlite/push_key.h"
 
-#include "services/cloud/cloud_error.h"
+#include "store/tree/cloud_error.h"
 
 #include <cerrno>
 #include <sys/random.h>

@@ -1,7 +1,7 @@
-#include "services/local_cloud/json_tree_store.h"
+#include "store/sqlite/json_tree_store.h"
 
 #include "engine/util/bounded_json.h"
-#include "services/cloud/cloud_error.h"
+#include "store/tree/cloud_error.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/cloud/database_path.h"
-#include "services/local_cloud/sqlite.h"
+#include "store/sqlite/sqlite.h"
+#include "store/tree/database_path.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "services/cloud/child_query.h"
+#include "store/tree/child_query.h"
 
 namespace Velkor {
 

@@ -1,4 +1,4 @@
-#include "services/cloud/room_frame.h"
+#include "store/link/room_frame.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "services/cloud/json_tree.h"
+#include "store/tree/json_tree.h"
 
 #include <charconv>
 #include <optional>

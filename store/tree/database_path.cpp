@@ -1,6 +1,6 @@
-#include "services/cloud/database_path.h"
+#include "store/tree/database_path.h"
 
-#include "services/cloud/cloud_error.h"
+#include "store/tree/cloud_error.h"
 
 namespace Velkor {
 

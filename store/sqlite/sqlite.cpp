@@ -1,7 +1,7 @@
-#include "services/local_cloud/sqlite.h"
+#include "store/sqlite/sqlite.h"
 
 #include "engine/log/log.h"
-#include "services/cloud/cloud_error.h"
+#include "store/tree/cloud_error.h"
 
 namespace Velkor::sqlite {
 namespace {
