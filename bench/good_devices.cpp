@@ -1,5 +1,6 @@
 #include "bench/good_devices.h"
 
+#include "core/util/percentile.h"
 #include "tests/server/server_process.h"
 
 #include <nlohmann/json.hpp>
@@ -37,10 +38,8 @@ double StoreMb(const std::filesystem::path& dataDir) {
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) return -1.0;  // nothing measured: shown as -1, never as a fast 0
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())))];
+double MeasuredPercentile(std::vector<double> values, double p) {
+    return Percentile(std::move(values), p).value_or(-1.0);  // nothing measured: shown as -1, never as a fast 0
 }
 
 TimeProbe::TimeProbe(std::string url) : url_(std::move(url)) {}

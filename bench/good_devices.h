@@ -23,7 +23,7 @@ ServerMemory MemoryOf(pid_t pid);
 // What the server's store takes on disk, in MB.
 double StoreMb(const std::filesystem::path& dataDir);
 
-double Percentile(std::vector<double> values, double p);
+double MeasuredPercentile(std::vector<double> values, double p);
 
 // A good device asking the server's time, one request at a time, at a person's pace; it opens its
 // connection again (with its own account) if the server ends it.

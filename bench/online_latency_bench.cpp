@@ -5,9 +5,11 @@
 // and how long from a stick push to the own ship moving on screen and to the server's record
 // showing the ship moved by it. Frames run in real time at 60 per second.
 #include "arbiter/network/game_arbiter_network.h"
+#include "core/util/percentile.h"
 #include "engine/log/log.h"
 #include "match/context/online_match_context.h"
 #include "presentation/match/presentation.h"
+#include "presentation/shown_game.h"
 #include "rules/modes/game_mode_manager.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/runtime/next_match_context.h"
@@ -31,15 +33,9 @@ namespace {
 using namespace Velkor;
 using Clock = std::chrono::steady_clock;
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
-}
-
 void Report(benchmark::State& state, const std::string& name, const std::vector<double>& values, std::initializer_list<double> at) {
     for (double p : at)
-        state.counters[name + (p >= 1.0 ? std::string("_max") : "_p" + std::to_string(static_cast<int>(p * 100)))] = Percentile(values, p);
+        state.counters[name + (p >= 1.0 ? std::string("_max") : "_p" + std::to_string(static_cast<int>(p * 100)))] = Percentile(values, p).value_or(0.0);
 }
 
 // One ship's last three drawn and newest-record positions.
@@ -82,6 +78,7 @@ void BM_OnlineLatency(benchmark::State& state) {
         RuntimeOptions o;
         o.dataDir = dir;
         o.serverUrl = url;
+        o.dressing = ShownGameDressing();
         GameRuntime runtime(o);
         if (!runtime.RunStartUp(0.02f)) {
             state.SkipWithError("start-up failed");

@@ -52,8 +52,8 @@ Phase RunPhase(ServerProcess& server, TimeProbe& probe, const fs::path& dataDir,
     };
     if (server.running()) p.view = RunSixDeviceRoom(server.url(), botDir, kMatchSeconds, sample);
     const auto ms = probe.Stop();
-    p.timeP50 = Percentile(ms, 0.5);
-    p.timeP99 = Percentile(ms, 0.99);
+    p.timeP50 = MeasuredPercentile(ms, 0.5);
+    p.timeP99 = MeasuredPercentile(ms, 0.99);
     p.timeSamples = static_cast<int>(ms.size());
     p.timeFailures = probe.failures() - failuresBefore;
     p.serverUp = server.running();

@@ -1,5 +1,7 @@
 #include "ai/ai_player_base.h"
 #include "apps/commands/commands.h"
+#include "apps/commands/temporary_data_dir.h"
+#include "apps/commands/whole_number.h"
 #include "engine/io/files.h"
 #include "engine/log/log.h"
 #include "engine/util/enum_names.h"
@@ -22,12 +24,6 @@ namespace Velkor {
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path FreshTemporaryDataDir() {
-    std::string templ = (fs::temp_directory_path() / "velkor-sim-XXXXXX").string();
-    if (!::mkdtemp(templ.data())) throw std::runtime_error("can't create a temporary data directory");
-    return templ;
-}
 
 // One clear line and exit code 2 for arguments that can't run.
 struct BadArgument : std::runtime_error {
@@ -60,13 +56,10 @@ SimulationOptions Validate(const SimOptions& in) {
     if (in.seed.empty()) {
         out.seed = std::random_device{}();
     } else {
-        // Digits only: stoull would take "-1" (as 2^64-1), "+7" and " 7".
-        const auto* end = in.seed.data() + in.seed.size();
-        const auto [stop, ec] = std::from_chars(in.seed.data(), end, out.seed);
-        const bool digits = std::all_of(in.seed.begin(), in.seed.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const auto seed = ParseWholeNumber(in.seed);
+        if (seed) out.seed = *seed;
         // Match i plays seed + i - 1; the last one must not wrap.
-        if (!digits || ec != std::errc() || stop != end ||
-            out.seed > std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(out.matches - 1))
+        if (!seed || out.seed > std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(out.matches - 1))
             throw BadArgument("--seed must be a whole number from 0 to " +
                               std::to_string(std::numeric_limits<std::uint64_t>::max() -
                                              static_cast<std::uint64_t>(out.matches - 1)));
@@ -137,7 +130,7 @@ int RunSim(const SimOptions& options) {
     CatchStopSignals();
     sim.stopRequested = [] { return stopSignal != 0; };
     try {
-        dataDir = temporary ? FreshTemporaryDataDir() : fs::path(options.dataDir);
+        dataDir = temporary ? FreshTemporaryDataDir("velkor-sim-") : fs::path(options.dataDir);
         RuntimeOptions runtimeOptions;
         runtimeOptions.dataDir = dataDir;
         if (temporary) runtimeOptions.newAccountId = "simulated-pilot";

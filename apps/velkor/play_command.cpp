@@ -1,6 +1,9 @@
 #include "apps/commands/commands.h"
+#include "apps/commands/temporary_data_dir.h"
+#include "apps/commands/whole_number.h"
 #include "arbiter/game_arbiter.h"
 #include "core/json/json_form.h"
+#include "core/util/percentile.h"
 #include "engine/audio/sound_content.h"
 #include "engine/audio/sound_player.h"
 #include "engine/debug/dev_overlay.h"
@@ -58,19 +61,14 @@ constexpr const char* kTemporaryDirPrefix = "velkor-play-";
 // Frames (of 20 ms) the last save at exit may take: past a server's request time-out.
 constexpr int kLastSaveFrames = 500;
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * double(v.size() - 1) + 0.5))];
-}
+double Median(const std::vector<double>& v) { return Percentile(v, 0.5).value_or(0.0); }
 
 double Round2(double v) { return std::round(v * 100.0) / 100.0; }
 
 bool ParseSeed(const std::string& text, std::uint64_t& seed) {
-    if (text.empty() || text.size() > 19 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    seed = std::stoull(text);
-    return true;
+    const auto value = ParseWholeNumber(text);
+    if (value) seed = *value;
+    return value.has_value();
 }
 
 // A recorded window size is held to what a live window may be: a replay is outside data, and the
@@ -242,9 +240,7 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
         if (temporary) {
             // Those of counted runs that were killed before they could tidy up.
             engine::DirectoryLock::RemoveAbandoned(fs::temp_directory_path(), kTemporaryDirPrefix);
-            std::string templ = (fs::temp_directory_path() / (std::string(kTemporaryDirPrefix) + "XXXXXX")).string();
-            if (!::mkdtemp(templ.data())) throw std::runtime_error("can't create a temporary data directory");
-            dataDir = templ;
+            dataDir = FreshTemporaryDataDir(kTemporaryDirPrefix);
         }
         RuntimeOptions runtimeOptions;
         if (temporary) runtimeOptions.dataDir = dataDir;
@@ -460,13 +456,13 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
         std::vector<double> calls(drawCalls.begin(), drawCalls.end());
         nlohmann::ordered_json line;
         line["frames"] = frameMs.size();
-        line["medianMs"] = Round2(Percentile(frameMs, 0.5));
-        line["p95Ms"] = Round2(Percentile(frameMs, 0.95));
-        line["drawCalls"] = Percentile(calls, 0.5);
-        line["ownMs"] = Round2(Percentile(ownMs, 0.5));
-        line["driverMs"] = Round2(Percentile(deviceMs, 0.5));
-        const double total = Percentile(ownMs, 0.5) + Percentile(deviceMs, 0.5);
-        line["ownShare"] = total > 0 ? std::round(Percentile(ownMs, 0.5) / total * 1000.0) / 1000.0 : 0.0;
+        line["medianMs"] = Round2(Median(frameMs));
+        line["p95Ms"] = Round2(Percentile(frameMs, 0.95).value_or(0.0));
+        line["drawCalls"] = Median(calls);
+        line["ownMs"] = Round2(Median(ownMs));
+        line["driverMs"] = Round2(Median(deviceMs));
+        const double total = Median(ownMs) + Median(deviceMs);
+        line["ownShare"] = total > 0 ? std::round(Median(ownMs) / total * 1000.0) / 1000.0 : 0.0;
         line["driver"] = device->DriverName();
         std::printf("%s\n", line.dump().c_str());
     }

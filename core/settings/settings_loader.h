@@ -36,7 +36,7 @@ public:
     std::string loadPath;
     std::shared_ptr<T> data;
 
-    ResourceSettingsLoader() : loadPath(std::string("Settings/") + T::kTypeName) {}
+    ResourceSettingsLoader() : loadPath(std::string("Settings/").append(T::kTypeName)) {}
     explicit ResourceSettingsLoader(std::string path) : loadPath(std::move(path)) {}
 
     bool Load() {

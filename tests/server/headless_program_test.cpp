@@ -25,7 +25,8 @@ TEST(HeadlessProgram, VelkorServerLoadsNoWindowGlSoundOrFontLibrary) {
     ASSERT_NE(libraries.find("libc.so"), std::string::npos) << "ldd said: " << libraries;
     for (const char* shown : {"libSDL2", "libGL", "libEGL", "libepoxy", "libfreetype", "libfontconfig", "libX11", "libwayland",
                               "libasound", "libpulse", "libnotify"})
-        EXPECT_EQ(libraries.find(shown), std::string::npos) << shown << " in:\n" << libraries;
+        EXPECT_EQ(libraries.find(shown), std::string::npos) << shown << " in:\n"
+                                                            << libraries;
     // The velkor beside it does load them: the check above would see them.
     EXPECT_NE(DynamicDependencies(velkor::testing::VelkorProgram()).find("libSDL2"), std::string::npos);
 }

@@ -35,6 +35,7 @@ TEST(PlayCommand, WithNoDisplayItSaysSoInOneLineAndFails) {
 TEST(PlayCommand, BadArgumentsAreOneLineAndExitTwo) {
     if (!std::filesystem::exists(VelkorProgram())) GTEST_SKIP() << "the velkor program is not built";
     for (const char* args : {"play --mode Volleyball", "play --character Pirate", "play --seed -1", "play --seed 7x",
+                             "play --seed 18446744073709551616",
                              "play --frames -3", "play --bogus"}) {
         SCOPED_TRACE(args);
         auto [code, out] = RunVelkor(args, "SDL_VIDEODRIVER=offscreen");
@@ -47,7 +48,8 @@ TEST(PlayCommand, OffscreenItDrawsTheFramesAskedForWritesThePictureAndTheFigures
     if (!std::filesystem::exists(VelkorProgram())) GTEST_SKIP() << "the velkor program is not built";
     velkor::testing::TempDir dir;
     const auto png = dir.path() / "shot.png";
-    auto [code, out] = RunVelkor("play --mode TeamSoccer --seed 7 --frames 5 --stats --screenshot " + png.string(),
+    // The largest seed, as `velkor sim` takes it.
+    auto [code, out] = RunVelkor("play --mode TeamSoccer --seed 18446744073709551615 --frames 5 --stats --screenshot " + png.string(),
                                  "SDL_VIDEODRIVER=offscreen");
     ASSERT_EQ(code, 0) << out;
     EXPECT_TRUE(std::filesystem::exists(png));
