@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_form.h"
+#include "engine/util/random.h"
 
 namespace Velkor {
 
@@ -15,6 +16,8 @@ struct MinMaxPair {
     float Mean() const { return Min + (Max - Min) * 0.5f; }
     // Uniform in [Min, Max], both ends included, from the game's random source.
     float RandomValue() const;
+    // The same from `stream`.
+    float RandomValue(engine::RandomStream& stream) const { return stream.Range(Min, Max); }
 };
 VELKOR_RECORD(MinMaxPair, Min, Max)
 

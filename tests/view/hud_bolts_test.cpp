@@ -1,4 +1,5 @@
 // Bolt rewards of the person's kills: how many there are, and their flight to the kill counter.
+#include "engine/util/random.h"
 #include "tests/view/hud_fixture.h"
 #include "view/hud/bolt_view.h"
 
@@ -33,6 +34,15 @@ TEST_F(HudBolts, ACountDrawIsRoundedUpAndNoneSpawnsNothing) {
         spawner->Spawn({10, 0, 0});
         EXPECT_EQ(spawner->bolts.size(), c.bolts);
     }
+}
+
+// What is only shown draws from a stream of its own: a shown match and a headless one draw the same.
+TEST_F(HudBolts, SpawningDrawsNothingFromTheMatchsRandomStream) {
+    engine::RandomStream before = engine::Random::Current();
+    spawner->countRange = {2, 6};
+    spawner->Spawn({10, 0, 0});
+    ASSERT_FALSE(spawner->bolts.empty());
+    EXPECT_EQ(engine::Random::Current().NextU64(), before.NextU64());
 }
 
 TEST_F(HudBolts, BoltsPopWhereTheVictimWasSeenWaitThenFlyToTheKillCounterAndGo) {

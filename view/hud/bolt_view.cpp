@@ -4,9 +4,9 @@
 #include "engine/scene_render/camera_component.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui_root.h"
-#include "engine/util/random.h"
 #include "view/hud/game_ui.h"
 #include "view/hud/shape_icon.h"
+#include "view/look/view_random.h"
 #include "view/match/game_manager_view.h"
 
 #include <algorithm>
@@ -37,21 +37,22 @@ bool BoltView::Step(float deltaTime, glm::vec2 target, float pixelScale) {
 float BoltViewSpawner::PixelScale() const { return layer && layer->ui() ? layer->ui()->scale() : 1.0f; }
 
 void BoltViewSpawner::Spawn(glm::vec3 position) {
-    const float n = countRange.RandomValue();
+    auto& random = ViewRandom();
+    const float n = countRange.RandomValue(random);
     if (n <= 0.0f || !gameManager || !gameManager->cameraObject) return;
     auto* camera = gameManager->cameraObject->GetComponent<engine::CameraComponent>();
     if (!camera) return;
     const glm::vec2 screen = layer && layer->ui() ? layer->ui()->screenSize() : glm::vec2(gameManager->screen);
     const int count = static_cast<int>(std::ceil(n));
     for (int i = 0; i < count; ++i) {
-        const glm::vec3 at = position + glm::vec3(posXZRange.RandomValue(), posYRange.RandomValue(), posXZRange.RandomValue());
+        const glm::vec3 at = position + glm::vec3(posXZRange.RandomValue(random), posYRange.RandomValue(random), posXZRange.RandomValue(random));
         const glm::vec3 v = camera->WorldToViewportPoint(at, screen.x / std::max(screen.y, 1.0f));
         if (v.z <= 0.0f) continue;  // behind the camera: nowhere to start from
         BoltView bolt;
         bolt.position = {v.x * screen.x, (1.0f - v.y) * screen.y};
-        bolt.rotation = engine::Random::Range(0.0f, 360.0f);
-        bolt.torque = engine::Random::Range(-360.0f, 360.0f);
-        bolt.remainTime = remainTimeRange.RandomValue();
+        bolt.rotation = random.Range(0.0f, 360.0f);
+        bolt.torque = random.Range(-360.0f, 360.0f);
+        bolt.remainTime = remainTimeRange.RandomValue(random);
         if (layer) {
             bolt.icon = &layer->Add<ShapeIcon>("bolt");
             bolt.icon->layers = BoltIconLayers();
