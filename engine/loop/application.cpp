@@ -73,7 +73,10 @@ Application& Application::Current() {
 bool Application::HasCurrent() { return g_current != nullptr; }
 
 PhysicsWorld& Application::physics() {
-    if (!physics_) physics_ = std::make_unique<PhysicsWorld>(*this);
+    if (!physics_) {
+        physics_ = std::make_unique<PhysicsWorld>();
+        SetPhysicsStep([world = physics_.get()](float dt) { world->Step(dt); });
+    }
     return *physics_;
 }
 

@@ -1,6 +1,6 @@
 #include "engine/physics/collider.h"
 
-#include "engine/loop/application.h"
+#include "engine/base/current_app.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/units.h"
@@ -16,7 +16,7 @@ Collider::~Collider() { Release(); }
 Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
 
 void Collider::OnEnable() {
-    if (!physics_) physics_ = &Application::Current().physics();
+    if (!physics_) physics_ = &CurrentPhysics();
     physics_->Add(this);
     Build();
 }

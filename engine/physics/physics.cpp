@@ -1,6 +1,6 @@
 #include "engine/physics/physics.h"
 
-#include "engine/loop/application.h"
+#include "engine/base/current_app.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 
@@ -8,7 +8,7 @@ namespace engine {
 
 Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
 
-PhysicsWorld& Physics::world() { return Application::Current().physics(); }
+PhysicsWorld& Physics::world() { return CurrentPhysics(); }
 
 bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, int layerMask,
                       RaycastHit* hit, bool hitTriggers) {

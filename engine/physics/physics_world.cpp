@@ -1,6 +1,5 @@
 #include "engine/physics/physics_world.h"
 
-#include "engine/loop/application.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics.h"
@@ -71,13 +70,12 @@ struct PhysicsWorld::Callbacks : b2ContactListener, b2ContactFilter {
     std::vector<Event> events;
 };
 
-PhysicsWorld::PhysicsWorld(Application& app)
+PhysicsWorld::PhysicsWorld()
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))), callbacks_(std::make_unique<Callbacks>(*this)) {
     collides_.fill(~std::uint32_t{0});
     world_->SetContactListener(callbacks_.get());
     world_->SetContactFilter(callbacks_.get());
     world_->SetAllowSleeping(false);
-    app.SetPhysicsStep([this](float dt) { Step(dt); });
 }
 
 PhysicsWorld::~PhysicsWorld() = default;

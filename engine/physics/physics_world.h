@@ -14,7 +14,6 @@ class b2World;
 
 namespace engine {
 
-class Application;
 class Collider;
 class GameObject;
 class Rigidbody;
@@ -34,8 +33,8 @@ public:
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
 
-    // Installs its step into the application's fixed-step loop.
-    explicit PhysicsWorld(Application& app);
+    // The application that owns it runs Step once per fixed step.
+    PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;

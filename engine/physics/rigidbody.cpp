@@ -1,6 +1,6 @@
 #include "engine/physics/rigidbody.h"
 
-#include "engine/loop/application.h"
+#include "engine/base/current_app.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/units.h"
@@ -39,7 +39,7 @@ void Rigidbody::OnDestroy() { DestroyBody(); }
 
 void Rigidbody::CreateBody() {
     if (body_) return;
-    if (!physics_) physics_ = &Application::Current().physics();
+    if (!physics_) physics_ = &CurrentPhysics();
     const glm::vec3 p = transform().position();
     const float yaw = transform().eulerAngles().y;
 

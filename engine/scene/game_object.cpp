@@ -1,6 +1,6 @@
 #include "engine/scene/game_object.h"
 
-#include "engine/loop/application.h"
+#include "engine/base/current_app.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -10,10 +10,10 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
-    return Application::Current().world().CreateObject(std::move(name), parent);
+    return CurrentWorld().CreateObject(std::move(name), parent);
 }
 
-GameObject* GameObject::Find(const std::string& name) { return Application::Current().world().Find(name); }
+GameObject* GameObject::Find(const std::string& name) { return CurrentWorld().Find(name); }
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent())

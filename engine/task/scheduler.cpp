@@ -1,6 +1,7 @@
 #include "engine/task/scheduler.h"
 
-#include "engine/loop/application.h"
+#include "engine/base/current_app.h"
+#include "engine/time/time.h"
 
 #include <algorithm>
 
@@ -88,17 +89,15 @@ void Scheduler::RunDue(const Time& time) {
 }
 
 void WaitForSeconds::Suspend(std::coroutine_handle<> h, const detail::OwnerContext& owner) {
-    auto& app = Application::Current();
-    app.scheduler().Schedule(Scheduler::Clock::Game, app.time().time + seconds, h, owner);
+    CurrentScheduler().Schedule(Scheduler::Clock::Game, time().time + seconds, h, owner);
 }
 
 void WaitForSecondsRealtime::Suspend(std::coroutine_handle<> h, const detail::OwnerContext& owner) {
-    auto& app = Application::Current();
-    app.scheduler().Schedule(Scheduler::Clock::Real, app.time().realtimeSinceStartup + seconds, h, owner);
+    CurrentScheduler().Schedule(Scheduler::Clock::Real, time().realtimeSinceStartup + seconds, h, owner);
 }
 
 void NextFrame::Suspend(std::coroutine_handle<> h, const detail::OwnerContext& owner) {
-    Application::Current().scheduler().Schedule(Scheduler::Clock::NextFrame, 0, h, owner);
+    CurrentScheduler().Schedule(Scheduler::Clock::NextFrame, 0, h, owner);
 }
 
 }  // namespace engine

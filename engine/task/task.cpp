@@ -1,7 +1,7 @@
 #include "engine/task/task.h"
 
+#include "engine/base/current_app.h"
 #include "engine/log/log.h"
-#include "engine/loop/application.h"
 #include "engine/task/scheduler.h"
 
 namespace engine {
@@ -36,10 +36,10 @@ void TaskStateBase::Complete() {
 void OnTaskAbandoned(const std::shared_ptr<TaskStateBase>& state) {
     state->cancelled = true;
     state->error = std::make_exception_ptr(TaskCancelled());
-    const bool live = Application::HasCurrent() && !Application::Current().scheduler().shuttingDown();
+    const bool live = HasCurrentApp() && !CurrentScheduler().shuttingDown();
     if (live) {
         // Let whoever awaits it see the cancellation, on the next pass and not inside a destructor.
-        Application::Current().scheduler().Defer([state] { state->Complete(); });
+        CurrentScheduler().Defer([state] { state->Complete(); });
         return;
     }
     // Shutting down: nothing will run again, so the awaiting frames go too.
@@ -52,7 +52,7 @@ void OnTaskAbandoned(const std::shared_ptr<TaskStateBase>& state) {
 
 void TrackFrame(PromiseBase& promise, std::coroutine_handle<> frame) {
     promise.frame = frame;
-    if (Application::HasCurrent()) Application::Current().scheduler().TrackFrame(promise);
+    if (HasCurrentApp()) CurrentScheduler().TrackFrame(promise);
 }
 
 void UntrackFrame(PromiseBase& promise) {

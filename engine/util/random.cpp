@@ -1,6 +1,6 @@
 #include "engine/util/random.h"
 
-#include "engine/loop/application.h"
+#include "engine/base/current_app.h"
 
 namespace engine {
 namespace {
@@ -55,7 +55,7 @@ float RandomStream::Range(float minInclusive, float maxInclusive) {
 }
 
 RandomStream& Random::Current() {
-    if (Application::HasCurrent()) return Application::Current().random();
+    if (HasCurrentApp()) return CurrentAppRandom();
     thread_local RandomStream own;
     return own;
 }
