@@ -5,6 +5,7 @@
 #include "controls/input_manager.h"
 #include "profile/characters/character_manager.h"
 #include "rules/skills/skill_manager.h"
+#include "tests/support/recording_arbiter.h"
 #include "tests/view/room_fixture.h"
 
 #include <memory>
@@ -43,64 +44,6 @@ inline Velkor::Skills::SkillBaseSettings Immediate() {
     s.inputType = Velkor::Skills::SkillInputType::Immediate;
     return s;
 }
-
-// An arbiter that only writes down what the controls sent it.
-class RecordingArbiter : public Velkor::GameArbiter {
-public:
-    struct Sent {
-        std::string uid;
-        std::optional<glm::vec2> direction;  // a direction, or else an input event
-        std::optional<bool> capture;
-        std::optional<glm::vec3> skillTarget;
-    };
-    std::vector<Sent> sent;
-
-    std::vector<glm::vec2> directions() const {
-        std::vector<glm::vec2> out;
-        for (const auto& s : sent)
-            if (s.direction) out.push_back(*s.direction);
-        return out;
-    }
-    std::vector<bool> captures() const {
-        std::vector<bool> out;
-        for (const auto& s : sent)
-            if (s.capture) out.push_back(*s.capture);
-        return out;
-    }
-    std::vector<glm::vec3> skills() const {
-        std::vector<glm::vec3> out;
-        for (const auto& s : sent)
-            if (s.skillTarget) out.push_back(*s.skillTarget);
-        return out;
-    }
-    void Clear() { sent.clear(); }
-
-    engine::Task<bool> SetGameRoomPlayers(Players) override { co_return true; }
-    engine::Task<std::shared_ptr<Velkor::GameRoomData>> FindWaitingGameRoom(Velkor::GameMode) override { co_return nullptr; }
-    engine::Task<bool> CancelWaiting() override { co_return true; }
-    engine::Task<bool> ExitGameRoom() override { co_return true; }
-    engine::Task<bool> SetPlayerInputDirection(std::string uid, glm::vec2 direction) override {
-        sent.push_back({std::move(uid), direction, std::nullopt, std::nullopt});
-        co_return true;
-    }
-    engine::Task<bool> SetBallData(std::shared_ptr<Velkor::BallData>) override { co_return true; }
-    engine::Task<bool> SetPlayerDynamicData(std::string, std::shared_ptr<Velkor::PlayerDataDynamic>) override { co_return true; }
-    engine::Task<bool> AddPlayerInputEventData(std::string uid, Velkor::PlayerInputEventType type, std::string json) override {
-        Velkor::PlayerInputEventData envelope{type, std::move(json)};
-        Sent s{std::move(uid), std::nullopt, std::nullopt, std::nullopt};
-        if (type == Velkor::PlayerInputEventType::Capture)
-            if (auto c = envelope.Parse<Velkor::PlayerInputEventCapture>()) s.capture = c->capture;
-        if (type == Velkor::PlayerInputEventType::Skill)
-            if (auto k = envelope.Parse<Velkor::PlayerInputEventSkill>()) s.skillTarget = k->target;
-        sent.push_back(std::move(s));
-        co_return true;
-    }
-    engine::Task<bool> AddGameEventData(Velkor::GameEventType, std::string) override { co_return true; }
-
-protected:
-    engine::Task<bool> OnInitializeAsync() override { co_return true; }
-    engine::Task<bool> OnTerminate() override { co_return true; }
-};
 
 // A hand-built room in play: the person ("me", blue) at the centre, two red enemies, a recording
 // arbiter, and the person's ship given whichever skill a test hands it.

@@ -6,6 +6,7 @@
 #include "arbiter/records/player_input_events.h"
 #include "core/json/json_form.h"
 #include "engine/scene/game_object.h"
+#include "tests/support/recording_arbiter.h"
 #include "tests/support/startup_fixture.h"
 
 #include <gtest/gtest.h>
@@ -19,45 +20,7 @@
 namespace Velkor {
 namespace {
 
-// Keeps what a device would have sent to the server: stick headings and input events.
-class RecordingArbiter : public GameArbiter {
-public:
-    std::vector<glm::vec2> directions;
-    std::vector<std::pair<PlayerInputEventType, std::string>> events;
-
-    std::vector<bool> Captures() const {
-        std::vector<bool> out;
-        for (const auto& [type, json] : events)
-            if (type == PlayerInputEventType::Capture) out.push_back(ParseRecord<PlayerInputEventCapture>(json)->capture);
-        return out;
-    }
-    std::vector<glm::vec3> Skills() const {
-        std::vector<glm::vec3> out;
-        for (const auto& [type, json] : events)
-            if (type == PlayerInputEventType::Skill) out.push_back(ParseRecord<PlayerInputEventSkill>(json)->target);
-        return out;
-    }
-
-    engine::Task<std::shared_ptr<GameRoomData>> FindWaitingGameRoom(GameMode) override { return engine::FromResult(std::shared_ptr<GameRoomData>()); }
-    engine::Task<bool> SetGameRoomPlayers(Players) override { return engine::FromResult(true); }
-    engine::Task<bool> CancelWaiting() override { return engine::FromResult(true); }
-    engine::Task<bool> ExitGameRoom() override { return engine::FromResult(true); }
-    engine::Task<bool> SetPlayerInputDirection(std::string, glm::vec2 direction) override {
-        directions.push_back(direction);
-        return engine::FromResult(true);
-    }
-    engine::Task<bool> SetBallData(std::shared_ptr<BallData>) override { return engine::FromResult(true); }
-    engine::Task<bool> SetPlayerDynamicData(std::string, std::shared_ptr<PlayerDataDynamic>) override { return engine::FromResult(true); }
-    engine::Task<bool> AddPlayerInputEventData(std::string, PlayerInputEventType type, std::string json) override {
-        events.emplace_back(type, std::move(json));
-        return engine::FromResult(true);
-    }
-    engine::Task<bool> AddGameEventData(GameEventType, std::string) override { return engine::FromResult(true); }
-
-protected:
-    engine::Task<bool> OnInitializeAsync() override { co_return true; }
-    engine::Task<bool> OnTerminate() override { co_return true; }
-};
+using velkor::testing::RecordingArbiter;
 
 constexpr const char* kMe = "me";
 
@@ -136,21 +99,20 @@ TEST_F(OnlinePilotTest, EachSituationSendsTheControlsCommands) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        arbiter->directions.clear();
-        arbiter->events.clear();
+        arbiter->Clear();
         Room room(c.mode, c.team, rivalAt);
         room.me().dynamic->playerState = c.state;
         room.Ball(c.ball, c.ballAt, c.holder);
         OnlinePilot pilot(kMe, c.mode, random);
         const auto sent = pilot.Fly(room.data, *arbiter);
         ASSERT_EQ(sent.has_value(), c.heading.has_value());
-        ASSERT_EQ(arbiter->directions.size(), c.heading ? 1u : 0u);
+        ASSERT_EQ(arbiter->directions().size(), c.heading ? 1u : 0u);
         if (c.heading) {
-            EXPECT_EQ(arbiter->directions[0], *sent);
+            EXPECT_EQ(arbiter->directions()[0], *sent);
             EXPECT_NEAR(glm::length(*sent), 1.0f, 1e-4f);
             EXPECT_LE(Degrees(*sent, *c.heading), c.within);
         }
-        EXPECT_EQ(arbiter->Captures(), c.captures);
+        EXPECT_EQ(arbiter->captures(), c.captures);
     }
 }
 
@@ -161,8 +123,8 @@ TEST_F(OnlinePilotTest, NothingIsSentBeforePlayStarts) {
     room.me().dynamic->skillGauge = 100.0f;
     OnlinePilot pilot(kMe, GameMode::TeamSoccer, random);
     EXPECT_FALSE(pilot.Fly(room.data, *arbiter));
-    EXPECT_TRUE(arbiter->directions.empty());
-    EXPECT_TRUE(arbiter->events.empty());
+    EXPECT_TRUE(arbiter->directions().empty());
+    EXPECT_TRUE(arbiter->inputEvents().empty());
 }
 
 // A full gauge sends the skill once, with the target the person's controls aim it at by themselves.
@@ -182,14 +144,14 @@ TEST_F(OnlinePilotTest, AFullGaugeUsesTheSkillAtTheNearestRival) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(engine::EnumToString(c.character) + " at " + std::to_string(c.gauge));
-        arbiter->events.clear();
+        arbiter->Clear();
         Room room(GameMode::DodgeBall, Team::Blue, rivalAt);
         room.me().characterId = c.character;
         room.me().dynamic->skillGauge = c.gauge;
         room.Ball(BallState::Normal, {-40.0f, 0.0f, 0.0f});
         OnlinePilot pilot(kMe, GameMode::DodgeBall, random);
         for (int frame = 0; frame < 5; ++frame) pilot.Fly(room.data, *arbiter);
-        const auto targets = arbiter->Skills();
+        const auto targets = arbiter->skills();
         ASSERT_EQ(targets.size(), c.targets.size());
         for (std::size_t i = 0; i < targets.size(); ++i) EXPECT_LT(glm::length(targets[i] - c.targets[i]), 1e-4f);
     }
@@ -203,7 +165,7 @@ TEST_F(OnlinePilotTest, ACaughtBallIsLetGoOnceTheShipFacesTheAim) {
     OnlinePilot pilot(kMe, GameMode::TeamSoccer, random);
     pilot.Fly(room.data, *arbiter);
     pilot.Fly(room.data, *arbiter);  // the record has not shown the press yet
-    EXPECT_EQ(arbiter->Captures(), std::vector<bool>{true});
+    EXPECT_EQ(arbiter->captures(), std::vector<bool>{true});
     room.me().dynamic->playerState = PlayerState::Capturing;
     pilot.Fly(room.data, *arbiter);
     room.me().dynamic->playerState = PlayerState::Shooting;
@@ -211,11 +173,11 @@ TEST_F(OnlinePilotTest, ACaughtBallIsLetGoOnceTheShipFacesTheAim) {
     room.Ball(BallState::Captured, {0.0f, 0.0f, 0.0f}, kMe);
     pilot.Fly(room.data, *arbiter);
     pilot.Fly(room.data, *arbiter);
-    EXPECT_EQ(arbiter->Captures(), std::vector<bool>{true}) << "let go before the ship turned";
+    EXPECT_EQ(arbiter->captures(), std::vector<bool>{true}) << "let go before the ship turned";
     room.me().dynamic->direction = {1.0f, 0.0f};
     pilot.Fly(room.data, *arbiter);
     pilot.Fly(room.data, *arbiter);  // still shown as holding it
-    EXPECT_EQ(arbiter->Captures(), (std::vector<bool>{true, false}));
+    EXPECT_EQ(arbiter->captures(), (std::vector<bool>{true, false}));
     EXPECT_TRUE(pilot.capturePressed() == false);
 }
 
@@ -230,10 +192,10 @@ TEST_F(OnlinePilotTest, AnEmptyCaptureWindowIsLetGo) {
     room.me().dynamic->playerState = PlayerState::CaptureCooltime;
     pilot.Fly(room.data, *arbiter);
     pilot.Fly(room.data, *arbiter);
-    EXPECT_EQ(arbiter->Captures(), (std::vector<bool>{true, false}));
+    EXPECT_EQ(arbiter->captures(), (std::vector<bool>{true, false}));
     room.me().dynamic->playerState = PlayerState::Idle;
     pilot.Fly(room.data, *arbiter);
-    EXPECT_EQ(arbiter->Captures(), (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(arbiter->captures(), (std::vector<bool>{true, false, true}));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 
 using velkor::testing::TestClient;
 
-constexpr auto kPatience = std::chrono::seconds(20);
+constexpr auto kPatience = std::chrono::seconds(60);  // generous: a busy machine under the sanitizers
 
 std::string Numbered(int i, std::size_t padding) { return nlohmann::json{{"n", i}, {"pad", std::string(padding, '.')}}.dump(); }
 
@@ -133,7 +133,7 @@ TEST_P(NetServerBurstTest, EveryTextArrivesWholeAndInOrderBeforeTheClose) {
     TestClient device(net.url());
     device.SendRaw("burst " + std::to_string(c.count) + " " + std::to_string(c.bytes));
     const auto reason = device.WaitClosed();
-    ASSERT_TRUE(reason);
+    ASSERT_TRUE(reason) << "the server fell silent for a minute before closing";
     EXPECT_NE(reason->find("that was all"), std::string::npos) << *reason;
     ExpectNumbered(device, c.count, c.bytes);
 }

@@ -197,7 +197,9 @@ TEST_F(NetworkArbiterTest, OthersAndTheBallAreDrawnBetweenTwoRecordsReceived) {
         }
         return false;
     };
-    int behind = 0, checked = 0;
+    // Counted over the frames whose moment to draw lies before the newest record: a loaded machine
+    // may starve the server so that no newer record is there to be behind (then the newest is drawn).
+    int behind = 0, checked = 0, due = 0;
     // Frames in real time, as a device runs them: the delay is device time, the records come in real time.
     auto next = std::chrono::steady_clock::now();
     for (int f = 0; f < 150; ++f) {
@@ -220,6 +222,8 @@ TEST_F(NetworkArbiterTest, OthersAndTheBallAreDrawnBetweenTwoRecordsReceived) {
             const glm::vec3 at = drawn->players[k]->dynamic->position;
             EXPECT_TRUE(onSomeSegment(arbiter->timeline(), seatAt, at)) << uid << " at frame " << f;
             ++checked;
+            if (arbiter->timeline().newestStamp() <= GameArbiterNetwork::DrawTime(RoomTimeline::kDelaySeconds)) continue;
+            ++due;
             if (at != seatAt(*newest)) ++behind;
         }
         EXPECT_TRUE(onSomeSegment(
@@ -227,7 +231,8 @@ TEST_F(NetworkArbiterTest, OthersAndTheBallAreDrawnBetweenTwoRecordsReceived) {
             << "the ball at frame " << f;
     }
     EXPECT_GT(checked, 100);
-    EXPECT_GT(behind, checked / 4) << "drawn a moment behind the newest record";
+    EXPECT_GT(due, 20) << "frames with a newer record than their moment to draw";
+    EXPECT_GT(behind, due / 2) << "drawn a moment behind the newest record";
 }
 
 std::int64_t PlayCount(const nlohmann::json& profile) {

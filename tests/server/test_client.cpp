@@ -7,13 +7,16 @@
 
 namespace velkor::testing {
 namespace {
-constexpr auto kPatience = std::chrono::seconds(20);
-}
+// How long an answer may take on a machine whose every core is busy: generous, since a test that
+// waits this long has failed anyway.
+constexpr auto kPatience = std::chrono::seconds(60);
+}  // namespace
 
 TestClient::TestClient(const std::string& url) {
     Velkor::WsClient::Handlers h;
     h.onOpen = [this](std::uint64_t gen) {
         std::lock_guard lock(mutex_);
+        ++arrivals_;
         opened_ = true;
         generation_ = gen;
         changed_.notify_all();
@@ -23,6 +26,7 @@ TestClient::TestClient(const std::string& url) {
         auto message = Velkor::IsCompactMessage(text) ? nlohmann::json{{"event", "frame"}, {"bytes", text}}
                                                       : nlohmann::json::parse(text, nullptr, false);
         std::lock_guard lock(mutex_);
+        ++arrivals_;
         if (message.is_object() && message.contains("event"))
             events_.push_back(std::move(message));
         else
@@ -31,6 +35,7 @@ TestClient::TestClient(const std::string& url) {
     };
     h.onClosed = [this](std::uint64_t, const std::string& reason) {
         std::lock_guard lock(mutex_);
+        ++arrivals_;
         closed_ = reason;
         changed_.notify_all();
     };
@@ -113,8 +118,13 @@ nlohmann::json TestClient::SignIn(const std::string& token) {
 
 std::optional<std::string> TestClient::WaitClosed() {
     std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, kPatience, [&] { return closed_.has_value(); });
-    return closed_;
+    // A long burst before the close may take minutes under the sanitizers on a busy machine: the
+    // wait gives up only once nothing at all has arrived for kPatience.
+    for (;;) {
+        const std::uint64_t seen = arrivals_;
+        changed_.wait_for(lock, kPatience, [&] { return closed_.has_value() || arrivals_ != seen; });
+        if (closed_ || arrivals_ == seen) return closed_;
+    }
 }
 
 }  // namespace velkor::testing

@@ -15,7 +15,7 @@
 namespace velkor::testing {
 
 // A device that speaks the server's protocol by hand, one request at a time, waiting for each
-// answer (at most a few seconds: a server that does not answer fails the test, it does not hang it).
+// answer (at most a minute: a server that does not answer fails the test, it does not hang it).
 class TestClient {
 public:
     explicit TestClient(const std::string& url);
@@ -36,7 +36,8 @@ public:
     std::optional<std::string> NextFrame();
     // Signs in anonymously (new account) or with `token`; answers the result.
     nlohmann::json SignIn(const std::string& token = "");
-    // Waits for the server to close the connection; answers the reason.
+    // Waits for the server to close the connection, for as long as messages keep coming; answers
+    // the reason, none when the server fell silent for a minute first.
     std::optional<std::string> WaitClosed();
 
 private:
@@ -48,6 +49,7 @@ private:
     bool opened_ = false;
     std::optional<std::string> closed_;
     std::uint64_t generation_ = 0;
+    std::uint64_t arrivals_ = 0;  // of anything: the open, each message, the close
     std::int64_t lastId_ = 0;
     std::unique_ptr<Velkor::WsClient> client_;
 };

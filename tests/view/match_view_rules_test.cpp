@@ -167,7 +167,7 @@ TEST_F(MatchViewRules, WithoutAnIntroThePilotsShowAtOnceAndThePersonIsReadyAtOnc
     EXPECT_EQ(host->gameState(), GameState::Ready);
     for (auto* v : host->GetPlayers()) EXPECT_TRUE(v->gameObject().activeInHierarchy());
     EXPECT_EQ(arbiter->Count(PlayerInputEventType::Ready), 1);
-    EXPECT_EQ(arbiter->inputEvents.front().uid, "me");
+    EXPECT_EQ(arbiter->inputEvents().front().uid, "me");
 }
 
 TEST_F(MatchViewRules, AnEventTypeTheViewDoesNotKnowIsSkippedAndTheRestStillHandled) {
