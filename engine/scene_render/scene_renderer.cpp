@@ -23,7 +23,9 @@ double MsSince(Clock::time_point start) { return std::chrono::duration<double, s
 
 SceneRenderer::SceneRenderer(Application& app, RenderDevice& device) : app_(&app), device_(&device) {
     quad_ = device_->CreateMesh(MakeQuad({1.0f, 1.0f}));
-    presentToken_ = app_->present.Subscribe([this] { Render(); });
+    presentToken_ = app_->present.Subscribe([this] {
+        if (drawsEveryFrame) Render();
+    });
 }
 
 SceneRenderer::~SceneRenderer() {

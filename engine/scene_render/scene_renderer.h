@@ -49,6 +49,9 @@ public:
 
     // Draws the current application's world now (the present phase calls it).
     void Render();
+    // Off, the present phase draws nothing and only Render does: for tests and tools that look at
+    // chosen frames of a long run.
+    bool drawsEveryFrame = true;
 
     const SceneFrameStats& lastFrame() const { return last_; }
     std::size_t cachedMeshes() const { return meshes_.size(); }

@@ -52,6 +52,8 @@ TEST_P(TutorialScreens, EveryStepsPanelOverTheMatch) {
         velkor::testing::TutorialPerson person(play, velkor::testing::TutorialPerson::Hands::Mouse);
         person.screen = glm::vec2(size);
         person.misses = 1;
+        // Only the pictures are looked at: the frames between them need not be drawn.
+        play.session().screen().renderer().drawsEveryFrame = false;
         const char* shots = std::getenv("VELKOR_UI_SHOTS");
         const std::filesystem::path out = shots ? std::filesystem::path(shots) / "screens" : dir.path() / "screens";
         std::filesystem::create_directories(out);

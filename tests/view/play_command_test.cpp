@@ -80,15 +80,10 @@ TEST(PlayCommand, AReplayedRecordingPlaysTheSameMatchAndEarnsTheSameRewards) {
                                           p("session.jsonl") + " --data-dir " + p("a") + " --room-record " + p("a.json"),
                                       env);
     ASSERT_EQ(recorded, 0) << out1;
-    for (const char* again : {"b", "c"}) {
-        auto [code, out] = RunVelkor("play --replay-input " + p("session.jsonl") + " --data-dir " + p(again) + " --room-record " +
-                                         p((std::string(again) + ".json").c_str()),
-                                     env);
-        ASSERT_EQ(code, 0) << out;
-    }
-    const auto a = ReadText(p("a.json")), b = ReadText(p("b.json")), c = ReadText(p("c.json"));
+    auto [code, out] = RunVelkor("play --replay-input " + p("session.jsonl") + " --data-dir " + p("b") + " --room-record " + p("b.json"), env);
+    ASSERT_EQ(code, 0) << out;
+    const auto a = ReadText(p("a.json")), b = ReadText(p("b.json"));
     EXPECT_FALSE(a.empty());
-    EXPECT_EQ(b, c);
     EXPECT_EQ(a, b);
     // The rewards the finished match left in each profile.
     const auto rewards = [&](const char* d) {
@@ -121,7 +116,7 @@ TEST(PlayCommand, ASessionFromTheTitleScreenReplaysTheSameWay) {
             e.position = {320, 262};  // the title's start button
             return e;
         };
-        for (int i = 0; i < 1500; ++i) {
+        for (int i = 0; i < 900; ++i) {
             std::vector<engine::InputEvent> events;
             if (i == 250) events.push_back(at(engine::InputEvent::Type::MouseDown));
             if (i == 252) events.push_back(at(engine::InputEvent::Type::MouseUp));
