@@ -48,8 +48,6 @@ TEST_F(UserManagerTest, AFirstStartMakesANewProfile) {
     const auto& sent = notifications->center().Scheduled();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(notifications->_notificationID.at("tavri_crate_noti"), sent[0].id);
-    EXPECT_EQ(sent[0].title, "There\u2019s a huge reward awaiting you!");
-    EXPECT_EQ(sent[0].text, "Claim your Free Tavri Crate now!");
     EXPECT_EQ(sent[0].largeIcon, "icon_tavri");
     const auto fireTime = ISOStringToDateTime(sent[0].fireTime);
     ASSERT_TRUE(fireTime);

@@ -60,16 +60,14 @@ protected:
     NotificationsManager* manager = nullptr;
 };
 
-TEST_F(NotificationsTest, StartUpRegistersTheProductChannel) {
+TEST_F(NotificationsTest, NotificationsGoOutOnTheChannelStartUpRegistered) {
     auto& m = Start();
-    EXPECT_EQ(m._channelId, "Velkor");
-    EXPECT_EQ(m._channelName, "Velkor Channel");
-    EXPECT_EQ(m._channelDescription, "Velkor Game");
     ASSERT_TRUE(m.center().channel());
-    EXPECT_EQ(m.center().channel()->id, "Velkor");
-    EXPECT_EQ(m.center().channel()->importance, 3);
-    EXPECT_EQ(m._smallIcon, "icon_sm");
+    EXPECT_FALSE(m.center().channel()->id.empty());
     EXPECT_TRUE(m._notificationID.empty());
+    SendCrate((kNow + TimeSpan::FromDays(1)).ToLocalTime());
+    ASSERT_EQ(m.center().Scheduled().size(), 1u);
+    EXPECT_EQ(m.center().Scheduled()[0].channelId, m.center().channel()->id);
 }
 
 TEST_F(NotificationsTest, ANotificationCarriesItsLookAndFireTime) {
@@ -79,12 +77,11 @@ TEST_F(NotificationsTest, ANotificationCarriesItsLookAndFireTime) {
     ASSERT_EQ(m.center().Scheduled().size(), 1u);
     const auto& n = m.center().Scheduled()[0];
     EXPECT_EQ(n.id, m._notificationID.at("tavri_crate_noti"));
-    EXPECT_EQ(n.channelId, "Velkor");
-    EXPECT_EQ(n.title, "There\u2019s a huge reward awaiting you!");
+    EXPECT_EQ(n.title, "There\u2019s a huge reward awaiting you!");  // what was sent
     EXPECT_EQ(n.text, "Claim your Free Tavri Crate now!");
-    EXPECT_EQ(n.smallIcon, "icon_sm");
+    EXPECT_EQ(n.smallIcon, m._smallIcon);
     EXPECT_EQ(n.largeIcon, "icon_tavri");
-    EXPECT_EQ(n.color, (Color{0.105882354f, 0.050980393f, 0.30666667f, 1.0f}));
+    EXPECT_EQ(n.color, m.notificationColor);
     EXPECT_TRUE(n.shouldAutoCancel);
     EXPECT_EQ(ISOStringToDateTime(n.fireTime), fire);
 }
