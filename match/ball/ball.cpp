@@ -90,8 +90,7 @@ void Ball::Update() {
     data->velocity = v;
     data->localScale = transform().localScale();
     data->capturedUid = capturedByUid;
-    if (auto* arbiter = GameArbiter::Instance(); arbiter && arbiter->LastUpdatedGameRoomData())
-        arbiter->SetBallData(std::move(data));
+    if (auto& arbiter = GameArbiter::InMatch(); arbiter.LastUpdatedGameRoomData()) arbiter.SetBallData(std::move(data));
 }
 
 }  // namespace Velkor

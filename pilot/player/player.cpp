@@ -233,15 +233,13 @@ void Player::Update() {
     }
     // A pilot still out of play picks up its ready signal before the count-down.
     if (gameManager && gameManager->gameState() == GameState::Ready) {
-        auto* arbiter = GameArbiter::Instance();
-        auto seat = arbiter ? arbiter->GetPlayerData(uid) : nullptr;
+        auto seat = GameArbiter::InMatch().GetPlayerData(uid);
         if (seat && !seat->ready) HandleInput();
     }
 }
 
 void Player::HandleInput() {
-    auto* arbiter = GameArbiter::Instance();
-    auto seat = arbiter ? arbiter->GetPlayerData(uid) : nullptr;
+    auto seat = GameArbiter::InMatch().GetPlayerData(uid);
     if (!seat) return;
     const glm::vec2 input = StickDirection(seat->inputStream ? seat->inputStream->direction : glm::vec2(0.0f));
     if (playerState_ != PlayerState::Shooting) SetDirection(input);
@@ -268,8 +266,8 @@ void Player::HandleInput() {
 }
 
 void Player::SendPlayerInfo() {
-    auto* arbiter = GameArbiter::Instance();
-    if (!arbiter || !arbiter->LastUpdatedGameRoomData()) return;
+    auto* arbiter = &GameArbiter::InMatch();
+    if (!arbiter->LastUpdatedGameRoomData()) return;
     auto dynamic = std::make_shared<PlayerDataDynamic>();
     dynamic->playerState = playerState_;
     dynamic->position = bodyTransform().position();
