@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Velkor builds with, if any is missing.
+# Installs the Debian packages Velkor builds with, if any is missing (`headless`: only those
+# velkor-server needs).
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ ccache pkg-config clang-format
+# What velkor-server builds and runs with: no window, GL, sound or font library.
+headless=(
+  cmake ninja-build g++ ccache pkg-config
   libbox2d-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libglm-dev libsqlite3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libcurl4-openssl-dev libnotify-dev libboost-dev libssl-dev
+  libcurl4-openssl-dev libboost-dev libssl-dev
+)
+# Everything else the game, its tests and its benchmarks need.
+shown=(
+  clang-format libgtest-dev libgmock-dev libbenchmark-dev libnotify-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev libgl1-mesa-dri libegl-mesa0
   libtweeny-dev libimgui-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-wqy-microhei fonts-font-awesome
 )
+# `tools/deps.sh headless`: the server's set alone.
+if [ "${1:-}" = "headless" ]; then
+  packages=("${headless[@]}")
+else
+  packages=("${headless[@]}" "${shown[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do
