@@ -1,175 +1,56 @@
+// `velkor play`: one run of the game in a window, from the arguments or a recording.
 #include "apps/commands/commands.h"
-#include "apps/commands/temporary_data_dir.h"
-#include "apps/commands/whole_number.h"
+#include "apps/velkor/play_frames.h"
+#include "apps/velkor/play_profile.h"
+#include "apps/velkor/play_setup.h"
+#include "apps/velkor/play_window.h"
 #include "arbiter/game_arbiter.h"
 #include "core/json/json_form.h"
-#include "core/util/percentile.h"
 #include "engine/audio/sound_content.h"
 #include "engine/audio/sound_player.h"
-#include "engine/debug/dev_overlay.h"
-#include "engine/input/input_devices.h"
 #include "engine/input/input_recording.h"
-#include "engine/io/directory_lock.h"
 #include "engine/io/files.h"
-#include "engine/io/preferences.h"
 #include "engine/log/log.h"
 #include "engine/loop/application.h"
-#include "engine/platform/window.h"
-#include "engine/render/gl_render_device.h"
 #include "engine/util/enum_names.h"
 #include "engine/util/random.h"
 #include "match/context/online_match_context.h"
 #include "match/context/solo_match_context.h"
 #include "presentation/match/play_session.h"
-#include "presentation/shown_game.h"
 #include "profile/user/user_manager.h"
 #include "rules/modes/game_mode_manager.h"
-#include "scenes/runtime/game_runtime.h"
 #include "scenes/runtime/next_match_context.h"
-#include "scenes/sim/match_simulator.h"
 #include "screens/dialogs/escape_key.h"
 #include "screens/dialogs/message_box.h"
 #include "screens/kit/screen_hooks.h"
-#include "services/desktop/desktop_notifier.h"
 #include "services/device/review.h"
 #include "services/device/vibrator.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
-#include <random>
 #include <stdexcept>
 #include <thread>
-#include <unistd.h>
 
 namespace Velkor {
-namespace fs = std::filesystem;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The data directories of counted runs, in the system's temporary directory.
-constexpr const char* kTemporaryDirPrefix = "velkor-play-";
-
-// Frames (of 20 ms) the last save at exit may take: past a server's request time-out.
-constexpr int kLastSaveFrames = 500;
-
-double Median(const std::vector<double>& v) { return Percentile(v, 0.5).value_or(0.0); }
-
-double Round2(double v) { return std::round(v * 100.0) / 100.0; }
-
-bool ParseSeed(const std::string& text, std::uint64_t& seed) {
-    const auto value = ParseWholeNumber(text);
-    if (value) seed = *value;
-    return value.has_value();
-}
-
-// A recorded window size is held to what a live window may be: a replay is outside data, and the
-// driver is not asked for a frame of a hundred million pixels.
-glm::vec2 HeldToWindowLimits(glm::vec2 size) {
-    const auto side = [](float v) {
-        constexpr auto lo = float(engine::Window::kMinSide), hi = float(engine::Window::kMaxSide);
-        return std::isfinite(v) ? std::clamp(v, lo, hi) : lo;
-    };
-    return {side(size.x), side(size.y)};
-}
-
-std::string Meta(const engine::InputRecording& r, const std::string& key) {
-    auto it = r.meta.find(key);
-    return it == r.meta.end() ? std::string() : it->second;
-}
-
-// Thrown for arguments a person got wrong: one line, exit 2.
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// What one run plays: from the arguments, or from the recording being replayed.
-struct PlaySetup {
-    SimulationOptions sim;
-    InputType inputType = InputType::Mouse;
-    glm::ivec2 size{1280, 720};
-    std::optional<engine::InputRecording> replay;
-};
-
-PlaySetup ReadSetup(PlayOptions options) {
-    PlaySetup setup;
-    if (!options.replayInput.empty()) {
-        std::string error;
-        setup.replay = engine::ReadInputRecording(options.replayInput, error);
-        if (!setup.replay) throw UsageError("can't replay " + options.replayInput + ": " + error);
-        // The recording says how its session began; the arguments can't make it another.
-        options.mode = Meta(*setup.replay, "mode");
-        options.character = Meta(*setup.replay, "character");
-        options.seed = Meta(*setup.replay, "seed");
-        options.inputType = Meta(*setup.replay, "input");
-        options.autopilot = Meta(*setup.replay, "autopilot") == "1";
-        options.size = Meta(*setup.replay, "width") + "x" + Meta(*setup.replay, "height");
-    }
-    // What a recording names wrongly is said as the recording's fault, not a flag's.
-    const auto recorded = [&](const std::string& what) {
-        return setup.replay ? "can't replay " + options.replayInput + ": " + what : what;
-    };
-    {
-        const auto x = options.size.find('x');
-        std::uint64_t width = 0, height = 0;
-        if (x == std::string::npos || !ParseSeed(options.size.substr(0, x), width) || !ParseSeed(options.size.substr(x + 1), height) ||
-            width < std::uint64_t(engine::Window::kMinSide) || height < std::uint64_t(engine::Window::kMinSide) ||
-            width > std::uint64_t(engine::Window::kMaxSide) || height > std::uint64_t(engine::Window::kMaxSide))
-            throw UsageError(setup.replay ? "can't replay " + options.replayInput + ": it names no window size of 64 to 8192"
-                                          : "--size must be WIDTHxHEIGHT, each 64 to 8192");
-        setup.size = {int(width), int(height)};
-    }
-    if (options.mode.empty()) {
-        setup.sim.mode = GameMode::None;  // the whole game, from the title screen
-    } else {
-        auto mode = engine::TryParseEnum<GameMode>(options.mode);
-        if (!mode || *mode == GameMode::None || *mode == GameMode::Max) throw UsageError(recorded("unknown mode \"" + options.mode + "\""));
-        setup.sim.mode = *mode;
-    }
-    if (!options.character.empty()) {
-        auto c = engine::TryParseEnum<CharacterId>(options.character);
-        if (!c || *c == CharacterId::None) throw UsageError(recorded("unknown character \"" + options.character + "\""));
-        setup.sim.character = *c;
-    }
-    if (!options.seed.empty() && !ParseSeed(options.seed, setup.sim.seed))
-        throw UsageError(setup.replay ? recorded("its seed \"" + options.seed + "\" is not a whole number") : "--seed must be a whole number");
-    if (options.seed.empty()) setup.sim.seed = std::random_device{}();
-    if (options.frames < 0) throw UsageError("--frames must not be negative");
-    if (!options.inputType.empty()) {
-        auto t = engine::TryParseEnum<InputType>(options.inputType);
-        if (!t)
-            throw UsageError(setup.replay ? recorded("its input \"" + options.inputType + "\" is neither Mouse nor VirtualJoystick")
-                                          : "--input must be Mouse or VirtualJoystick");
-        setup.inputType = *t;
-    } else {
-        setup.inputType = engine::Preferences::Shared().GetInt("InputType", 0) == 1 ? InputType::VirtualJoystick : InputType::Mouse;
-    }
-    setup.sim.autopilot = options.autopilot;
-    setup.sim.maxSeconds = 1e9;  // a person's match ends by its own rules
-    return setup;
-}
 
 // Ends a run whose server does not answer, when the person chose to play offline instead.
 struct PlayOfflineInstead {};
 
 // The server does not answer: the title screen asks whether to play on this device's own store.
-bool AskToPlayOffline(PlaySession& session, engine::Window& window, engine::InputDevices& input, engine::Application& app,
-                      const std::string& reason) {
+bool AskToPlayOffline(PlaySession& session, PlayWindow& shown, engine::Application& app, const std::string& reason) {
     auto* box = MessageBox::Instance();
     if (!box) return false;
     auto answer = box->Show({reason + ".\nPlay offline on this device, or quit?", "Play offline", "Quit"});
     auto last = Clock::now();
+    auto& window = *shown.window;
     while (!answer.IsCompleted() && !session.quitRequested()) {
         const auto start = Clock::now();
-        auto events = input.Poll(window.pixelScale(), glm::vec2(window.drawableWidth(), window.drawableHeight()));
+        auto events = shown.input->Poll(window.pixelScale(), glm::vec2(window.drawableWidth(), window.drawableHeight()));
         const float dt = std::clamp(std::chrono::duration<float>(start - last).count(), 1.0f / 240.0f, 0.1f);
         last = start;
         session.Frame(dt, events, [&app](float d) { app.Tick(d); });
@@ -179,159 +60,138 @@ bool AskToPlayOffline(PlaySession& session, engine::Window& window, engine::Inpu
     return answer.IsCompleted() && !answer.IsFaulted() && answer.Result();
 }
 
+std::unique_ptr<engine::InputRecorder> StartRecording(const PlayOptions& options, const PlaySetup& setup, const engine::Window& window) {
+    if (options.recordInput.empty()) return nullptr;
+    std::map<std::string, std::string> meta{{"mode", setup.whole() ? "" : engine::EnumToString(setup.sim.mode)},
+                                            {"character", setup.sim.character ? engine::EnumToString(*setup.sim.character) : ""},
+                                            {"seed", std::to_string(setup.sim.seed)},
+                                            {"input", engine::EnumToString(setup.inputType)},
+                                            {"autopilot", setup.sim.autopilot ? "1" : "0"},
+                                            {"width", std::to_string(window.drawableWidth())},
+                                            {"height", std::to_string(window.drawableHeight())}};
+    std::string error;
+    auto recorder = engine::InputRecorder::Create(options.recordInput, meta, error);
+    if (!recorder) throw std::runtime_error(error);
+    return recorder;
+}
+
+// Sound is a nicety: with no device the mixer falls back to its dummy driver, and content that
+// fails to load leaves the game silent rather than unplayable.
+std::unique_ptr<engine::MixerSoundPlayer> OpenSound() {
+    std::string error;
+    auto sound = engine::MixerSoundPlayer::Open(error);
+    if (sound && !engine::LoadSoundContent(*sound, error)) sound.reset();
+    return sound;
+}
+
+// What the device gives the session's screens and matches: sound, rumble, post-processing, the
+// screens' hooks, the back key and text input.
+struct DeviceHooks {
+    bool vibrationOn = true;
+    bool playAgain = false;
+};
+
+void WireSession(PlaySession& session, PlayWindow& shown, engine::MixerSoundPlayer* sound, const PlaySetup& setup,
+                 DeviceHooks& hooks) {
+    auto& device = *shown.device;
+    Presentation& p = session.screen().presentation();
+    p.sound = sound;
+    p.vibrate = [&hooks](float seconds, float intensity) {
+        if (hooks.vibrationOn) Zorv::Vibrator::Instance().VibrateSeconds(seconds, intensity);
+    };
+    p.postProcessing = [&device](int level) { device.SetPostProcessing(level); };
+    p.inputType = setup.inputType;
+    const auto quit = [&session] {
+        if (auto* users = UserManager::Instance()) users->SaveUserDataAsync();
+        session.RequestQuit();
+    };
+    if (!setup.whole()) {
+        p.onPlayAgain = [&hooks] { hooks.playAgain = true; };
+        p.onQuit = quit;
+    }
+    auto* input = shown.input.get();
+    BindScreenHooks({sound, [&hooks](bool on) { hooks.vibrationOn = on; }, [&device](int level) { device.SetPostProcessing(level); },
+                     [](const std::string& url) { Zorv::Review::OpenUrl(url); }, quit, [input] { return input->PadCount() > 0; },
+                     true});
+    ApplyDeviceSettings();
+    // The back key goes through the screens front to back; the quit question is the last.
+    session.onBackKey = [&session] {
+        if (!HandleBackKey()) session.RequestQuit();
+    };
+    auto* window = shown.window.get();
+    session.onTextInput = [input, window](bool on, glm::vec2 min, glm::vec2 max) {
+        input->SetTextInput(on);
+        const float scale = window->pixelScale() > 0.0f ? window->pixelScale() : 1.0f;
+        if (on) input->SetTextInputArea(min / scale, max / scale);
+    };
+}
+
+// What a run leaves behind when asked: the last match's room record and the last frame's picture.
+void WriteOutputs(const PlayOptions& options, const PlayFrames& frames) {
+    if (!options.roomRecord.empty()) {
+        auto* arbiter = GameArbiter::Instance();
+        auto room = arbiter ? arbiter->LastUpdatedGameRoomData() : nullptr;
+        if (!room) throw std::runtime_error("no match was played, so there is no room record to write to " + options.roomRecord);
+        std::string why;
+        if (!engine::WriteFileAtomically(options.roomRecord, ToJsonText(*room), &why))
+            throw std::runtime_error("can't write " + options.roomRecord + ": " + why);
+    }
+    std::string shotError;
+    if (frames.havePicture && !engine::WritePng(options.screenshot, frames.picture, &shotError))
+        throw std::runtime_error("can't write " + options.screenshot + ": " + shotError);
+}
+
 int PlayOnce(const PlayOptions& options, bool& playOffline) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Off);
     PlaySetup setup;
     try {
-        setup = ReadSetup(options);
+        setup = ReadPlaySetup(options);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "velkor play: %s\n", e.what());
         return 2;
     }
-    const GameMode mode = setup.sim.mode;
-    const bool whole = mode == GameMode::None;                            // title, menus and every match, not one match
     const bool counted = options.frames > 0 || setup.replay.has_value();  // frames of a fixed length
+    auto shown = PlayWindow::Open(setup, !options.stats && !counted);
+    if (!shown) return 1;
 
-    // Without a display named anywhere, say so before the video drivers each complain in their own words.
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    const auto named = [](const char* variable) {
-        const char* v = std::getenv(variable);
-        return v && *v;
-    };
-    if (!named("SDL_VIDEODRIVER") && !named("DISPLAY") && !named("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr,
-                     "velkor play: no display to open a window on (SDL_VIDEODRIVER=offscreen draws without one); "
-                     "`velkor sim` plays matches headless\n");
-        return 1;
-    }
-    std::string error;
-    auto window = engine::Window::Open({"Velkor", setup.size.x, setup.size.y, true, false, !options.stats && !counted}, error);
-    // SDL falls back to its offscreen driver when nothing else opens; only take that when asked.
-    if (!window || (window->VideoDriver() == "offscreen" && !(asked && std::string(asked) == "offscreen"))) {
-        std::fprintf(stderr, "velkor play: no display to open a window on (%s); `velkor sim` plays matches headless\n",
-                     window ? "SDL_VIDEODRIVER=offscreen draws without one" : error.c_str());
-        return 1;
-    }
-    auto device = engine::GlRenderDevice::Create(error);
-    if (!device) {
-        std::fprintf(stderr, "velkor play: %s\n", error.c_str());
-        return 1;
-    }
-
-    engine::InputDevices input;
-    // The developer's inspector, behind F3; a window that can't have it plays on without it.
-    std::string overlayError;
-    auto overlay = engine::DevOverlay::Create(*window, overlayError);
-    if (overlay) input.SetRawEventHook([&overlay](const void* e) { return overlay->HandleEvent(e); });
-    engine::FrameTimings timings;
-    auto& vibrator = Zorv::Vibrator::Instance();
-    vibrator.SetDevice([&input](const Zorv::Vibrator::Pulse& p) {
-        const float strength = float(p.amplitude) / 255.0f;
-        return input.Rumble(strength, strength, float(p.milliseconds) / 1000.0f);
-    });
-
-    // A counted or replayed run is a measurement or a check: it leaves the player's own profile alone.
-    const bool temporary = options.dataDir.empty() && counted;
-    fs::path dataDir;
     int code = 0;
-    std::vector<double> frameMs, ownMs, deviceMs;
-    std::vector<int> drawCalls;
+    std::optional<nlohmann::ordered_json> stats;
     try {
-        if (temporary) {
-            // Those of counted runs that were killed before they could tidy up.
-            engine::DirectoryLock::RemoveAbandoned(fs::temp_directory_path(), kTemporaryDirPrefix);
-            dataDir = FreshTemporaryDataDir(kTemporaryDirPrefix);
-        }
-        RuntimeOptions runtimeOptions;
-        if (temporary) runtimeOptions.dataDir = dataDir;
-        if (!options.dataDir.empty()) runtimeOptions.dataDir = options.dataDir;
-        // A measured or replayed run in a fresh directory seats the same account every time, so
-        // its room record repeats byte for byte.
-        if (counted) runtimeOptions.newAccountId = "pilot";
-        runtimeOptions.serverUrl = options.serverUrl;
-        runtimeOptions.offline = options.offline;
-        runtimeOptions.dressing = ShownGameDressing();
-        runtimeOptions.desktopNotifier = MakeDesktopNotifier;
-        GameRuntime runtime(runtimeOptions);
-
-        std::unique_ptr<engine::InputRecorder> recorder;
-        if (!options.recordInput.empty()) {
-            std::map<std::string, std::string> meta{{"mode", whole ? "" : engine::EnumToString(mode)},
-                                                    {"character", setup.sim.character ? engine::EnumToString(*setup.sim.character) : ""},
-                                                    {"seed", std::to_string(setup.sim.seed)},
-                                                    {"input", engine::EnumToString(setup.inputType)},
-                                                    {"autopilot", setup.sim.autopilot ? "1" : "0"},
-                                                    {"width", std::to_string(window->drawableWidth())},
-                                                    {"height", std::to_string(window->drawableHeight())}};
-            recorder = engine::InputRecorder::Create(options.recordInput, meta, error);
-            if (!recorder) throw std::runtime_error(error);
-        }
+        PlayProfile profile(options, counted);
+        GameRuntime runtime(profile.runtimeOptions());
+        auto recorder = StartRecording(options, setup, *shown->window);
 
         engine::Application& app = runtime.app();
         engine::Application::Scope scope(app);
         // Matches started from the menu draw from the application's stream: seeded, a replay
         // meets the same matches.
         engine::Random::Seed(setup.sim.seed);
-        // Sound is a nicety: with no device the mixer falls back to its dummy driver, and content
-        // that fails to load leaves the match silent rather than unplayable.
-        std::string soundError;
-        auto sound = engine::MixerSoundPlayer::Open(soundError);
-        if (sound && !engine::LoadSoundContent(*sound, soundError)) sound.reset();
+        auto sound = OpenSound();
         // Menus and matches each have their loop.
         const auto music = [&sound](const std::string& scene) {
             if (!sound) return;
             const bool match = engine::TryParseEnum<GameMode>(scene).has_value();
             sound->PlayMusic(match ? "Music_Match" : "Music_Menu");
         };
-        music(whole ? "Title" : engine::EnumToString(mode));
+        music(setup.whole() ? "Title" : engine::EnumToString(setup.sim.mode));
 
-        PlaySession session(app, *device, {window->drawableWidth(), window->drawableHeight()});
-        bool playAgain = false;
-        bool vibrationOn = true;
-        Presentation& shown = session.screen().presentation();
-        shown.sound = sound.get();
-        shown.vibrate = [&vibrator, &vibrationOn](float seconds, float intensity) {
-            if (vibrationOn) vibrator.VibrateSeconds(seconds, intensity);
-        };
-        shown.postProcessing = [&device](int level) { device->SetPostProcessing(level); };
-        shown.inputType = setup.inputType;
-        const auto quit = [&session] {
-            if (auto* users = UserManager::Instance()) users->SaveUserDataAsync();
-            session.RequestQuit();
-        };
-        if (!whole) {
-            shown.onPlayAgain = [&] { playAgain = true; };
-            shown.onQuit = quit;
-        }
-        BindScreenHooks({sound.get(), [&vibrationOn](bool on) { vibrationOn = on; },
-                         [&device](int level) { device->SetPostProcessing(level); },
-                         [](const std::string& url) { Zorv::Review::OpenUrl(url); }, quit, [&input] { return input.PadCount() > 0; },
-                         true});
-        ApplyDeviceSettings();
-        // The back key goes through the screens front to back; the quit question is the last.
-        session.onBackKey = [&session] {
-            if (!HandleBackKey()) session.RequestQuit();
-        };
-        session.onTextInput = [&input, &window](bool on, glm::vec2 min, glm::vec2 max) {
-            input.SetTextInput(on);
-            const float scale = window->pixelScale() > 0.0f ? window->pixelScale() : 1.0f;
-            if (on) input.SetTextInputArea(min / scale, max / scale);
-        };
+        PlaySession session(app, *shown->device, {shown->window->drawableWidth(), shown->window->drawableHeight()});
+        DeviceHooks hooks;
+        WireSession(session, *shown, sound.get(), setup, hooks);
         const auto sceneToken = app.scenes().activeSceneChanged.Subscribe([&](engine::Scene, engine::Scene next) { music(next.name); });
         // The title screen shows while the game starts up.
         if (!runtime.RunStartUp()) {
             if (!runtime.ServerDoesNotAnswer()) throw std::runtime_error(runtime.FailureReason());
-            if (!counted && AskToPlayOffline(session, *window, input, app, runtime.FailureReason())) throw PlayOfflineInstead{};
+            if (!counted && AskToPlayOffline(session, *shown, app, runtime.FailureReason())) throw PlayOfflineInstead{};
             throw std::runtime_error(runtime.FailureReason() + "; `velkor play --offline` plays on this device's own store");
         }
-
         // A damaged settings file was set aside: said once here, and in the game.
         if (const auto& notice = runtime.preferencesNotice(); !notice.empty()) {
             std::fprintf(stderr, "velkor play: %s\n", notice.c_str());
             if (auto* box = MessageBox::Instance()) box->Show({"Your settings were damaged and start afresh.\n" + notice, "OK"});
         }
         // With a server, the menu's play buttons find online rooms for the modes played online.
-        if (whole && !runtime.serverUrl().empty())
+        if (setup.whole() && !runtime.serverUrl().empty())
             SetDefaultMatchContext([](GameMode m) {
                 auto* modes = GameModeManager::Instance();
                 auto settings = modes ? modes->GetModeSetting(m) : nullptr;
@@ -339,133 +199,44 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
             });
         std::optional<MatchSimulator> match;
         int index = 1;
-        if (!whole) {
+        if (!setup.whole()) {
             match.emplace(runtime, setup.sim);
             match->Begin(index);
         }
         bool over = false;
-        const auto step = [&](float dt) {
+        PlayFrames frames{app, *shown, session, setup};
+        frames.frames = options.frames;
+        frames.counted = counted;
+        frames.keepPicture = !options.screenshot.empty();
+        frames.recorder = recorder.get();
+        frames.step = [&](float dt) {
             if (match && !over)
                 over = !match->Step(dt);
             else
                 app.Tick(dt);
         };
-
-        auto last = Clock::now();
-        engine::Image shot;
-        bool haveShot = false;
-        const std::size_t replayFrames = setup.replay ? setup.replay->frames.size() : 0;
-        for (std::size_t frame = 0;; ++frame) {
-            if (options.frames > 0 && frame >= std::size_t(options.frames)) break;
-            if (setup.replay && frame >= replayFrames) break;
-            const auto start = Clock::now();
-            std::vector<engine::InputEvent> events;
-            float dt = MatchSimulator::kFrameTime;
-            if (setup.replay) {
-                events = setup.replay->frames[frame].events;
-                dt = setup.replay->frames[frame].deltaTime;
-                for (auto& e : events)
-                    if (e.type == engine::InputEvent::Type::WindowResized) e.position = HeldToWindowLimits(e.position);
-            } else {
-                events = input.Poll(window->pixelScale(), glm::vec2(window->drawableWidth(), window->drawableHeight()));
-                for (auto& e : events)
-                    if (e.type == engine::InputEvent::Type::WindowResized) e.position = glm::vec2(window->drawableWidth(), window->drawableHeight());
-                if (!counted) dt = std::clamp(std::chrono::duration<float>(start - last).count(), 1.0f / 240.0f, 0.1f);
-            }
-            last = start;
-            // F11 and F3 are the window's own (fullscreen, the inspector); they change nothing in the
-            // game, so they are not recorded.
-            std::erase_if(events, [&](const engine::InputEvent& e) {
-                if (e.type != engine::InputEvent::Type::KeyDown || (e.key != engine::Key::F11 && e.key != engine::Key::F3)) return false;
-                if (e.key == engine::Key::F11 && !setup.replay) window->SetFullscreen(!window->fullscreen());
-                if (e.key == engine::Key::F3 && overlay) overlay->Toggle();
-                return true;
-            });
-            if (recorder) recorder->AddFrame(dt, events);
-            session.Frame(dt, events, step);
-            if (playAgain && match) {
-                playAgain = false;
-                match->End();
-                match->Begin(++index);
-                over = false;
-            }
-            const double tick = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            if (!options.screenshot.empty()) {
-                if (!device->ReadPixels(shot)) throw std::runtime_error("can't read the frame back");
-                haveShot = true;
-            }
-            if (overlay && overlay->visible()) {
-                const auto& last = session.screen().renderer().lastFrame();
-                timings.Push(float(tick));
-                timings.updateMs = float(tick - last.deviceMs - last.walkMs);
-                timings.renderMs = float(last.walkMs + last.deviceMs);
-                timings.drawCalls = last.drawCalls();
-                overlay->Draw(app.world(), timings);
-            }
-            const auto presentStart = Clock::now();
-            window->Present();
-            const double present = std::chrono::duration<double, std::milli>(Clock::now() - presentStart).count();
-            const auto& f = session.screen().renderer().lastFrame();
-            frameMs.push_back(tick + present);
-            deviceMs.push_back(f.deviceMs + present);
-            ownMs.push_back(tick - f.deviceMs);
-            drawCalls.push_back(f.drawCalls());
-            if (session.quitRequested()) break;
-            // A person's frames stop at 144 a second where the display does not pace them, so a
-            // menu does not spend every core drawing frames nobody can see.
-            if (!counted) {
-                constexpr auto kShortest = std::chrono::microseconds(1'000'000 / 144);
-                if (const auto spent = Clock::now() - start; spent < kShortest) std::this_thread::sleep_for(kShortest - spent);
-            }
-        }
+        frames.afterFrame = [&] {
+            if (!hooks.playAgain || !match) return;
+            hooks.playAgain = false;
+            match->End();
+            match->Begin(++index);
+            over = false;
+        };
+        frames.Run();
         app.scenes().activeSceneChanged.Unsubscribe(sceneToken);
-        // The profile's last save goes out before the program does; one that still does not reach
-        // the store is tried once more, and said (below) when that fails too.
-        runtime.RunUntil([] { return false; }, MatchSimulator::kFrameTime, 3);
-        std::optional<std::string> unsaved;
-        if (auto* users = UserManager::Instance(); users && users->saveFailure()) {
-            auto last = users->SaveUserDataAsync();
-            runtime.RunUntil([&] { return last.IsCompleted(); }, MatchSimulator::kFrameTime, kLastSaveFrames);
-            if (!last.IsCompleted() || !last.Result()) unsaved = users->saveFailure().value_or("the store did not answer");
-        }
+        // The profile's last save goes out before the program does, said (below) when it fails.
+        const auto unsaved = PlayProfile::SaveAtExit(runtime);
         if (recorder && !recorder->Flush()) throw std::runtime_error("can't write " + options.recordInput);
-        if (!options.roomRecord.empty()) {
-            auto* arbiter = GameArbiter::Instance();
-            auto room = arbiter ? arbiter->LastUpdatedGameRoomData() : nullptr;
-            if (!room) throw std::runtime_error("no match was played, so there is no room record to write to " + options.roomRecord);
-            std::string why;
-            if (!engine::WriteFileAtomically(options.roomRecord, ToJsonText(*room), &why))
-                throw std::runtime_error("can't write " + options.roomRecord + ": " + why);
-        }
-        std::string shotError;
-        if (haveShot && !engine::WritePng(options.screenshot, shot, &shotError))
-            throw std::runtime_error("can't write " + options.screenshot + ": " + shotError);
+        WriteOutputs(options, frames);
         if (unsaved) throw std::runtime_error("the profile could not be saved: " + *unsaved);
+        if (options.stats) stats = frames.figures.Line(shown->device->DriverName());
     } catch (const PlayOfflineInstead&) {
         playOffline = true;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velkor play: %s\n", e.what());
         code = 1;
     }
-    vibrator.SetDevice(nullptr);
-    if (temporary && !dataDir.empty()) {
-        std::error_code ec;
-        fs::remove_all(dataDir, ec);
-    }
-    if (options.stats && code == 0) {
-        std::vector<double> calls(drawCalls.begin(), drawCalls.end());
-        nlohmann::ordered_json line;
-        line["frames"] = frameMs.size();
-        line["medianMs"] = Round2(Median(frameMs));
-        line["p95Ms"] = Round2(Percentile(frameMs, 0.95).value_or(0.0));
-        line["drawCalls"] = Median(calls);
-        line["ownMs"] = Round2(Median(ownMs));
-        line["driverMs"] = Round2(Median(deviceMs));
-        const double total = Median(ownMs) + Median(deviceMs);
-        line["ownShare"] = total > 0 ? std::round(Median(ownMs) / total * 1000.0) / 1000.0 : 0.0;
-        line["driver"] = device->DriverName();
-        std::printf("%s\n", line.dump().c_str());
-    }
+    if (stats && code == 0) std::printf("%s\n", stats->dump().c_str());
     return code;
 }
 

@@ -1,0 +1,37 @@
+#include "apps/velkor/frame_figures.h"
+
+#include "core/util/percentile.h"
+#include "engine/scene_render/scene_renderer.h"
+
+#include <cmath>
+
+namespace Velkor {
+namespace {
+
+double Round2(double v) { return std::round(v * 100.0) / 100.0; }
+double Median(const std::vector<double>& v) { return Percentile(v, 0.5).value_or(0.0); }
+
+}  // namespace
+
+void FrameFigures::Add(double tickMs, double presentMs, const engine::SceneFrameStats& drawn) {
+    frameMs_.push_back(tickMs + presentMs);
+    deviceMs_.push_back(drawn.deviceMs + presentMs);
+    ownMs_.push_back(tickMs - drawn.deviceMs);
+    drawCalls_.push_back(double(drawn.drawCalls()));
+}
+
+nlohmann::ordered_json FrameFigures::Line(const std::string& driverName) const {
+    nlohmann::ordered_json line;
+    line["frames"] = frameMs_.size();
+    line["medianMs"] = Round2(Median(frameMs_));
+    line["p95Ms"] = Round2(Percentile(frameMs_, 0.95).value_or(0.0));
+    line["drawCalls"] = Median(drawCalls_);
+    line["ownMs"] = Round2(Median(ownMs_));
+    line["driverMs"] = Round2(Median(deviceMs_));
+    const double total = Median(ownMs_) + Median(deviceMs_);
+    line["ownShare"] = total > 0 ? std::round(Median(ownMs_) / total * 1000.0) / 1000.0 : 0.0;
+    line["driver"] = driverName;
+    return line;
+}
+
+}  // namespace Velkor

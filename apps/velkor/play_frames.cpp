@@ -1,0 +1,79 @@
+#include "apps/velkor/play_frames.h"
+
+#include "apps/velkor/play_setup.h"
+#include "apps/velkor/play_window.h"
+#include "engine/input/input_recording.h"
+#include "engine/loop/application.h"
+#include "presentation/match/play_session.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace Velkor {
+namespace {
+using Clock = std::chrono::steady_clock;
+}  // namespace
+
+void PlayFrames::Run() {
+    auto& window = *shown.window;
+    auto last = Clock::now();
+    const std::size_t replayFrames = setup.replay ? setup.replay->frames.size() : 0;
+    for (std::size_t frame = 0;; ++frame) {
+        if (frames > 0 && frame >= std::size_t(frames)) break;
+        if (setup.replay && frame >= replayFrames) break;
+        const auto start = Clock::now();
+        std::vector<engine::InputEvent> events;
+        float dt = MatchSimulator::kFrameTime;
+        if (setup.replay) {
+            events = setup.replay->frames[frame].events;
+            dt = setup.replay->frames[frame].deltaTime;
+            for (auto& e : events)
+                if (e.type == engine::InputEvent::Type::WindowResized) e.position = HeldToWindowLimits(e.position);
+        } else {
+            events = shown.input->Poll(window.pixelScale(), glm::vec2(window.drawableWidth(), window.drawableHeight()));
+            for (auto& e : events)
+                if (e.type == engine::InputEvent::Type::WindowResized) e.position = glm::vec2(window.drawableWidth(), window.drawableHeight());
+            if (!counted) dt = std::clamp(std::chrono::duration<float>(start - last).count(), 1.0f / 240.0f, 0.1f);
+        }
+        last = start;
+        // F11 and F3 are the window's own (fullscreen, the inspector); they change nothing in the
+        // game, so they are not recorded.
+        std::erase_if(events, [&](const engine::InputEvent& e) {
+            if (e.type != engine::InputEvent::Type::KeyDown || (e.key != engine::Key::F11 && e.key != engine::Key::F3)) return false;
+            if (e.key == engine::Key::F11 && !setup.replay) window.SetFullscreen(!window.fullscreen());
+            if (e.key == engine::Key::F3 && shown.overlay) shown.overlay->Toggle();
+            return true;
+        });
+        if (recorder) recorder->AddFrame(dt, events);
+        session.Frame(dt, events, step);
+        if (afterFrame) afterFrame();
+        const double tick = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (keepPicture) {
+            if (!shown.device->ReadPixels(picture)) throw std::runtime_error("can't read the frame back");
+            havePicture = true;
+        }
+        const auto& drawn = session.screen().renderer().lastFrame();
+        if (shown.overlay && shown.overlay->visible()) {
+            timings.Push(float(tick));
+            timings.updateMs = float(tick - drawn.deviceMs - drawn.walkMs);
+            timings.renderMs = float(drawn.walkMs + drawn.deviceMs);
+            timings.drawCalls = drawn.drawCalls();
+            shown.overlay->Draw(app.world(), timings);
+        }
+        const auto presentStart = Clock::now();
+        window.Present();
+        figures.Add(tick, std::chrono::duration<double, std::milli>(Clock::now() - presentStart).count(),
+                    session.screen().renderer().lastFrame());
+        if (session.quitRequested()) break;
+        // A person's frames stop at 144 a second where the display does not pace them, so a
+        // menu does not spend every core drawing frames nobody can see.
+        if (!counted) {
+            constexpr auto kShortest = std::chrono::microseconds(1'000'000 / 144);
+            if (const auto spent = Clock::now() - start; spent < kShortest) std::this_thread::sleep_for(kShortest - spent);
+        }
+    }
+}
+
+}  // namespace Velkor
