@@ -83,7 +83,7 @@ void TouchInputSkill::ShowGauge() {
         activeSkillIcon->SetText(named.empty() ? std::string(on ? engine::ui::icons::kBolt : engine::ui::icons::kLock) : named);
     }
     if (joystick) joystick->SetIdleAlphaRatio(on ? 1.0f : 0.5f);
-    if (gaugeRatioText) gaugeRatioText->fontSize = on ? 60.0f : 40.0f;
+    if (gaugeRatioText) gaugeRatioText->fontSize = on ? readyTextSize : chargingTextSize;
     if (activeEffectObject) activeEffectObject->active = on;
 }
 

@@ -54,6 +54,9 @@ public:
     engine::ui::Text* activeSkillIcon = nullptr;  // an icon glyph
     engine::ui::Widget* activeEffectObject = nullptr;
     bool wasDown = false;
+    // The ratio's text size when the skill is ready and while it charges (reference pixels).
+    float readyTextSize = 60.0f;
+    float chargingTextSize = 40.0f;
 
     // The gauge as last shown, kept with no interface too.
     float fill = 0.0f;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using Velkor::PlayerEffectId;
@@ -41,7 +43,7 @@ TEST_F(PlayerViewRules, StealthHidesAnEnemyFromThePersonButLeavesAnAllyAsAGhost)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.uid) + " " + std::string(engine::EnumToString(c.effect)));
         Effect(c.uid, c.effect, 5.0f);
-        Frames(1);
+        Seconds(1.0f);
         EXPECT_EQ(BodyShown(c.uid), c.shown);
         EXPECT_EQ(View(c.uid)->characterView->ghost(), c.ghost);
         Effect(c.uid, c.effect, 0.0f);  // removal
@@ -49,6 +51,32 @@ TEST_F(PlayerViewRules, StealthHidesAnEnemyFromThePersonButLeavesAnAllyAsAGhost)
         EXPECT_TRUE(BodyShown(c.uid));
         EXPECT_FALSE(View(c.uid)->characterView->ghost());
     }
+}
+
+// An enemy's stealth dissolves its hull out over 0.9 s: drawn, fading, until the hull is gone; an
+// ally's ghost comes at once. Leaving stealth shows the ship again as it dissolves back in.
+TEST_F(PlayerViewRules, AnEnemysStealthDissolvesOutOverNineTenthsOfASecond) {
+    Effect("enemy", PlayerEffectId::Stealth, 5.0f);
+    struct Step {
+        float seconds;  // since the effect arrived
+        bool shown;
+        float dissolve;
+    };
+    const Step steps[] = {{0.02f, true, 0.02f / 0.9f}, {0.46f, true, 0.46f / 0.9f}, {0.88f, true, 0.88f / 0.9f}, {0.92f, false, 1.0f}};
+    float at = 0.0f;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.seconds);
+        Frames(static_cast<int>(std::lround((s.seconds - at) / 0.02f)));
+        at = s.seconds;
+        EXPECT_EQ(BodyShown("enemy"), s.shown);
+        EXPECT_NEAR(View("enemy")->characterView->dissolve(), s.dissolve, 0.03f);
+    }
+    Effect("enemy", PlayerEffectId::Stealth, 0.0f);
+    Frames(1);
+    EXPECT_TRUE(BodyShown("enemy"));
+    EXPECT_LT(View("enemy")->characterView->dissolve(), 1.0f);
+    Seconds(1.0f);
+    EXPECT_FLOAT_EQ(View("enemy")->characterView->dissolve(), 0.0f);
 }
 
 TEST_F(PlayerViewRules, AnEffectAlreadyPresentIsOnlyLengthened) {

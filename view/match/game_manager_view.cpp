@@ -24,6 +24,7 @@
 #include "view/camera/intro_camera_controller.h"
 #include "view/hud/game_ui.h"
 #include "view/look/effect_burst.h"
+#include "view/look/match_effects.h"
 #include "view/look/palette.h"
 #include "view/look/ship_models.h"
 #include "view/look/view_assets.h"
@@ -497,6 +498,10 @@ int GameManagerView::DefeatRank() const {
     return ahead;
 }
 
+void GameManagerView::PlayGoalEffect(Team goalHit, Team scorer) {
+    SpawnGoalEffect(entitiesParent, layout, goalHit, Palette::TeamColor(scorer, 0), static_cast<std::uint32_t>(nextGameEventIndex));
+}
+
 void GameManagerView::LeaveMatch() {
     if (left_ || gameResult_) return;
     ShowResult(GameResultType::Defeated);
@@ -505,6 +510,11 @@ void GameManagerView::LeaveMatch() {
 
 void GameManagerView::ShowResult(GameResultType type) {
     if (left_) return;
+    {
+        const glm::vec3 at = userPlayerView ? userPlayerView->shownPosition() : glm::vec3(0.0f);
+        const glm::vec4 color = userPlayerView ? userPlayerView->color : Palette::White;
+        SpawnResultEffect(entitiesParent, layout, type == GameResultType::Win, at, color, static_cast<std::uint32_t>(nextGameEventIndex));
+    }
     const GameMode mode = currentMode();
     const auto settings = currentModeSetting();
     if (mode != GameMode::Tutorial && userPlayerView) {

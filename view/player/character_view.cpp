@@ -47,6 +47,7 @@ void CharacterView::EnterStealth(float seconds) {
     dissolveSpeed_ = seconds > 0.0f ? 1.0f / seconds : 0.0f;
     if (seconds <= 0.0f) dissolve_ = 1.0f;
     if (material) material->SetFloat("_DissolveAmount", dissolve_);
+    if (seconds <= 0.0f && player) player->RefreshVisibility();
 }
 
 void CharacterView::ExitStealth(float seconds) {
@@ -61,6 +62,7 @@ void CharacterView::Tick(float deltaTime) {
         const float step = dissolveSpeed_ * deltaTime;
         dissolve_ = dissolve_ < dissolveTarget_ ? std::min(dissolveTarget_, dissolve_ + step) : std::max(dissolveTarget_, dissolve_ - step);
         if (material) material->SetFloat("_DissolveAmount", dissolve_);
+        if (dissolve_ == dissolveTarget_ && player) player->RefreshVisibility();
     }
     // Bank into turns: roll by how fast the heading changes, eased back when flying straight.
     const float yaw = gameObject().transform().parent() ? gameObject().transform().parent()->localEulerAngles().y : 0.0f;

@@ -41,6 +41,7 @@ public:
     void SetGhost(bool on);
     bool ghost() const { return ghost_; }
     float dissolve() const { return dissolve_; }
+    bool dissolved() const { return dissolve_ >= 1.0f; }
 
     // Runs the dissolve and the bank; the pilot view calls it once a frame.
     void Tick(float deltaTime);
