@@ -68,6 +68,51 @@ TEST_F(BallSkillViews, AHeldBallTakesItsHoldersColourAndAnUnknownHolderKeepsTheP
     EXPECT_FALSE(ball().arrowSpriteRenderer->gameObject().activeSelf());
 }
 
+// Teammates share a colour, so the ball's colour alone cannot say who holds it: a ring marks the
+// holder, and only while the ball is held.
+TEST_F(BallSkillViews, TheHolderOfTheBallIsMarked) {
+    struct Case {
+        Velkor::BallState state;
+        const char* holder;
+        bool marked;
+    };
+    const Case cases[] = {
+        {Velkor::BallState::Captured, "ally", true},
+        {Velkor::BallState::Captured, "me", true},
+        {Velkor::BallState::Normal, "ally", false},  // shot: the last holder keeps no mark
+        {Velkor::BallState::Captured, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.holder) + (c.marked ? " marked" : " not marked"));
+        room->ball->ballState = c.state;
+        room->ball->capturedUid = c.holder;
+        Frames(2);
+        ASSERT_NE(ball().holderMarker, nullptr);
+        EXPECT_EQ(ball().holderMarker->activeSelf(), c.marked);
+        if (c.marked) {
+            const glm::vec3 at = ball().holderMarker->transform().position(), ship = View(c.holder)->shownPosition();
+            EXPECT_NEAR(at.x, ship.x, 1e-3f);
+            EXPECT_NEAR(at.z, ship.z, 1e-3f);
+        }
+    }
+}
+
+// A skill's effects carry their owner's colour: a rival's beam in a free-for-all is its seat's hue.
+TEST_F(BallSkillViews, ALasersLinesCarryTheirOwnersColour) {
+    for (const char* uid : {"me", "enemy"}) {
+        SCOPED_TRACE(uid);
+        const int id = uid[0] == 'm' ? 21 : 22;
+        Spawn<Velkor::GameObjectLaser>(id, uid, {0, 0, 0}, {30, 0, 0});
+        Frames(1);
+        auto* laser = dynamic_cast<Velkor::LaserView*>(host->GetEntity(id));
+        ASSERT_NE(laser, nullptr);
+        const glm::vec4 owner = View(uid)->color;
+        const bool bluer = owner.b > owner.r;
+        EXPECT_EQ(laser->beam->startColor.b > laser->beam->startColor.r, bluer);
+        EXPECT_EQ(laser->warnLine->startColor.b > laser->warnLine->startColor.r, bluer);
+    }
+}
+
 TEST_F(BallSkillViews, ALasersWarningFadesInToHalfThenTheBeamLastsItsTime) {
     Spawn<Velkor::GameObjectLaser>(7, "enemy", {10, 0, 0}, {-50, 0, 0});
     Frames(1);

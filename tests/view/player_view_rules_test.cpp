@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -231,6 +232,79 @@ TEST_F(FirstAppearance, AShipHeldStillBeforePlayAppearsWhereItsSeatSaysNotAtTheC
     seat->dynamic->currentSpeed = 0.0f;
     Frames(5);
     EXPECT_EQ(View("me")->modelObjectHolder->transform().position(), glm::vec3(-30, 0, 12));
+}
+
+}  // namespace
+
+namespace {
+
+using Velkor::GameState;
+
+class MomentEffects : public velkor::testing::RoomViewTest {
+protected:
+    void SetUp() override {
+        Seat("me", Team::Blue, {-10, 0, 0});
+        Seat("enemy", Team::Red, {10, 0, 0});
+        Frames(2);
+        State(GameState::Playing);
+        Frames(1);
+    }
+    void State(GameState state) {
+        Velkor::GameEventState e;
+        e.state = state;
+        Post(e);
+    }
+    // Objects of that name anywhere under the match view, not already on their way out.
+    int Count(const std::string& name) const { return CountUnder(host->transform(), name); }
+    static int CountUnder(const engine::Transform& t, const std::string& name) {
+        int n = t.gameObject().name() == name && !t.gameObject().isDestroying() ? 1 : 0;
+        for (const engine::Transform* c : t.children()) n += CountUnder(*c, name);
+        return n;
+    }
+};
+
+// Each moment makes its effect once, however many frames follow, and the effect takes itself
+// away when it has played.
+TEST_F(MomentEffects, EachMomentMakesItsEffectOnceAndItCleansUp) {
+    struct Case {
+        const char* effect;
+        std::function<void()> moment;
+    };
+    const Case cases[] = {
+        {"MuzzleFlash",
+         [&] {
+             room->players[0]->dynamic->playerState = PlayerState::Shooting;
+             Frames(2);
+             room->players[0]->dynamic->playerState = PlayerState::ShootCooltime;
+         }},
+        {"DeathEffect",
+         [&] {
+             Velkor::GameEventPlayerDie e;
+             e.playerUid = "enemy";
+             Post(e);
+         }},
+        {"GoalEffect",
+         [&] {
+             room->ball->ballState = Velkor::BallState::Normal;
+             room->ball->capturedUid = "me";
+             Frames(1);
+             Velkor::GameEventGoal e;
+             e.team = Team::Red;
+             Post(e);
+         }},
+        {"AppearEffect", [&] { View("me")->Show(); }},
+        {"VictoryEffect", [&] { State(GameState::Win); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effect);
+        c.moment();
+        Frames(1);
+        EXPECT_EQ(Count(c.effect), 1);
+        Frames(3);
+        EXPECT_EQ(Count(c.effect), 1);  // not made again while the moment lasts
+        Seconds(6.0f);
+        EXPECT_EQ(Count(c.effect), 0);
+    }
 }
 
 }  // namespace

@@ -62,9 +62,9 @@ engine::MeshData MakeArenaWalls(const ArenaLayout& l) {
     return m;
 }
 
-engine::MeshData MakeArenaEdges(const ArenaLayout& l, std::optional<glm::vec4> oneColor) {
+engine::MeshData MakeArenaEdges(const ArenaLayout& l, std::optional<glm::vec4> oneColor, float width) {
     engine::MeshData m;
-    const float y = 2.02f, w = 0.35f;
+    const float y = 2.02f, w = width;
     auto sideColor = [&](float x) {
         if (oneColor) return *oneColor;
         return !l.goals ? Palette::Lines : x < 0 ? Palette::Blue

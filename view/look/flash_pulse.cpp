@@ -14,8 +14,8 @@ float FlashPulse::Brightness(float t, int blinks) {
     t = std::clamp(t, 0.0f, 1.0f);
     const float fade = (1.0f - t) * (1.0f - t);
     if (blinks <= 1) return fade;
-    // Each blink rises and falls once; the whole fades out.
-    const float wave = 0.5f - 0.5f * std::cos(t * float(blinks) * 6.2831853f);
+    // Each blink falls and rises once, starting bright; the whole fades out.
+    const float wave = 0.5f + 0.5f * std::cos(t * float(blinks) * 6.2831853f);
     return fade * (0.35f + 0.65f * wave);
 }
 

@@ -36,7 +36,7 @@ engine::ParticleSettings OneBurst(int count, glm::vec4 color, glm::vec3 directio
 
 // The walls' edges all in white, for a flash to colour; made when a moment needs it (rarely).
 std::shared_ptr<const engine::MeshData> ArenaOutline(const ArenaLayout& arena) {
-    return std::make_shared<engine::MeshData>(MakeArenaEdges(arena, Palette::White));
+    return std::make_shared<engine::MeshData>(MakeArenaEdges(arena, Palette::White, 1.6f));
 }
 
 }  // namespace
@@ -47,21 +47,21 @@ engine::GameObject* SpawnDeathEffect(engine::GameObject* parent, glm::vec3 at, g
     auto& assets = ViewAssets::Get();
     auto* root = Root(parent, "DeathEffect", at, 1.4f);
     const glm::vec3 c = at + glm::vec3(0.0f, 1.0f, 0.0f);
-    SpawnFlash(root, "Flash", c, assets.sphere, Lighter(trim, 0.6f), glm::vec3(1.0f), glm::vec3(5.0f), 0.35f);
-    SpawnFlash(root, "ShockRing", at + glm::vec3(0.0f, 0.15f, 0.0f), assets.ring, trim, glm::vec3(1.5f, 1.0f, 1.5f), glm::vec3(11.0f, 1.0f, 11.0f),
-               0.55f);
-    auto debris = OneBurst(22, hull, {0.0f, 1.0f, 0.0f}, 75.0f);
+    SpawnFlash(root, "Flash", c, assets.sphere, Lighter(trim, 0.7f), glm::vec3(2.0f), glm::vec3(8.0f), 0.4f);
+    SpawnFlash(root, "ShockRing", at + glm::vec3(0.0f, 0.15f, 0.0f), assets.ring, Lighter(trim, 0.3f), glm::vec3(2.0f, 1.0f, 2.0f),
+               glm::vec3(16.0f, 1.0f, 16.0f), 0.6f);
+    auto debris = OneBurst(26, Lighter(hull, 0.2f), {0.0f, 1.0f, 0.0f}, 75.0f);
     debris.lifetime = {0.6f, 1.1f};
-    debris.speed = {8.0f, 18.0f};
-    debris.size = {0.5f, 1.0f};
+    debris.speed = {8.0f, 20.0f};
+    debris.size = {0.8f, 1.5f};
     debris.endSize = 0.4f;
     debris.gravity = {0.0f, -30.0f, 0.0f};
     debris.drag = 1.0f;
     SpawnParticles(root, "Debris", c, debris, seed);
-    auto sparks = OneBurst(30, Lighter(trim, 0.3f), {0.0f, 0.3f, 0.0f}, 180.0f);
-    sparks.lifetime = {0.25f, 0.55f};
-    sparks.speed = {14.0f, 28.0f};
-    sparks.size = {0.25f, 0.5f};
+    auto sparks = OneBurst(36, Lighter(trim, 0.4f), {0.0f, 0.3f, 0.0f}, 180.0f);
+    sparks.lifetime = {0.3f, 0.6f};
+    sparks.speed = {14.0f, 30.0f};
+    sparks.size = {0.5f, 0.9f};
     sparks.drag = 3.0f;
     SpawnParticles(root, "Sparks", c, sparks, seed * 31u + 7u);
     return root;
@@ -88,15 +88,15 @@ engine::GameObject* SpawnGoalEffect(engine::GameObject* parent, const ArenaLayou
     const float inwards = goalHit == Team::Blue ? 1.0f : -1.0f;
     SpawnFlash(root, "Flash", mouth + glm::vec3(0.0f, 1.5f, 0.0f), assets.sphere, Lighter(scorer, 0.5f), glm::vec3(2.0f),
                glm::vec3(arena.goalHalfWidth * 1.6f), 0.5f);
-    auto burst = OneBurst(60, Lighter(scorer, 0.35f), {inwards, 0.6f, 0.0f}, 70.0f);
+    auto burst = OneBurst(90, Lighter(scorer, 0.35f), {inwards, 0.6f, 0.0f}, 70.0f);
     burst.lifetime = {0.6f, 1.2f};
     burst.speed = {16.0f, 34.0f};
-    burst.size = {0.5f, 1.0f};
+    burst.size = {0.9f, 1.6f};
     burst.drag = 1.5f;
     burst.gravity = {0.0f, -12.0f, 0.0f};
     SpawnParticles(root, "Burst", mouth + glm::vec3(0.0f, 1.0f, 0.0f), burst, seed);
     // The whole rim blinks in the scorer's colour, a little above the walls' own edges.
-    SpawnFlash(root, "Edges", glm::vec3(0.0f, 0.05f, 0.0f), ArenaOutline(arena), scorer, glm::vec3(1.0f, 1.0f, 1.0f), glm::vec3(1.0f, 1.5f, 1.0f), 1.6f, 3);
+    SpawnFlash(root, "Edges", glm::vec3(0.0f, 0.05f, 0.0f), ArenaOutline(arena), scorer, glm::vec3(1.0f), glm::vec3(1.0f), 1.6f, 3);
     return root;
 }
 

@@ -5,7 +5,8 @@ namespace Velkor::Palette {
 glm::vec4 TeamColor(Team team, int seatIndex) {
     if (team == Team::Blue) return Blue;
     if (team == Team::Red) return Red;
-    constexpr glm::vec4 rivals[] = {Hex(0xF2994A), Hex(0x9B51E0), Hex(0x27AE60), Hex(0xF2C94C)};
+    // Far from every ball state's colour (white, hot amber) and from each other.
+    constexpr glm::vec4 rivals[] = {Hex(0xE8557A), Hex(0x9B51E0), Hex(0x27AE60), Hex(0x2EC4B6)};
     const int n = static_cast<int>(std::size(rivals));
     return rivals[((seatIndex % n) + n) % n];
 }

@@ -140,6 +140,14 @@ void GameManagerView::MakeBallView() {
     ballView->light->type = engine::Light::Type::Point;
     ballView->trail = ball->AddComponent<engine::TrailRenderer>(assets.glow);
     ballView->trail->startWidth = ballView->initialTrailWidth;
+    // A dark shadow under the ball keeps a white ball readable over the white lines.
+    auto* shadow = engine::GameObject::Create("Shadow", ball);
+    shadow->transform().SetLocalPosition({0.0f, 0.04f, 0.0f});
+    shadow->transform().SetLocalScale({2.6f, 1.0f, 2.6f});
+    shadow->AddComponent<engine::MeshRenderer>(assets.disc, assets.unlit)->tint = Palette::Hex(0x0B121B);
+    ballView->holderMarker = engine::GameObject::Create("HolderMarker", ball);
+    ballView->holderMarker->AddComponent<engine::MeshRenderer>(assets.ring, assets.glow);
+    ballView->holderMarker->SetActive(false);
 }
 
 void GameManagerView::MakeCamera() {
