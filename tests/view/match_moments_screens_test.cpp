@@ -157,6 +157,35 @@ TEST_P(MatchMoments, AnEnemyGoingIntoStealthFadesOut) {
     EXPECT_TRUE(View("Rook")->modelObjectHolder->activeSelf());
 }
 
+// The ships' motions at their peak: the scorers hop and spin while the side that was scored on
+// droops; at the result the winners hop; a shot kicks the shooter back; an open capture pulses.
+TEST_P(MatchMoments, TheShipsMotionsAtTheirPeak) {
+    Start();
+    auto moved = [&](const char* uid) {
+        const auto& m = View(uid)->characterView->motion();
+        return m.kind() != Velkor::ShipMotion::Kind::None;
+    };
+    for (Velkor::PlayerView* v : host->GetPlayers()) v->OnGoal(Team::Red);
+    Seconds(0.42f);
+    Shoot("moment_motion_goal", 1);
+    EXPECT_TRUE(moved("me"));
+    EXPECT_TRUE(moved("Rook"));
+    Seconds(2.0f);
+    for (Velkor::PlayerView* v : host->GetPlayers()) v->IsEnemyAganist(host->userPlayerView) ? v->OnDefeat() : v->OnWin();
+    Seconds(0.32f);
+    Shoot("moment_motion_result", 1);
+    EXPECT_TRUE(moved("Nova"));
+    Seconds(2.0f);
+    room->players[0]->dynamic->playerState = PlayerState::Capturing;
+    room->players[3]->dynamic->playerState = PlayerState::Shooting;
+    room->players[3]->dynamic->direction = {-1, 0};
+    Frames(3);
+    room->players[3]->dynamic->playerState = PlayerState::ShootCooltime;
+    Frames(2);
+    Shoot("moment_motion_shot_and_capture", 1);
+    EXPECT_TRUE(moved("Vex"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Orientations, MatchMoments, velkor::testing::kOrientations, velkor::testing::OrientationName);
 
 }  // namespace

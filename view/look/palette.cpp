@@ -6,7 +6,7 @@ glm::vec4 TeamColor(Team team, int seatIndex) {
     if (team == Team::Blue) return Blue;
     if (team == Team::Red) return Red;
     // Far from every ball state's colour (white, hot amber) and from each other.
-    constexpr glm::vec4 rivals[] = {Hex(0xE8557A), Hex(0x9B51E0), Hex(0x27AE60), Hex(0x2EC4B6)};
+    constexpr glm::vec4 rivals[] = {Hex(0xE8557A), Hex(0x9B51E0), Hex(0x27AE60), Hex(0x4FC3F7)};
     const int n = static_cast<int>(std::size(rivals));
     return rivals[((seatIndex % n) + n) % n];
 }
