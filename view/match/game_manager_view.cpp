@@ -162,11 +162,13 @@ void GameManagerView::MakeCamera() {
     auto* follow = cameraObject->AddComponent<CameraFollow>();
     follow->gameManager = this;
     follow->cameraShaker = cameraShaker;
+    follow->arena = layout;
     auto* fov = cameraObject->AddComponent<CameraFovAspect>();
     fov->horizontalFoV = CameraFollow::kHorizontalFoV;
     fov->screen = screen;
     auto* toggle = cameraObject->AddComponent<CameraToggle>();
     toggle->cameraFollow = follow;
+    toggle->cameraShaker = cameraShaker;
     introCameraController = cameraObject->AddComponent<IntroCameraController>();
     introCameraController->cameraFollow = follow;
     introCameraController->cameraToggle = toggle;
