@@ -29,8 +29,8 @@ using engine::ui::Widget;
 // to the arena. The right-hand column is the shoot stick's area with the skill stick's stacked on
 // top, so no touch is ever claimed by two sticks.
 constexpr glm::vec2 kTouchArea{360.0f, 440.0f};
-constexpr float kShootAreaHeight = 320.0f;
-constexpr float kSkillAreaHeight = 210.0f;
+constexpr float kShootAreaHeight = 280.0f;
+constexpr float kSkillAreaHeight = 200.0f;
 constexpr float kMargin = 32.0f;
 constexpr float kStick = 220.0f;
 constexpr float kKnob = 96.0f;

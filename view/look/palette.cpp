@@ -23,6 +23,13 @@ glm::vec4 CharacterColor(CharacterId character) {
     }
 }
 
+glm::vec4 NameColor(bool isUser, Team team, glm::vec4 seatColor) {
+    if (isUser) return White;
+    if (team == Team::Red) return glm::vec4(245, 103, 103, 255) / 255.0f;
+    if (team == Team::Blue) return glm::vec4(153, 204, 255, 255) / 255.0f;
+    return glm::mix(seatColor, White, 0.35f);
+}
+
 glm::vec4 EffectColor(PlayerEffectId effect) {
     switch (effect) {
         case PlayerEffectId::Invincibility: return Invincible;

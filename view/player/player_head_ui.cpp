@@ -11,14 +11,7 @@ namespace Velkor {
 void PlayerHeadUI::SetPlayer(PlayerView* view) {
     player_ = view;
     if (!view) return;
-    if (view->isCurrentUser)
-        textColor_ = Palette::White;
-    else if (view->teamId == Team::Red)
-        textColor_ = glm::vec4(245, 103, 103, 255) / 255.0f;
-    else if (view->teamId == Team::Blue)
-        textColor_ = glm::vec4(153, 204, 255, 255) / 255.0f;
-    else
-        textColor_ = glm::mix(view->color, Palette::White, 0.35f);
+    textColor_ = Palette::NameColor(view->isCurrentUser, view->teamId, view->color);
 }
 
 std::optional<float> PlayerHeadUI::effectDuration() const {
