@@ -460,6 +460,7 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
         line["medianMs"] = Round2(Percentile(frameMs, 0.5));
         line["p95Ms"] = Round2(Percentile(frameMs, 0.95));
         line["drawCalls"] = Percentile(calls, 0.5);
+        line["maxDrawCalls"] = calls.empty() ? 0.0 : *std::max_element(calls.begin(), calls.end());  // the busiest moment's
         line["ownMs"] = Round2(Percentile(ownMs, 0.5));
         line["driverMs"] = Round2(Percentile(deviceMs, 0.5));
         const double total = Percentile(ownMs, 0.5) + Percentile(deviceMs, 0.5);

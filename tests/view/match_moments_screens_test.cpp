@@ -30,11 +30,6 @@ protected:
         State(GameState::Playing);
         Settle(2);
     }
-    void State(GameState state) {
-        Velkor::GameEventState e;
-        e.state = state;
-        Post(e);
-    }
     void Die(const std::string& uid) {
         for (auto& seat : room->players)
             if (seat->uid == uid) seat->dynamic->playerState = PlayerState::Die;

@@ -249,11 +249,6 @@ protected:
         State(GameState::Playing);
         Frames(1);
     }
-    void State(GameState state) {
-        Velkor::GameEventState e;
-        e.state = state;
-        Post(e);
-    }
     // Objects of that name anywhere under the match view, not already on their way out.
     int Count(const std::string& name) const { return CountUnder(host->transform(), name); }
     static int CountUnder(const engine::Transform& t, const std::string& name) {
