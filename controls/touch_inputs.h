@@ -2,6 +2,8 @@
 
 #include "engine/scene/component.h"
 
+#include <glm/glm.hpp>
+
 #include <string>
 
 namespace engine {
@@ -65,9 +67,17 @@ public:
 
     void Start() override;
     void Update() override;
+    // Seconds left of the answer to a press while the skill still charges.
+    float notReadyLeft() const { return notReadyLeft_; }
+    static constexpr float kNotReadySeconds = 0.35f;
 
 private:
     void ShowGauge();
+    // A press on the charging stick flashes its ring, so the touch is not met with nothing.
+    void AnswerRefusedPress();
+    int refusedSeen_ = 0;
+    float notReadyLeft_ = 0.0f;
+    glm::vec4 glowColor_{0.0f};
 };
 
 }  // namespace Velkor

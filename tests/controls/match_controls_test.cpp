@@ -249,6 +249,24 @@ TEST_F(MatchControlsTest, TheSkillStickShowsTheGaugeAndWorksOnlyWhenItIsFull) {
     }
 }
 
+// A press on the skill stick while it charges is answered: its ring flashes, and nothing is sent.
+TEST_F(MatchControlsTest, APressOnTheChargingSkillStickFlashesItsRing) {
+    Make(InputType::VirtualJoystick);
+    auto* skill = controls.inputManager->gameObject().GetComponent<Velkor::TouchInputSkill>();
+    me->dynamic->skillGauge = 40.0f;
+    Send({});
+    Send({});
+    ASSERT_FALSE(skillStick().IsInteractable());
+    EXPECT_FALSE(skill->activeEffectObject->active);
+    Send({Pointer(InputEvent::Type::TouchDown, Centre(skillStick()), 3)});
+    EXPECT_TRUE(skill->activeEffectObject->active);
+    EXPECT_GT(skill->notReadyLeft(), 0.0f);
+    Send({Pointer(InputEvent::Type::TouchUp, Centre(skillStick()), 3)});
+    for (int i = 0; i < 30; ++i) Send({});
+    EXPECT_FALSE(skill->activeEffectObject->active);
+    EXPECT_TRUE(arbiter->skills().empty());
+}
+
 TEST_F(MatchControlsTest, TheSkillStickLetsGoTheMomentTheGaugeIsNoLongerFull) {
     Make(InputType::VirtualJoystick);
     const glm::vec2 at = Centre(skillStick());
