@@ -3,6 +3,7 @@
 // a goal. Written as moment_*.png where VELKOR_UI_SHOTS points; the tests check the moment shows.
 #include "engine/scene_render/camera_component.h"
 #include "tests/view/match_shots_fixture.h"
+#include "view/ball/ball_view.h"
 #include "view/look/palette.h"
 #include "view/player/character_view.h"
 
@@ -149,6 +150,17 @@ TEST_P(MatchMoments, AnEnemyGoingIntoStealthFadesOut) {
     Seconds(0.45f);
     Shoot("moment_stealth", 1);
     EXPECT_TRUE(View("Rook")->modelObjectHolder->activeSelf());
+}
+
+// Teammates share a colour: the ring under the holder says which of them has the ball.
+TEST_P(MatchMoments, TheBallsHolderIsMarked) {
+    Start();
+    room->ball->ballState = Velkor::BallState::Captured;
+    room->ball->capturedUid = "Nova";
+    room->ball->position = View("Nova")->shownPosition() + glm::vec3(0.0f, 0.0f, 3.0f);
+    Frames(3);
+    Shoot("moment_holder");
+    EXPECT_TRUE(host->ballView->holderMarker->activeSelf());
 }
 
 // The ships' motions at their peak: the scorers hop and spin while the side that was scored on

@@ -303,3 +303,23 @@ TEST_F(MomentEffects, EachMomentMakesItsEffectOnceAndItCleansUp) {
 }
 
 }  // namespace
+
+namespace {
+
+class ShotVibration : public velkor::testing::RoomViewTest {};
+
+// Any pilot's shot is felt, not only the person's: the charge and the release.
+TEST_F(ShotVibration, EveryPilotsShotVibrates) {
+    std::vector<float> felt;
+    host->vibrate = [&](float seconds, float) { felt.push_back(seconds); };
+    Seat("me", Team::Blue, {-10, 0, 0});
+    auto enemy = Seat("enemy", Team::Red, {10, 0, 0});
+    Frames(2);
+    enemy->dynamic->playerState = PlayerState::Shooting;
+    Frames(2);
+    enemy->dynamic->playerState = PlayerState::ShootCooltime;
+    Frames(2);
+    EXPECT_EQ(felt, (std::vector<float>{0.1f, 0.3f}));
+}
+
+}  // namespace
