@@ -60,6 +60,8 @@ FixedJoystick& AddSkillStick(Widget& parent, TouchInputSkill& skill) {
     stick.rect.pivot = {0.5f, 0.5f};
     stick.background->rect.sizeDelta = glm::vec2(kSkillStick);
     stick.handle->rect.sizeDelta = glm::vec2(kSkillKnob);
+    // A dark knob, so the gauge's white text over it reads.
+    stick.handle->color = Palette::Hex(0x2C3E55, 0.95f);
 
     // Behind the disc, so the charge shows as a ring around it.
     auto disc = stick.background->Detach();
@@ -140,6 +142,8 @@ MatchControls MakeMatchControls(GameManagerView& match, InputType inputType, eng
         auto& skillStick = AddSkillStick(controllers, *skill);
         for (Joystick* j : {static_cast<Joystick*>(&moveStick), static_cast<Joystick*>(&shootStick), static_cast<Joystick*>(&skillStick)})
             j->Start();
+        // Off until the gauge first says the skill is ready, so its look and its state start as one.
+        skillStick.SetInteractable(false);
         manager->moveJoystickUI = move->joystick = &moveStick;
         manager->shootJoystickUI = capture->joystick = &shootStick;
         manager->skillJoystickUI = skill->joystick = &skillStick;
