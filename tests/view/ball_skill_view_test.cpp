@@ -4,6 +4,7 @@
 #include "engine/scene_render/light.h"
 #include "engine/scene_render/line_renderer.h"
 #include "engine/scene_render/mesh_renderer.h"
+#include "rules/skills/skill_manager.h"
 #include "tests/view/room_fixture.h"
 #include "view/ball/ball_view.h"
 #include "view/look/palette.h"
@@ -128,6 +129,29 @@ TEST_F(BallSkillViews, ALasersWarningFadesInToHalfThenTheBeamLastsItsTime) {
     EXPECT_FALSE(laser->warnLine->enabled());
     Frames(22);  // the 0.4 s beam, and the end of frame that destroys it
     EXPECT_EQ(host->GetEntity(7), nullptr);
+}
+
+// The laser's look follows its skill's settings, not numbers of its own.
+TEST_F(BallSkillViews, ALaserTakesItsTimingsAndWidthFromTheSkillsSettings) {
+    auto* skills = engine::GameObject::Create("Skills")->AddComponent<Velkor::SkillManager>();
+    Velkor::SkillManager::SetInstance(skills);
+    auto laser = std::make_shared<Velkor::Skills::SkillBaseSettings>();
+    laser->id = Velkor::Skills::SkillId::Laser;
+    laser->warnDurationInSec = 0.5f;
+    laser->laserDurationInSec = 0.2f;
+    laser->width = 5.0f;
+    skills->skillMap[laser->id] = laser;
+    Spawn<Velkor::GameObjectLaser>(30, "enemy", {10, 0, 0}, {-50, 0, 0});
+    Frames(1);
+    auto* view = dynamic_cast<Velkor::LaserView*>(host->GetEntity(30));
+    ASSERT_NE(view, nullptr);
+    EXPECT_FLOAT_EQ(view->warnTime, 0.5f);
+    EXPECT_FLOAT_EQ(view->beam->startWidth, 5.0f);
+    Frames(25);  // past the 0.5 s warning
+    EXPECT_TRUE(view->emitted());
+    Frames(12);  // the 0.2 s beam, and the end of frame that destroys it
+    EXPECT_EQ(host->GetEntity(30), nullptr);
+    Velkor::SkillManager::SetInstance(nullptr);
 }
 
 TEST_F(BallSkillViews, AProjectileThatOvershootsEmitsThatFrameOverTwiceItsRange) {
