@@ -45,7 +45,7 @@ void AIPlayerBase::Start() {
 
 engine::Task<void> AIPlayerBase::DecisionLoop() {
     try {
-        co_await GameArbiter::InMatch().AddPlayerInputEvent(player->uid, PlayerInputEventReady{});
+        if (sendsReady) co_await GameArbiter::InMatch().AddPlayerInputEvent(player->uid, PlayerInputEventReady{});
         while (true) {
             if (player && !player->CanPlay()) {
                 co_await engine::WaitForSeconds{0.1};

@@ -28,6 +28,9 @@ public:
     bool pressedCapture = false;
     std::optional<float> prevTargetAngle = 0.0f;
     int aiLevel_ = 1;
+    // Whether it tells the match its seat is ready as it starts; off when the person's own view
+    // does (after its intro).
+    bool sendsReady = true;
     DecisionData decisionData;
 
     GameManager* gameManager() const;

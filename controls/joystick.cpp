@@ -145,7 +145,10 @@ void FixedJoystick::SetInteractable(bool on) {
 
 void FixedJoystick::OnPointerDown(const engine::ui::PointerEvent& e) {
     EnsureStarted();
-    if (!IsInteractable()) return;
+    if (!IsInteractable()) {
+        ++refusedPresses;
+        return;
+    }
     SetIdle(false);
     BaseDown(e);
 }

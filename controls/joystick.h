@@ -86,6 +86,7 @@ public:
 
     float idleAlphaRatio = 0.5f;
     float initialBackgroundAlpha = 255.0f;
+    int refusedPresses = 0;  // presses while it was switched off, for its owner to answer
 
     bool IsInteractable() const { return background && background->interactable; }
     void SetIdle(bool on);

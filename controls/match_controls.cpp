@@ -24,9 +24,13 @@ using engine::ui::RectTransform;
 using engine::ui::Text;
 using engine::ui::Widget;
 
-// Reference pixels at 720 on the shorter side. Two touch areas side by side fill a portrait
-// phone's width exactly; in landscape they leave the middle of the screen to the arena.
+// Reference pixels at 720 on the shorter side. The move stick's touch area and the right-hand
+// column fill a portrait phone's width exactly; in landscape they leave the middle of the screen
+// to the arena. The right-hand column is the shoot stick's area with the skill stick's stacked on
+// top, so no touch is ever claimed by two sticks.
 constexpr glm::vec2 kTouchArea{360.0f, 440.0f};
+constexpr float kShootAreaHeight = 280.0f;
+constexpr float kSkillAreaHeight = 200.0f;
 constexpr float kMargin = 32.0f;
 constexpr float kStick = 220.0f;
 constexpr float kKnob = 96.0f;
@@ -36,26 +40,28 @@ constexpr float kGaugeRing = 14.0f;
 
 // A floating stick's touch area in a bottom corner (`side` -1 left, +1 right), its disc resting
 // near that corner.
-FloatingJoystick& AddFloatingStick(Widget& parent, const char* name, float side) {
+FloatingJoystick& AddFloatingStick(Widget& parent, const char* name, float side, glm::vec2 area) {
     auto& stick = parent.Add<FloatingJoystick>(name);
     const glm::vec2 corner(side < 0.0f ? 0.0f : 1.0f, 1.0f);
-    stick.rect = RectTransform::At(corner, {0.0f, 0.0f}, kTouchArea);
+    stick.rect = RectTransform::At(corner, {0.0f, 0.0f}, area);
     stick.background->rect.sizeDelta = glm::vec2(kStick);
     stick.handle->rect.sizeDelta = glm::vec2(kKnob);
     const float rest = kMargin + kStick * 0.5f;
-    stick.background->rect.anchoredPosition = {side * (kTouchArea.x * 0.5f - rest), kTouchArea.y * 0.5f - rest};
+    stick.background->rect.anchoredPosition = {side * (area.x * 0.5f - rest), area.y * 0.5f - rest};
     return stick;
 }
 
 FixedJoystick& AddSkillStick(Widget& parent, TouchInputSkill& skill) {
     auto& stick = parent.Add<FixedJoystick>("SkillJoystick");
-    // Above and to the left of the shoot stick's resting place, its ring clear of that disc.
-    const float at = -(kMargin + kStick * 0.5f + 150.0f);
-    const float size = kSkillStick + 2.0f * kGaugeRing + 24.0f;  // a little more than it shows
-    stick.rect = RectTransform::At({1.0f, 1.0f}, {at, at}, glm::vec2(size));
+    // The band above the shoot stick's area, across the whole column: the disc in its middle sits
+    // above and a little to the left of the shoot stick's resting place.
+    const glm::vec2 area(kTouchArea.x, kSkillAreaHeight);
+    stick.rect = RectTransform::At({1.0f, 1.0f}, {-area.x * 0.5f, -kShootAreaHeight - area.y * 0.5f}, area);
     stick.rect.pivot = {0.5f, 0.5f};
     stick.background->rect.sizeDelta = glm::vec2(kSkillStick);
     stick.handle->rect.sizeDelta = glm::vec2(kSkillKnob);
+    // A dark knob, so the gauge's white text over it reads.
+    stick.handle->color = Palette::Hex(0x2C3E55, 0.95f);
 
     // Behind the disc, so the charge shows as a ring around it.
     auto disc = stick.background->Detach();
@@ -81,13 +87,15 @@ FixedJoystick& AddSkillStick(Widget& parent, TouchInputSkill& skill) {
     stick.AddChild(std::move(disc));
 
     auto& icon = stick.Add<Text>("Icon", engine::ui::icons::kLock);
-    icon.rect = RectTransform::At({0.5f, 0.5f}, {0.0f, -22.0f}, {80.0f, 40.0f});
-    icon.fontSize = 32.0f;
+    icon.rect = RectTransform::At({0.5f, 0.5f}, {0.0f, -26.0f}, {80.0f, 36.0f});
+    icon.fontSize = 28.0f;
     icon.style.hAlign = engine::ui::HAlign::Center;
     auto& ratio = stick.Add<Text>("Ratio", "0%");
-    // Wide enough for "100%" at the ready size, which may reach past the disc.
-    ratio.rect = RectTransform::At({0.5f, 0.5f}, {0.0f, 24.0f}, {220.0f, 72.0f});
-    ratio.fontSize = 40.0f;
+    // Inside the disc: "100%" at the ready size still fits between the ring's edges.
+    ratio.rect = RectTransform::At({0.5f, 0.5f}, {0.0f, 20.0f}, {kSkillStick - 24.0f, 52.0f});
+    skill.readyTextSize = 36.0f;
+    skill.chargingTextSize = 28.0f;
+    ratio.fontSize = skill.chargingTextSize;
     ratio.bold = true;
     ratio.style.hAlign = engine::ui::HAlign::Center;
     for (Widget* w : {static_cast<Widget*>(&icon), static_cast<Widget*>(&ratio)}) w->blocksPointer = false;
@@ -129,11 +137,13 @@ MatchControls MakeMatchControls(GameManagerView& match, InputType inputType, eng
         controllers.rect = RectTransform::Stretch();
         // Shown for the sticks only; the HUD switches it with the match's phases.
         controllers.active = inputType == InputType::VirtualJoystick;
-        auto& moveStick = AddFloatingStick(controllers, "MoveJoystick", -1.0f);
-        auto& shootStick = AddFloatingStick(controllers, "ShootJoystick", 1.0f);
+        auto& moveStick = AddFloatingStick(controllers, "MoveJoystick", -1.0f, kTouchArea);
+        auto& shootStick = AddFloatingStick(controllers, "ShootJoystick", 1.0f, {kTouchArea.x, kShootAreaHeight});
         auto& skillStick = AddSkillStick(controllers, *skill);
         for (Joystick* j : {static_cast<Joystick*>(&moveStick), static_cast<Joystick*>(&shootStick), static_cast<Joystick*>(&skillStick)})
             j->Start();
+        // Off until the gauge first says the skill is ready, so its look and its state start as one.
+        skillStick.SetInteractable(false);
         manager->moveJoystickUI = move->joystick = &moveStick;
         manager->shootJoystickUI = capture->joystick = &shootStick;
         manager->skillJoystickUI = skill->joystick = &skillStick;

@@ -3,8 +3,10 @@
 #include "controls/input_manager.h"
 #include "controls/joystick.h"
 #include "controls/pilot_traits.h"
+#include "engine/time/time.h"
 #include "engine/ui/icons.h"
 #include "engine/ui/image.h"
+#include "engine/ui/style.h"
 #include "engine/ui/text.h"
 #include "view/match/game_manager_view.h"
 #include "view/player/player_view.h"
@@ -63,6 +65,22 @@ void TouchInputSkill::Update() {
         wasDown = false;
     }
     ShowGauge();
+    AnswerRefusedPress();
+}
+
+void TouchInputSkill::AnswerRefusedPress() {
+    auto* glow = dynamic_cast<engine::ui::Image*>(activeEffectObject);
+    if (!joystick || !glow) return;
+    if (notReadyLeft_ <= 0.0f) glowColor_ = glow->color;
+    if (joystick->refusedPresses != refusedSeen_) {
+        refusedSeen_ = joystick->refusedPresses;
+        notReadyLeft_ = kNotReadySeconds;
+    }
+    if (notReadyLeft_ <= 0.0f) return;
+    notReadyLeft_ = std::max(0.0f, notReadyLeft_ - engine::time().unscaledDeltaTime);
+    const bool flashing = notReadyLeft_ > 0.0f;
+    glow->active = flashing || ready;
+    glow->color = flashing ? glm::vec4(glm::vec3(engine::ui::style::kWarning), 0.1f + 0.55f * notReadyLeft_ / kNotReadySeconds) : glowColor_;
 }
 
 void TouchInputSkill::ShowGauge() {
@@ -83,7 +101,7 @@ void TouchInputSkill::ShowGauge() {
         activeSkillIcon->SetText(named.empty() ? std::string(on ? engine::ui::icons::kBolt : engine::ui::icons::kLock) : named);
     }
     if (joystick) joystick->SetIdleAlphaRatio(on ? 1.0f : 0.5f);
-    if (gaugeRatioText) gaugeRatioText->fontSize = on ? 60.0f : 40.0f;
+    if (gaugeRatioText) gaugeRatioText->fontSize = on ? readyTextSize : chargingTextSize;
     if (activeEffectObject) activeEffectObject->active = on;
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/scene/component.h"
 
+#include <glm/glm.hpp>
+
 #include <string>
 
 namespace engine {
@@ -54,6 +56,9 @@ public:
     engine::ui::Text* activeSkillIcon = nullptr;  // an icon glyph
     engine::ui::Widget* activeEffectObject = nullptr;
     bool wasDown = false;
+    // The ratio's text size when the skill is ready and while it charges (reference pixels).
+    float readyTextSize = 60.0f;
+    float chargingTextSize = 40.0f;
 
     // The gauge as last shown, kept with no interface too.
     float fill = 0.0f;
@@ -62,9 +67,17 @@ public:
 
     void Start() override;
     void Update() override;
+    // Seconds left of the answer to a press while the skill still charges.
+    float notReadyLeft() const { return notReadyLeft_; }
+    static constexpr float kNotReadySeconds = 0.35f;
 
 private:
     void ShowGauge();
+    // A press on the charging stick flashes its ring, so the touch is not met with nothing.
+    void AnswerRefusedPress();
+    int refusedSeen_ = 0;
+    float notReadyLeft_ = 0.0f;
+    glm::vec4 glowColor_{0.0f};
 };
 
 }  // namespace Velkor

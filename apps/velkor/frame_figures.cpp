@@ -3,6 +3,7 @@
 #include "core/util/percentile.h"
 #include "engine/scene_render/scene_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Velkor {
@@ -26,6 +27,7 @@ nlohmann::ordered_json FrameFigures::Line(const std::string& driverName) const {
     line["medianMs"] = Round2(Median(frameMs_));
     line["p95Ms"] = Round2(Percentile(frameMs_, 0.95).value_or(0.0));
     line["drawCalls"] = Median(drawCalls_);
+    line["maxDrawCalls"] = drawCalls_.empty() ? 0.0 : *std::max_element(drawCalls_.begin(), drawCalls_.end());  // the busiest moment's
     line["ownMs"] = Round2(Median(ownMs_));
     line["driverMs"] = Round2(Median(deviceMs_));
     const double total = Median(ownMs_) + Median(deviceMs_);

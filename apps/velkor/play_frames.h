@@ -1,7 +1,6 @@
 #pragma once
 
 #include "apps/velkor/frame_figures.h"
-
 #include "engine/debug/dev_overlay.h"
 #include "engine/render/render_device.h"
 
@@ -12,7 +11,7 @@
 namespace engine {
 class Application;
 class InputRecorder;
-}
+}  // namespace engine
 
 namespace Velkor {
 
@@ -29,12 +28,12 @@ struct PlayFrames {
     PlayWindow& shown;
     PlaySession& session;
     const PlaySetup& setup;
-    int frames = 0;             // 0: until the person quits
-    bool counted = false;       // frames of a fixed length, as fast as they go
-    bool keepPicture = false;   // read each frame back for the screenshot
+    int frames = 0;            // 0: until the person quits
+    bool counted = false;      // frames of a fixed length, as fast as they go
+    bool keepPicture = false;  // read each frame back for the screenshot
     engine::InputRecorder* recorder = nullptr;
-    std::function<void(float)> step;     // the match's step or the application's frame
-    std::function<void()> afterFrame;    // between frames: a match played again
+    std::function<void(float)> step;   // the match's step or the application's frame
+    std::function<void()> afterFrame;  // between frames: a match played again
     FrameFigures figures;
     engine::FrameTimings timings;  // the inspector's
     engine::Image picture;

@@ -87,7 +87,8 @@ PlaySetup ReadPlaySetup(PlayOptions options) {
         setup.inputType = engine::Preferences::Shared().GetInt("InputType", 0) == 1 ? InputType::VirtualJoystick : InputType::Mouse;
     }
     setup.sim.autopilot = options.autopilot;
-    setup.sim.maxSeconds = 1e9;  // a person's match ends by its own rules
+    setup.sim.autopilotReadies = false;  // the count-down waits for the intro, as for a person
+    setup.sim.maxSeconds = 1e9;          // a person's match ends by its own rules
     return setup;
 }
 

@@ -120,6 +120,7 @@ void MatchSimulator::SeatAutopilot() {
     }
     run_->autopilot = AttachComputerPlayer(*match->userPlayer, options_.mode);
     if (!run_->autopilot) throw std::runtime_error("no computer player for the mode");
+    run_->autopilot->sendsReady = options_.autopilotReadies;
     auto room = GameArbiter::Instance()->LastUpdatedGameRoomData();
     const int level = room ? GameManager::ComputerSeatLevel(room->players) : 1;
     run_->autopilot->SetAiLevel(options_.level.value_or(level));

@@ -24,7 +24,10 @@ struct SimulationOptions {
     std::optional<int> level;              // the autopilot's level; none: what the computer seats get
     double maxSeconds = 600.0;             // cap on play time per match, simulated seconds
     std::optional<std::filesystem::path> recordDir;
-    bool autopilot = true;        // off: the person's seat is left to the person's controls
+    bool autopilot = true;  // off: the person's seat is left to the person's controls
+    // Off: the autopilot leaves the person's ready to the match view, which sends it once its
+    // intro has played (a person watching); headless, nothing else would.
+    bool autopilotReadies = true;
     bool applyToProfile = false;  // apply each finished match's rewards to the profile and save it
     // Asked between frames; when it holds, the match stops and RunMatch throws.
     std::function<bool()> stopRequested;

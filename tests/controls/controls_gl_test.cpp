@@ -2,7 +2,9 @@
 // go where VELKOR_UI_SHOTS points (else a temporary folder) for a person to look at.
 #include "controls/joystick.h"
 #include "controls/match_controls.h"
+#include "controls/touch_inputs.h"
 #include "engine/render/gl_render_device.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_layer.h"
 #include "engine/ui/ui_root.h"
 #include "tests/controls/controls_fixture.h"
@@ -21,7 +23,7 @@ TEST_F(ControlsTest, TheSticksDrawInTheirCornersOnAnyScreen) {
     const char* dir = std::getenv("VELKOR_UI_SHOTS");
     const std::filesystem::path out = dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
     GiveSkill(Area(true));
-    me->dynamic->skillGauge = 60.0f;
+    me->dynamic->skillGauge = 100.0f;  // ready: the gauge's text at its larger size
     const glm::vec4 floor{0.118f, 0.165f, 0.227f, 1};
     for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(720, 1280)}) {
         std::string error;
@@ -63,6 +65,18 @@ TEST_F(ControlsTest, TheSticksDrawInTheirCornersOnAnyScreen) {
             EXPECT_GE(r.min.y, 0.0f);
             EXPECT_LE(r.max.x, float(size.x));
             EXPECT_LE(r.max.y, float(size.y));
+        }
+        // "100%" at the ready size fits inside the skill stick's disc.
+        auto* skill = controls.inputManager->gameObject().GetComponent<Velkor::TouchInputSkill>();
+        ASSERT_NE(skill, nullptr);
+        EXPECT_EQ(skill->gaugeRatioText->text(), "100%");
+        EXPECT_FLOAT_EQ(skill->gaugeRatioText->fontSize, skill->readyTextSize);
+        const auto& block = skill->gaugeRatioText->block();
+        const auto disc = controls.inputManager->skillJoystickUI->background->computedRect();
+        EXPECT_FALSE(block.truncated);
+        EXPECT_GT(block.glyphs.size(), 3u);
+        for (const auto& g : block.glyphs) {
+            EXPECT_TRUE(disc.Contains(g.min) && disc.Contains(g.max)) << "a glyph at (" << g.min.x << ", " << g.min.y << ") outside the disc";
         }
         engine::Destroy(&controls.inputManager->gameObject());
         Frames(1);

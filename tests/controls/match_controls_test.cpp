@@ -140,6 +140,36 @@ TEST_F(MatchControlsTest, TheSticksSitInTheCornersForThumbs) {
     EXPECT_GT(glm::distance(skill.center(), shoot.center()), skill.size().x * 0.5f + 14.0f + shoot.size().x * 0.5f);
 }
 
+// Every touch belongs to one stick: no two touch areas share a pixel, and each stays on the screen,
+// on phones and desktops held either way.
+TEST_F(MatchControlsTest, NoTwoSticksClaimTheSameTouchAtAnySize) {
+    Make(InputType::VirtualJoystick);
+    const glm::vec2 sizes[] = {{720, 1280}, {1080, 1920}, {1280, 720}, {1920, 1080}, {2340, 1080}};
+    for (const glm::vec2 size : sizes) {
+        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+        ui.SetScreen(size);
+        ui.Layout();
+        const Velkor::Joystick* sticks[] = {&moveStick(), &shootStick(), &skillStick()};
+        const engine::ui::Rect screen{{0.0f, 0.0f}, size};
+        for (std::size_t i = 0; i < std::size(sticks); ++i) {
+            const auto area = sticks[i]->computedRect();
+            EXPECT_EQ(screen.Intersect(area), area) << sticks[i]->name();
+            // The disc at rest lies inside its own area.
+            const auto disc = sticks[i]->background->computedRect();
+            EXPECT_EQ(area.Intersect(disc), disc) << sticks[i]->name();
+            for (std::size_t j = i + 1; j < std::size(sticks); ++j)
+                EXPECT_FALSE(area.Overlaps(sticks[j]->computedRect())) << sticks[i]->name() << " and " << sticks[j]->name();
+        }
+        // A press in the middle of each area reaches that stick and only it.
+        for (const Velkor::Joystick* stick : sticks) {
+            Send({Pointer(InputEvent::Type::TouchDown, stick->computedRect().center(), 1)});
+            EXPECT_EQ(moveStick().IsDown(), stick == &moveStick());
+            EXPECT_EQ(shootStick().IsDown(), stick == &shootStick());
+            Send({Pointer(InputEvent::Type::TouchUp, stick->computedRect().center(), 1)});
+        }
+    }
+}
+
 TEST_F(MatchControlsTest, TheMoveStickSteersTheShip) {
     Make(InputType::VirtualJoystick);
     const glm::vec2 at = Centre(moveStick()) + glm::vec2(20, 30);
@@ -197,14 +227,13 @@ TEST_F(MatchControlsTest, TheSkillStickShowsTheGaugeAndWorksOnlyWhenItIsFull) {
         bool interactable;
         float idleRatio;
         const char* text;
-        float fontSize;
     };
     const Case cases[] = {
-        {50.0f, false, 0.5f, "50%", 40.0f},
-        {100.0f, true, 1.0f, "100%", 60.0f},
-        {99.6f, false, 0.5f, "100%", 40.0f},  // rounded for show, still not full
-        {0.0f, false, 0.5f, "0%", 40.0f},
-        {150.0f, true, 1.0f, "100%", 60.0f},
+        {50.0f, false, 0.5f, "50%"},
+        {100.0f, true, 1.0f, "100%"},
+        {99.6f, false, 0.5f, "100%"},  // rounded for show, still not full
+        {0.0f, false, 0.5f, "0%"},
+        {150.0f, true, 1.0f, "100%"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gauge);
@@ -214,10 +243,28 @@ TEST_F(MatchControlsTest, TheSkillStickShowsTheGaugeAndWorksOnlyWhenItIsFull) {
         EXPECT_EQ(skillStick().IsInteractable(), c.interactable);
         EXPECT_FLOAT_EQ(skillStick().idleAlphaRatio, c.idleRatio);
         EXPECT_EQ(skill->gaugeRatioText->text(), c.text);
-        EXPECT_FLOAT_EQ(skill->gaugeRatioText->fontSize, c.fontSize);
+        EXPECT_FLOAT_EQ(skill->gaugeRatioText->fontSize, c.interactable ? skill->readyTextSize : skill->chargingTextSize);
         EXPECT_FLOAT_EQ(skill->gaugeImage->fillAmount, std::min(c.gauge / 100.0f, 1.0f));
         EXPECT_EQ(skill->activeEffectObject->active, c.interactable);
     }
+}
+
+// A press on the skill stick while it charges is answered: its ring flashes, and nothing is sent.
+TEST_F(MatchControlsTest, APressOnTheChargingSkillStickFlashesItsRing) {
+    Make(InputType::VirtualJoystick);
+    auto* skill = controls.inputManager->gameObject().GetComponent<Velkor::TouchInputSkill>();
+    me->dynamic->skillGauge = 40.0f;
+    Send({});
+    Send({});
+    ASSERT_FALSE(skillStick().IsInteractable());
+    EXPECT_FALSE(skill->activeEffectObject->active);
+    Send({Pointer(InputEvent::Type::TouchDown, Centre(skillStick()), 3)});
+    EXPECT_TRUE(skill->activeEffectObject->active);
+    EXPECT_GT(skill->notReadyLeft(), 0.0f);
+    Send({Pointer(InputEvent::Type::TouchUp, Centre(skillStick()), 3)});
+    for (int i = 0; i < 30; ++i) Send({});
+    EXPECT_FALSE(skill->activeEffectObject->active);
+    EXPECT_TRUE(arbiter->skills().empty());
 }
 
 TEST_F(MatchControlsTest, TheSkillStickLetsGoTheMomentTheGaugeIsNoLongerFull) {

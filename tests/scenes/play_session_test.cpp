@@ -4,6 +4,7 @@
 #include "profile/user/user_manager.h"
 #include "tests/support/play_fixture.h"
 #include "tests/support/test_app.h"
+#include "view/camera/intro_camera_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,25 @@ TEST(PlaySession, TheViewAppliesTheFinishedMatchToTheProfileOnceWithItsReport) {
     EXPECT_EQ(users->Stats()->totalGameStats->playCount, 1);
     EXPECT_EQ(users->BoltCount(), bolts);
     EXPECT_EQ(users->CurrentCharacter()->trophy, std::max(0, trophies));
+}
+
+// Flown by the autopilot, the person's seat is still readied by the view once its intro has played:
+// the count-down never runs over the intro.
+TEST(PlaySession, UnderTheAutopilotTheCountDownWaitsForTheIntro) {
+    velkor::testing::TempDir dir;
+    velkor::testing::PlayFixture play(GameMode::LastManStanding, 3, true, dir.path());
+    ASSERT_TRUE(play.started());
+    bool introSeen = false;
+    ASSERT_TRUE(play.RunUntil(
+        [&] {
+            auto* view = GameManagerView::Instance();
+            if (view && view->introCameraController && view->introCameraController->playing()) introSeen = true;
+            return view && view->gameState() == GameState::CountDown;
+        },
+        60 * 50));
+    auto scope = play.Scope();
+    EXPECT_TRUE(introSeen);
+    EXPECT_FALSE(GameManagerView::Instance()->introCameraController->playing());
 }
 
 }  // namespace

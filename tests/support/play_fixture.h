@@ -38,6 +38,7 @@ public:
         sim.mode = mode;
         sim.seed = seed;
         sim.autopilot = autopilot;
+        sim.autopilotReadies = false;  // as in `velkor play`: the view's intro sends the person's ready
         sim.maxSeconds = 1e9;
         match_ = std::make_unique<Velkor::MatchSimulator>(runtime_, sim);
         engine::Application::Scope scope(runtime_.app());

@@ -4,6 +4,7 @@
 #include "engine/scene_render/light.h"
 #include "engine/scene_render/line_renderer.h"
 #include "engine/scene_render/mesh_renderer.h"
+#include "rules/skills/skill_manager.h"
 #include "tests/view/room_fixture.h"
 #include "view/ball/ball_view.h"
 #include "view/look/palette.h"
@@ -68,6 +69,51 @@ TEST_F(BallSkillViews, AHeldBallTakesItsHoldersColourAndAnUnknownHolderKeepsTheP
     EXPECT_FALSE(ball().arrowSpriteRenderer->gameObject().activeSelf());
 }
 
+// Teammates share a colour, so the ball's colour alone cannot say who holds it: a ring marks the
+// holder, and only while the ball is held.
+TEST_F(BallSkillViews, TheHolderOfTheBallIsMarked) {
+    struct Case {
+        Velkor::BallState state;
+        const char* holder;
+        bool marked;
+    };
+    const Case cases[] = {
+        {Velkor::BallState::Captured, "ally", true},
+        {Velkor::BallState::Captured, "me", true},
+        {Velkor::BallState::Normal, "ally", false},  // shot: the last holder keeps no mark
+        {Velkor::BallState::Captured, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.holder) + (c.marked ? " marked" : " not marked"));
+        room->ball->ballState = c.state;
+        room->ball->capturedUid = c.holder;
+        Frames(2);
+        ASSERT_NE(ball().holderMarker, nullptr);
+        EXPECT_EQ(ball().holderMarker->activeSelf(), c.marked);
+        if (c.marked) {
+            const glm::vec3 at = ball().holderMarker->transform().position(), ship = View(c.holder)->shownPosition();
+            EXPECT_NEAR(at.x, ship.x, 1e-3f);
+            EXPECT_NEAR(at.z, ship.z, 1e-3f);
+        }
+    }
+}
+
+// A skill's effects carry their owner's colour: a rival's beam in a free-for-all is its seat's hue.
+TEST_F(BallSkillViews, ALasersLinesCarryTheirOwnersColour) {
+    for (const char* uid : {"me", "enemy"}) {
+        SCOPED_TRACE(uid);
+        const int id = uid[0] == 'm' ? 21 : 22;
+        Spawn<Velkor::GameObjectLaser>(id, uid, {0, 0, 0}, {30, 0, 0});
+        Frames(1);
+        auto* laser = dynamic_cast<Velkor::LaserView*>(host->GetEntity(id));
+        ASSERT_NE(laser, nullptr);
+        const glm::vec4 owner = View(uid)->color;
+        const bool bluer = owner.b > owner.r;
+        EXPECT_EQ(laser->beam->startColor.b > laser->beam->startColor.r, bluer);
+        EXPECT_EQ(laser->warnLine->startColor.b > laser->warnLine->startColor.r, bluer);
+    }
+}
+
 TEST_F(BallSkillViews, ALasersWarningFadesInToHalfThenTheBeamLastsItsTime) {
     Spawn<Velkor::GameObjectLaser>(7, "enemy", {10, 0, 0}, {-50, 0, 0});
     Frames(1);
@@ -83,6 +129,29 @@ TEST_F(BallSkillViews, ALasersWarningFadesInToHalfThenTheBeamLastsItsTime) {
     EXPECT_FALSE(laser->warnLine->enabled());
     Frames(22);  // the 0.4 s beam, and the end of frame that destroys it
     EXPECT_EQ(host->GetEntity(7), nullptr);
+}
+
+// The laser's look follows its skill's settings, not numbers of its own.
+TEST_F(BallSkillViews, ALaserTakesItsTimingsAndWidthFromTheSkillsSettings) {
+    auto* skills = engine::GameObject::Create("Skills")->AddComponent<Velkor::SkillManager>();
+    Velkor::SkillManager::SetInstance(skills);
+    auto laser = std::make_shared<Velkor::Skills::SkillBaseSettings>();
+    laser->id = Velkor::Skills::SkillId::Laser;
+    laser->warnDurationInSec = 0.5f;
+    laser->laserDurationInSec = 0.2f;
+    laser->width = 5.0f;
+    skills->skillMap[laser->id] = laser;
+    Spawn<Velkor::GameObjectLaser>(30, "enemy", {10, 0, 0}, {-50, 0, 0});
+    Frames(1);
+    auto* view = dynamic_cast<Velkor::LaserView*>(host->GetEntity(30));
+    ASSERT_NE(view, nullptr);
+    EXPECT_FLOAT_EQ(view->warnTime, 0.5f);
+    EXPECT_FLOAT_EQ(view->beam->startWidth, 5.0f);
+    Frames(25);  // past the 0.5 s warning
+    EXPECT_TRUE(view->emitted());
+    Frames(12);  // the 0.2 s beam, and the end of frame that destroys it
+    EXPECT_EQ(host->GetEntity(30), nullptr);
+    Velkor::SkillManager::SetInstance(nullptr);
 }
 
 TEST_F(BallSkillViews, AProjectileThatOvershootsEmitsThatFrameOverTwiceItsRange) {

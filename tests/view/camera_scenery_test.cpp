@@ -7,6 +7,7 @@
 #include "view/camera/camera_follow.h"
 #include "view/camera/camera_fov_fit.h"
 #include "view/camera/camera_shaker.h"
+#include "view/camera/camera_toggle.h"
 #include "view/camera/intro_camera_controller.h"
 #include "view/look/arena_look.h"
 #include "view/match/step_smoother.h"
@@ -37,42 +38,55 @@ TEST(CameraFollowTest, TheViewPointFollowsTheShipButFliesToFixedPointsForGoalsAn
         {GameState::Goal, Team::Red, follow.redGoalPos},
         {GameState::Goal, Team::None, follow.redGoalPos},
     };
-    EXPECT_EQ(follow.resultViewPoint, glm::vec3(0, 395, -180));
     for (const Case& c : cases)
         EXPECT_EQ(follow.DesiredPosition(ship, c.state, c.lastGoal), c.want)
             << engine::EnumToString(c.state) << " " << engine::EnumToString(c.lastGoal);
 }
 
 // The follow camera keeps the whole arena, both goals and all walls, in view wherever the ship is,
-// on a landscape and a portrait window.
-TEST(CameraFollowTest, TheWholeArenaStaysInViewWhereverTheShipIs) {
+// on a landscape and a portrait window; and it follows far enough that a player sees it does.
+TEST(CameraFollowTest, TheWholeArenaStaysInViewWhereverTheShipIsAndTheViewVisiblyFollows) {
     Velkor::CameraFollow follow;
     const Velkor::ArenaLayout arena;
     const float outerX = arena.halfLength + arena.goalDepth + arena.wallThickness;
     const float outerZ = arena.halfWidth + arena.wallThickness;
     engine::Camera look;
     look.LookAt(Velkor::CameraFollow::kDefaultOffset, glm::vec3(0.0f));
-    const glm::ivec2 screens[] = {{1280, 720}, {720, 1280}};
-    for (const glm::ivec2 screen : screens) {
+    follow.initialRot = look.rotation;
+    struct Screen {
+        glm::ivec2 size;
+        glm::vec2 slide;  // at least this far (world units) towards a ship at a goal, at a side wall
+    };
+    // Before, the camera took a tenth of the ship's move: 5 units at a goal, 3 at a side wall.
+    const Screen screens[] = {{{1280, 720}, {10, 8}}, {{720, 1280}, {10, 18}}, {{1920, 1080}, {10, 8}}, {{2340, 1080}, {20, 8}}};
+    for (const Screen& screen : screens) {
         engine::Camera lens = look;
-        lens.aspect = float(screen.x) / float(screen.y);
-        lens.fieldOfView = Velkor::CameraFovAspect::VerticalFov(Velkor::CameraFollow::kHorizontalFoV, {16, 9}, float(screen.x), float(screen.y));
+        lens.aspect = float(screen.size.x) / float(screen.size.y);
+        lens.fieldOfView =
+            Velkor::CameraFovAspect::VerticalFov(Velkor::CameraFollow::kHorizontalFoV, {16, 9}, float(screen.size.x), float(screen.size.y));
         for (float shipX : {-arena.halfLength, 0.0f, arena.halfLength})
             for (float shipZ : {-arena.halfWidth, 0.0f, arena.halfWidth}) {
-                const glm::vec3 followed(shipX * follow.followShare.x, 0.0f, shipZ * follow.followShare.y);
+                const glm::vec3 followed = follow.FollowPoint({shipX, 0.0f, shipZ}, lens);
+                // Never past the ship, and towards it.
+                EXPECT_LE(std::abs(followed.x), std::abs(shipX));
+                EXPECT_GE(followed.x * shipX, 0.0f);
+                if (shipZ == 0.0f && shipX != 0.0f) {
+                    EXPECT_GE(std::abs(followed.x), screen.slide.x) << screen.size.x << "x" << screen.size.y;
+                }
+                if (shipX == 0.0f && shipZ != 0.0f) {
+                    EXPECT_GE(std::abs(followed.z), screen.slide.y) << screen.size.x << "x" << screen.size.y;
+                }
                 lens.position = follow.DesiredPosition(followed, GameState::Playing, Team::None);
                 for (float x : {-outerX, outerX})
                     for (float z : {-outerZ, outerZ})
                         for (float y : {0.0f, 2.0f}) {
                             const glm::vec3 p = lens.WorldToViewportPoint({x, y, z});
                             EXPECT_TRUE(p.x > 0.0f && p.x < 1.0f && p.y > 0.0f && p.y < 1.0f && p.z > 0.0f)
-                                << screen.x << "x" << screen.y << " ship (" << shipX << ", " << shipZ << ") corner (" << x << ", " << y << ", " << z
-                                << ") at (" << p.x << ", " << p.y << ")";
+                                << screen.size.x << "x" << screen.size.y << " ship (" << shipX << ", " << shipZ << ") corner (" << x << ", " << y
+                                << ", " << z << ") at (" << p.x << ", " << p.y << ")";
                         }
             }
     }
-    EXPECT_GT(follow.followShare.x, 0.0f);  // it still follows the ship
-    EXPECT_GT(follow.followShare.y, 0.0f);
 }
 
 TEST(CameraShakerTest, StressReplacesTraumaAndFadesOutLinearly) {
@@ -117,6 +131,26 @@ TEST(CameraFovAspectTest, NarrowScreensKeepTheHorizontalViewAndWideOnesTheVertic
 TEST(PostProcessTest, QualityZeroOrBelowIsAlwaysOff) {
     const std::pair<int, int> cases[] = {{-1, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 3}, {5, 3}};
     for (auto [quality, level] : cases) EXPECT_EQ(Velkor::PostProcessCompatibility::LevelFor(quality), level) << quality;
+}
+
+class OverviewTest : public velkor::testing::AppTest {};
+
+// With following switched off the fixed overview still shakes, and settles back on its point.
+TEST_F(OverviewTest, TheFixedOverviewShakesToo) {
+    auto* o = engine::GameObject::Create("Camera");
+    o->transform().SetPosition(Velkor::CameraFollow::kDefaultOffset);
+    auto* shaker = o->AddComponent<Velkor::CameraShaker>();
+    auto* toggle = o->AddComponent<Velkor::CameraToggle>();
+    toggle->cameraFollow = o->AddComponent<Velkor::CameraFollow>();
+    toggle->cameraShaker = shaker;
+    toggle->Off();
+    Seconds(1.2f);
+    EXPECT_EQ(o->transform().position(), toggle->initialPosition);
+    shaker->SetStress(0.8f);
+    Frames(3);
+    EXPECT_GT(glm::distance(o->transform().position(), toggle->initialPosition), 0.01f);
+    Seconds(1.0f);
+    EXPECT_LT(glm::distance(o->transform().position(), toggle->initialPosition), 1e-4f);
 }
 
 class SkyTest : public velkor::testing::AppTest {};

@@ -40,6 +40,31 @@ TEST(SpreadLabelsTest, NoTwoLabelsOverlapAndTheLowestKeepsItsPlace) {
     }
 }
 
+// In a crowd every label ends clear of every ship, its own included, and of the other labels.
+TEST(SpreadLabelsTest, LabelsStandClearOfTheShips) {
+    struct Case {
+        const char* name;
+        std::vector<LabelBox> boxes;
+        std::vector<LabelBox> ships;
+        std::vector<float> wantTop;
+    };
+    const LabelBox ship{{0.0f, 90.0f}, {80.0f, 150.0f}};
+    const Case cases[] = {
+        {"over its own ship", {At(0, 100)}, {ship}, {90 - 2 - 24}},
+        {"clear already", {At(0, 40)}, {ship}, {40}},
+        {"a crowd of two over two ships", {At(0, 100), At(30, 110)}, {ship, {{40, 60}, {120, 100}}}, {60 - 2 - 24 - 26, 60 - 2 - 24}},
+    };
+    for (const Case& c : cases) {
+        std::vector<LabelBox> boxes = c.boxes;
+        Velkor::SpreadLabels(boxes, 2.0f, c.ships);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            EXPECT_FLOAT_EQ(boxes[i].min.y, c.wantTop[i]) << c.name << " box " << i;
+            for (const LabelBox& s : c.ships) EXPECT_FALSE(Overlap(boxes[i], s)) << c.name << " box " << i;
+            for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(Overlap(boxes[i], boxes[j])) << c.name << " boxes " << j << " and " << i;
+        }
+    }
+}
+
 // The spread depends only on where the labels are, not on the order they are given in, so two
 // labels do not swap places from one frame to the next.
 TEST(SpreadLabelsTest, TheOrderOfTheLabelsDoesNotChangeWhereTheyGo) {

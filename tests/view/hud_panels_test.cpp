@@ -4,6 +4,8 @@
 #include "view/hud/last_man_standing_ui.h"
 #include "view/hud/shape_icon.h"
 #include "view/hud/team_score_ui.h"
+#include "view/look/palette.h"
+#include "view/player/player_head_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +133,7 @@ TEST_F(HudPanels, PilotsLeftCountsTheOnesNotDestroyedOnceThePersonIsSeated) {
     EXPECT_EQ(hud->lastManStanding->alivePlayerCount.text, "2");
 }
 
-TEST_F(HudPanels, TheVersusIntroNamesEachPilotInItsSidesColourAndThePersonInGreen) {
+TEST_F(HudPanels, TheVersusIntroNamesEachPilotInTheColourItsNameHasOverItsShip) {
     Seat("me", Team::Blue, {0, 0, 0});
     Seat("red one", Team::Red, {10, 0, 0});
     Seat("blue two", Team::Blue, {-10, 0, 0});
@@ -141,16 +143,21 @@ TEST_F(HudPanels, TheVersusIntroNamesEachPilotInItsSidesColourAndThePersonInGree
     EXPECT_TRUE(hud->introVS->panel.shown);
     const auto& players = hud->introVS->players;
     auto rgb = [](int r, int g, int b) { return glm::vec4(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f); };
-    const glm::vec4 templateColor = engine::ui::style::kText;
+    auto overTheShip = [&](const char* uid) {
+        for (const engine::Transform* c : View(uid)->transform().children())
+            if (auto* label = c->gameObject().GetComponent<Velkor::PlayerHeadUI>()) return label->textColor();
+        return glm::vec4(-1.0f);
+    };
     struct Want {
         const char* name;
         glm::vec4 color;
     };
-    const Want want[] = {{"me", rgb(9, 255, 0)}, {"red one", rgb(245, 103, 103)}, {"blue two", rgb(153, 204, 255)}, {"stray", templateColor}};
+    const Want want[] = {{"me", Velkor::Palette::White}, {"red one", rgb(245, 103, 103)}, {"blue two", rgb(153, 204, 255)}, {"stray", overTheShip("stray")}};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(want[i].name);
         EXPECT_EQ(players[i].displayName.widget->text(), want[i].name);
         EXPECT_EQ(players[i].displayName.widget->style.color, want[i].color);
+        EXPECT_EQ(players[i].displayName.widget->style.color, overTheShip(want[i].name));
         EXPECT_TRUE(players[i].entry.widget->active);
         EXPECT_FALSE(players[i].pilotImage->layers.empty());
     }

@@ -113,6 +113,7 @@ TEST_F(MatchRender, AStealthedEnemyIsNotDrawnForThePersonWhileAStealthedAllyStay
     ASSERT_GT(allyBefore, 20);
     Effect("enemy", PlayerEffectId::Stealth, 5.0f);
     Effect("ally", PlayerEffectId::Stealth, 5.0f);
+    Seconds(1.0f);  // the enemy's hull has dissolved
     const engine::Image after = Draw();
     EXPECT_EQ(Count(after, ShipAt("enemy"), 14, Reddish), 0);
     // The ally's ring still says where it is; its hull is a ghost, so fewer team pixels but some.

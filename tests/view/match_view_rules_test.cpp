@@ -13,11 +13,6 @@ using namespace Velkor;
 
 class MatchViewRules : public velkor::testing::RoomViewTest {
 protected:
-    void State(GameState s) {
-        GameEventState e;
-        e.state = s;
-        Post(e);
-    }
     void Die(const std::string& uid, const std::string& by = {}) {
         GameEventPlayerDie e;
         e.playerUid = uid;

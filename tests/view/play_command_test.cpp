@@ -76,7 +76,7 @@ TEST(PlayCommand, AReplayedRecordingPlaysTheSameMatchAndEarnsTheSameRewards) {
     velkor::testing::TempDir dir;
     const auto p = [&](const char* name) { return (dir.path() / name).string(); };
     const std::string env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
-    auto [recorded, out1] = RunVelkor("play --mode LastManStanding --seed 7 --autopilot --frames 2000 --size 320x180 --record-input " +
+    auto [recorded, out1] = RunVelkor("play --mode LastManStanding --seed 7 --autopilot --frames 2600 --size 320x180 --record-input " +
                                           p("session.jsonl") + " --data-dir " + p("a") + " --room-record " + p("a.json"),
                                       env);
     ASSERT_EQ(recorded, 0) << out1;

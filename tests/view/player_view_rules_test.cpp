@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 namespace {
 
 using Velkor::PlayerEffectId;
@@ -41,7 +44,7 @@ TEST_F(PlayerViewRules, StealthHidesAnEnemyFromThePersonButLeavesAnAllyAsAGhost)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.uid) + " " + std::string(engine::EnumToString(c.effect)));
         Effect(c.uid, c.effect, 5.0f);
-        Frames(1);
+        Seconds(1.0f);
         EXPECT_EQ(BodyShown(c.uid), c.shown);
         EXPECT_EQ(View(c.uid)->characterView->ghost(), c.ghost);
         Effect(c.uid, c.effect, 0.0f);  // removal
@@ -49,6 +52,32 @@ TEST_F(PlayerViewRules, StealthHidesAnEnemyFromThePersonButLeavesAnAllyAsAGhost)
         EXPECT_TRUE(BodyShown(c.uid));
         EXPECT_FALSE(View(c.uid)->characterView->ghost());
     }
+}
+
+// An enemy's stealth dissolves its hull out over 0.9 s: drawn, fading, until the hull is gone; an
+// ally's ghost comes at once. Leaving stealth shows the ship again as it dissolves back in.
+TEST_F(PlayerViewRules, AnEnemysStealthDissolvesOutOverNineTenthsOfASecond) {
+    Effect("enemy", PlayerEffectId::Stealth, 5.0f);
+    struct Step {
+        float seconds;  // since the effect arrived
+        bool shown;
+        float dissolve;
+    };
+    const Step steps[] = {{0.02f, true, 0.02f / 0.9f}, {0.46f, true, 0.46f / 0.9f}, {0.88f, true, 0.88f / 0.9f}, {0.92f, false, 1.0f}};
+    float at = 0.0f;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.seconds);
+        Frames(static_cast<int>(std::lround((s.seconds - at) / 0.02f)));
+        at = s.seconds;
+        EXPECT_EQ(BodyShown("enemy"), s.shown);
+        EXPECT_NEAR(View("enemy")->characterView->dissolve(), s.dissolve, 0.03f);
+    }
+    Effect("enemy", PlayerEffectId::Stealth, 0.0f);
+    Frames(1);
+    EXPECT_TRUE(BodyShown("enemy"));
+    EXPECT_LT(View("enemy")->characterView->dissolve(), 1.0f);
+    Seconds(1.0f);
+    EXPECT_FLOAT_EQ(View("enemy")->characterView->dissolve(), 0.0f);
 }
 
 TEST_F(PlayerViewRules, AnEffectAlreadyPresentIsOnlyLengthened) {
@@ -203,6 +232,94 @@ TEST_F(FirstAppearance, AShipHeldStillBeforePlayAppearsWhereItsSeatSaysNotAtTheC
     seat->dynamic->currentSpeed = 0.0f;
     Frames(5);
     EXPECT_EQ(View("me")->modelObjectHolder->transform().position(), glm::vec3(-30, 0, 12));
+}
+
+}  // namespace
+
+namespace {
+
+using Velkor::GameState;
+
+class MomentEffects : public velkor::testing::RoomViewTest {
+protected:
+    void SetUp() override {
+        Seat("me", Team::Blue, {-10, 0, 0});
+        Seat("enemy", Team::Red, {10, 0, 0});
+        Frames(2);
+        State(GameState::Playing);
+        Frames(1);
+    }
+    // Objects of that name anywhere under the match view, not already on their way out.
+    int Count(const std::string& name) const { return CountUnder(host->transform(), name); }
+    static int CountUnder(const engine::Transform& t, const std::string& name) {
+        int n = t.gameObject().name() == name && !t.gameObject().isDestroying() ? 1 : 0;
+        for (const engine::Transform* c : t.children()) n += CountUnder(*c, name);
+        return n;
+    }
+};
+
+// Each moment makes its effect once, however many frames follow, and the effect takes itself
+// away when it has played.
+TEST_F(MomentEffects, EachMomentMakesItsEffectOnceAndItCleansUp) {
+    struct Case {
+        const char* effect;
+        std::function<void()> moment;
+    };
+    const Case cases[] = {
+        {"MuzzleFlash",
+         [&] {
+             room->players[0]->dynamic->playerState = PlayerState::Shooting;
+             Frames(2);
+             room->players[0]->dynamic->playerState = PlayerState::ShootCooltime;
+         }},
+        {"DeathEffect",
+         [&] {
+             Velkor::GameEventPlayerDie e;
+             e.playerUid = "enemy";
+             Post(e);
+         }},
+        {"GoalEffect",
+         [&] {
+             room->ball->ballState = Velkor::BallState::Normal;
+             room->ball->capturedUid = "me";
+             Frames(1);
+             Velkor::GameEventGoal e;
+             e.team = Team::Red;
+             Post(e);
+         }},
+        {"AppearEffect", [&] { View("me")->Show(); }},
+        {"VictoryEffect", [&] { State(GameState::Win); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effect);
+        c.moment();
+        Frames(1);
+        EXPECT_EQ(Count(c.effect), 1);
+        Frames(3);
+        EXPECT_EQ(Count(c.effect), 1);  // not made again while the moment lasts
+        Seconds(6.0f);
+        EXPECT_EQ(Count(c.effect), 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class ShotVibration : public velkor::testing::RoomViewTest {};
+
+// Any pilot's shot is felt, not only the person's: the charge and the release.
+TEST_F(ShotVibration, EveryPilotsShotVibrates) {
+    std::vector<float> felt;
+    host->vibrate = [&](float seconds, float) { felt.push_back(seconds); };
+    Seat("me", Team::Blue, {-10, 0, 0});
+    auto enemy = Seat("enemy", Team::Red, {10, 0, 0});
+    Frames(2);
+    enemy->dynamic->playerState = PlayerState::Shooting;
+    Frames(2);
+    enemy->dynamic->playerState = PlayerState::ShootCooltime;
+    Frames(2);
+    EXPECT_EQ(felt, (std::vector<float>{0.1f, 0.3f}));
 }
 
 }  // namespace

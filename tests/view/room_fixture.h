@@ -58,6 +58,12 @@ protected:
         e.durationInSec = seconds;
         Post(e);
     }
+    // The simulation's word that the match is now in `state`.
+    void State(Velkor::GameState state) {
+        Velkor::GameEventState e;
+        e.state = state;
+        Post(e);
+    }
     Velkor::PlayerView* View(const std::string& uid) const { return host->GetPlayerView(uid); }
 
     std::shared_ptr<Velkor::GameRoomData> room = std::make_shared<Velkor::GameRoomData>();

@@ -10,6 +10,8 @@
 #include "view/match/game_manager_view.h"
 #include "view/player/player_view.h"
 
+#include <cmath>
+
 namespace Velkor {
 
 void BallView::Start() {
@@ -23,6 +25,7 @@ void BallView::Reset() {
     capturedByUid.clear();
     transform().SetLocalScale(initialScale);
     if (arrowSpriteRenderer) arrowSpriteRenderer->gameObject().SetActive(false);
+    if (holderMarker) holderMarker->SetActive(false);
     SetColor(neutralColor);
     if (light) {
         light->range = initialLightRange;
@@ -65,6 +68,7 @@ void BallView::Follow(const BallData* record) {
         trail->time = shot() ? 0.45f : 0.15f;
     }
     const bool held = ballState == BallState::Captured;
+    MarkHolder(held ? holder : nullptr);
     if (arrowSpriteRenderer) {
         arrowSpriteRenderer->gameObject().SetActive(held && holder);
         if (held && holder) {
@@ -73,6 +77,17 @@ void BallView::Follow(const BallData* record) {
             arrowSpriteRenderer->transform().SetLocalEulerAngles(angles);
         }
     }
+}
+
+void BallView::MarkHolder(const PlayerView* holder) {
+    if (!holderMarker) return;
+    const bool on = holder && holder->modelObjectHolder && holder->modelObjectHolder->activeInHierarchy();
+    holderMarker->SetActive(on);
+    if (!on) return;
+    holderMarker->transform().SetPosition(holder->shownPosition() + glm::vec3(0.0f, 0.08f, 0.0f));
+    const float k = 6.2f * (1.0f + 0.08f * std::sin(float(engine::time().realtimeSinceStartup) * 9.0f));
+    holderMarker->transform().SetLocalScale({k, 1.0f, k});
+    if (auto* r = holderMarker->GetComponent<engine::MeshRenderer>()) r->tint = glm::vec4(glm::mix(glm::vec3(holder->color), glm::vec3(1.0f), 0.55f), 1.0f);
 }
 
 void BallView::SetColor(glm::vec4 c) {

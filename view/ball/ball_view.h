@@ -20,8 +20,9 @@ namespace Velkor {
 
 class GameManagerView;
 
-// The ball as the room shows it: white when free, its holder's colour when held, hot with a long
-// trail when shot.
+// The ball as the room shows it: white when free (on a dark shadow, so it stands off the white
+// lines), its holder's colour when held with a ring marking the holder, hot with a long trail when
+// shot.
 class BallView : public engine::Component {
 public:
     GameManagerView* gameManager = nullptr;
@@ -30,6 +31,7 @@ public:
     engine::MeshRenderer* arrowSpriteRenderer = nullptr;
     engine::Light* light = nullptr;
     engine::TrailRenderer* trail = nullptr;
+    engine::GameObject* holderMarker = nullptr;  // a bright ring under the ship that holds the ball
 
     BallState ballState = BallState::None;
     std::string capturedByUid;
@@ -50,6 +52,7 @@ public:
     static constexpr float kShotSpeed = 25.0f;
 
 private:
+    void MarkHolder(const class PlayerView* holder);
     glm::vec4 color_{1.0f};
     StepSmoother smoothed_;
 };

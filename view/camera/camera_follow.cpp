@@ -1,7 +1,9 @@
 #include "view/camera/camera_follow.h"
 
 #include "engine/scene/game_object.h"
+#include "engine/scene_render/camera_component.h"
 #include "engine/time/time.h"
+#include "view/camera/camera_fov_fit.h"
 #include "view/camera/camera_shaker.h"
 #include "view/match/game_manager_view.h"
 #include "view/player/player_view.h"
@@ -37,6 +39,43 @@ glm::vec3 CameraFollow::DesiredPosition(glm::vec3 target, GameState state, Team 
     return target + offset;
 }
 
+glm::vec3 CameraFollow::FollowPoint(glm::vec3 ship, engine::Camera lens) const {
+    lens.rotation = initialRot;
+    const float outerX = arena.halfLength + (arena.goals ? arena.goalDepth : 0.0f) + arena.wallThickness;
+    const float outerZ = arena.halfWidth + arena.wallThickness;
+    auto inView = [&](glm::vec3 point) {
+        lens.position = point + offset;
+        for (float x : {-outerX, outerX})
+            for (float z : {-outerZ, outerZ})
+                for (float y : {0.0f, 2.0f}) {
+                    const glm::vec3 p = lens.WorldToViewportPoint({x, y, z});
+                    if (p.z <= 0.0f || p.x < viewMargin || p.x > 1.0f - viewMargin || p.y < viewMargin || p.y > 1.0f - viewMargin) return false;
+                }
+        return true;
+    };
+    // Each axis is cut back on its own, x first: the largest share of the wanted slide that keeps
+    // the arena framed, by halving.
+    glm::vec3 point(0.0f);
+    if (!inView(point)) return point;
+    for (int axis : {0, 2}) {
+        const float want = ship[axis] * (axis == 0 ? followShare.x : followShare.y);
+        float lo = 0.0f, hi = 1.0f;
+        glm::vec3 trial = point;
+        trial[axis] = want;
+        if (inView(trial)) {
+            point = trial;
+            continue;
+        }
+        for (int i = 0; i < 14; ++i) {
+            const float mid = 0.5f * (lo + hi);
+            trial[axis] = want * mid;
+            (inView(trial) ? lo : hi) = mid;
+        }
+        point[axis] = want * lo;
+    }
+    return point;
+}
+
 glm::quat CameraFollow::DesiredRotation(GameState state, Team lastGoal) const {
     if (state == GameState::Goal) return engine::Transform::EulerToQuat(lastGoal == Team::Blue ? blueGoalRot : redGoalRot);
     return initialRot;
@@ -54,9 +93,13 @@ void CameraFollow::LateUpdate() {
     // Knocked out of a free-for-all the person may watch the rest: the whole arena, not the result's far view.
     const bool watching = gameManager->gameState() == GameState::Defeat && gameManager->currentMode() == GameMode::LastManStanding &&
                           gameManager->AlivePlayers().size() > 1;
+    engine::Camera lens;
+    if (auto* camera = gameObject().GetComponent<engine::CameraComponent>()) lens = camera->lens;
+    lens.aspect = aspect;
+    if (auto* fit = gameObject().GetComponent<CameraFovAspect>(); fit && fit->screen.y > 0)
+        lens.aspect = float(fit->screen.x) / float(fit->screen.y);
     glm::vec3 desired = watching ? DesiredPosition(glm::vec3(0.0f), GameState::Playing, Team::None)
-                                 : DesiredPosition(glm::vec3(target.x * followShare.x, 0.0f, target.z * followShare.y),
-                                                   gameManager->gameState(), gameManager->lastGoalTeamId);
+                                 : DesiredPosition(FollowPoint(target, lens), gameManager->gameState(), gameManager->lastGoalTeamId);
     if (cameraShaker) desired += cameraShaker->lastPosition();
     transform().SetPosition(SmoothDamp(transform().position(), desired, velocity, smoothSpeed, dt));
     glm::quat want = DesiredRotation(gameManager->gameState(), gameManager->lastGoalTeamId);

@@ -4,6 +4,7 @@
 #include "engine/time/time.h"
 #include "engine/tween/ease.h"
 #include "view/camera/camera_follow.h"
+#include "view/camera/camera_shaker.h"
 
 namespace Velkor {
 
@@ -28,11 +29,22 @@ void CameraToggle::Off() {
 }
 
 void CameraToggle::Update() {
-    if (flightLeft_ <= 0.0f) return;
-    flightLeft_ = std::max(0.0f, flightLeft_ - engine::time().deltaTime);
-    const float t = engine::Evaluate(engine::Ease::OutQuad, 1.0f - flightLeft_ / flightSeconds);
-    transform().SetPosition(glm::mix(fromPosition_, initialPosition, t));
-    transform().SetRotation(glm::slerp(fromRotation_, initialRotation, t));
+    // The follow camera adds the shake itself; the fixed overview adds it here.
+    if (cameraFollow && cameraFollow->enabled()) return;
+    glm::vec3 position = initialPosition;
+    glm::quat rotation = initialRotation;
+    if (flightLeft_ > 0.0f) {
+        flightLeft_ = std::max(0.0f, flightLeft_ - engine::time().deltaTime);
+        const float t = engine::Evaluate(engine::Ease::OutQuad, 1.0f - flightLeft_ / flightSeconds);
+        position = glm::mix(fromPosition_, initialPosition, t);
+        rotation = glm::slerp(fromRotation_, initialRotation, t);
+    }
+    if (cameraShaker) {
+        position += cameraShaker->lastPosition();
+        rotation = rotation * engine::Transform::EulerToQuat(cameraShaker->lastRotation());
+    }
+    transform().SetPosition(position);
+    transform().SetRotation(rotation);
 }
 
 }  // namespace Velkor

@@ -10,11 +10,14 @@
 namespace Velkor {
 
 class CameraFollow;
+class CameraShaker;
 
-// Switches between the follow camera and a fixed overview; the choice is the player's setting.
+// Switches between the follow camera and a fixed overview (which shakes as the follow camera does);
+// the choice is the player's setting.
 class CameraToggle : public engine::Component {
 public:
     CameraFollow* cameraFollow = nullptr;
+    CameraShaker* cameraShaker = nullptr;  // its offsets are added to the overview too
     glm::vec3 initialPosition{0.0f};
     glm::quat initialRotation{1.0f, 0.0f, 0.0f, 0.0f};
     float flightSeconds = 1.0f;

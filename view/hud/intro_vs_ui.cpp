@@ -8,20 +8,6 @@
 #include <algorithm>
 
 namespace Velkor {
-namespace {
-
-constexpr glm::vec4 Rgb8(int r, int g, int b) { return {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, 1.0f}; }
-constexpr glm::vec4 kUserName = Rgb8(9, 255, 0), kRedName = Rgb8(245, 103, 103), kBlueName = Rgb8(153, 204, 255);
-
-}  // namespace
-
-const glm::vec4* IntroNameColor(bool isUser, Team team) {
-    if (isUser) return &kUserName;
-    if (team == Team::Red) return &kRedName;
-    if (team == Team::Blue) return &kBlueName;
-    return nullptr;
-}
-
 void IntroVSUI::SetUp(const GameManagerView& game) {
     const auto& views = game.GetPlayers();
     const std::size_t n = std::min(players.size(), views.size());
@@ -31,10 +17,9 @@ void IntroVSUI::SetUp(const GameManagerView& game) {
         entry.displayName.Set(view.displayName());
         entry.pilot = view.characterId;
         entry.team = view.teamId;
-        if (const glm::vec4* color = IntroNameColor(view.isCurrentUser, view.teamId)) {
-            entry.nameColor = *color;
-            if (entry.displayName.widget) entry.displayName.widget->style.color = *color;
-        }
+        // The same colour the name has over the ship.
+        entry.nameColor = Palette::NameColor(view.isCurrentUser, view.teamId, view.color);
+        if (entry.displayName.widget) entry.displayName.widget->style.color = entry.nameColor;
         if (entry.pilotImage) entry.pilotImage->layers = ShipIconLayers(view.characterId, Palette::TeamColor(view.teamId, static_cast<int>(i)));
         entry.entry.SetActive(true);
     }

@@ -40,7 +40,4 @@ private:
     void Arrange(std::size_t filled);
 };
 
-// The name colour of a pilot in the intro; none keeps the template's.
-const glm::vec4* IntroNameColor(bool isUser, Team team);
-
 }  // namespace Velkor

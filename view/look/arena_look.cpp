@@ -62,11 +62,14 @@ engine::MeshData MakeArenaWalls(const ArenaLayout& l) {
     return m;
 }
 
-engine::MeshData MakeArenaEdges(const ArenaLayout& l) {
+engine::MeshData MakeArenaEdges(const ArenaLayout& l, std::optional<glm::vec4> oneColor, float width) {
     engine::MeshData m;
-    const float y = 2.02f, w = 0.35f;
-    auto sideColor = [&](float x) { return !l.goals ? Palette::Lines : x < 0 ? Palette::Blue
-                                                                             : Palette::Red; };
+    const float y = 2.02f, w = width;
+    auto sideColor = [&](float x) {
+        if (oneColor) return *oneColor;
+        return !l.goals ? Palette::Lines : x < 0 ? Palette::Blue
+                                                 : Palette::Red;
+    };
     for (float side : {-1.0f, 1.0f})
         for (float half : {-1.0f, 1.0f})
             AddBox(m, {l.halfLength, 0.05f, w}, {half * l.halfLength * 0.5f, y, side * (l.halfWidth + w * 0.5f)}, sideColor(half));

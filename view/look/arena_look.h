@@ -2,6 +2,10 @@
 
 #include "engine/render/mesh.h"
 
+#include <glm/glm.hpp>
+
+#include <optional>
+
 namespace engine {
 class GameObject;
 }
@@ -21,9 +25,10 @@ struct ArenaLayout {
 // The floor with its grid and lines, as one mesh coloured in its vertices.
 engine::MeshData MakeArenaFloor(const ArenaLayout& layout);
 // The walls' bodies (lit) and their glowing inner edges, blue on the blue half and red on the red
-// half when the arena has goals.
+// half when the arena has goals; `oneColor` paints every edge the same and `width` widens them (a
+// goal lights them up).
 engine::MeshData MakeArenaWalls(const ArenaLayout& layout);
-engine::MeshData MakeArenaEdges(const ArenaLayout& layout);
+engine::MeshData MakeArenaEdges(const ArenaLayout& layout, std::optional<glm::vec4> oneColor = std::nullopt, float width = 0.35f);
 
 // The arena's scene objects under `parent`: three draws for everything that never moves.
 engine::GameObject* BuildArenaLook(const ArenaLayout& layout, engine::GameObject* parent);

@@ -12,10 +12,18 @@ void TimedDestroy::Update() {
     if (seconds <= 0.0f) engine::Destroy(&gameObject());
 }
 
+engine::GameObject* SpawnParticles(engine::GameObject* parent, const char* name, glm::vec3 position, const engine::ParticleSettings& settings,
+                                   std::uint32_t seed) {
+    auto* o = engine::GameObject::Create(name, parent);
+    o->transform().SetPosition(position);
+    o->AddComponent<engine::ParticleEmitter>(settings, ViewAssets::Get().glow, seed);
+    const float cycles = settings.loop ? 0.0f : settings.duration;
+    o->AddComponent<TimedDestroy>()->seconds = cycles + settings.lifetime.max + 0.1f;
+    return o;
+}
+
 engine::GameObject* SpawnBurst(engine::GameObject* parent, glm::vec3 position, glm::vec3 direction, glm::vec4 color, int count,
                                float spreadDegrees, std::uint32_t seed) {
-    auto* o = engine::GameObject::Create("Burst", parent);
-    o->transform().SetPosition(position);
     engine::ParticleSettings s;
     s.duration = 0.1f;
     s.bursts = {{0.0f, count}};
@@ -27,9 +35,7 @@ engine::GameObject* SpawnBurst(engine::GameObject* parent, glm::vec3 position, g
     s.endColor = glm::vec4(glm::vec3(color), 0.0f);
     s.direction = glm::length(direction) > 0.0f ? glm::normalize(direction) : glm::vec3(0.0f, 1.0f, 0.0f);
     s.spreadDegrees = spreadDegrees;
-    o->AddComponent<engine::ParticleEmitter>(s, ViewAssets::Get().glow, seed);
-    o->AddComponent<TimedDestroy>()->seconds = s.lifetime.max + 0.1f;
-    return o;
+    return SpawnParticles(parent, "Burst", position, s, seed);
 }
 
 }  // namespace Velkor

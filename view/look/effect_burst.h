@@ -8,7 +8,8 @@
 
 namespace engine {
 class GameObject;
-}
+struct ParticleSettings;
+}  // namespace engine
 
 namespace Velkor {
 
@@ -18,6 +19,11 @@ public:
     float seconds = 1.0f;
     void Update() override;
 };
+
+// A one-shot particle effect at world `position` under `parent`, gone by itself once its last particle
+// has faded. The effect's randomness is its own `seed`, never the match's.
+engine::GameObject* SpawnParticles(engine::GameObject* parent, const char* name, glm::vec3 position, const engine::ParticleSettings& settings,
+                                   std::uint32_t seed);
 
 // A one-shot burst of sparks at `position`, thrown along `direction` within `spreadDegrees`, gone
 // by itself once the last spark has faded.

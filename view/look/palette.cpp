@@ -5,7 +5,8 @@ namespace Velkor::Palette {
 glm::vec4 TeamColor(Team team, int seatIndex) {
     if (team == Team::Blue) return Blue;
     if (team == Team::Red) return Red;
-    constexpr glm::vec4 rivals[] = {Hex(0xF2994A), Hex(0x9B51E0), Hex(0x27AE60), Hex(0xF2C94C)};
+    // Far from every ball state's colour (white, hot amber) and from each other.
+    constexpr glm::vec4 rivals[] = {Hex(0xE8557A), Hex(0x9B51E0), Hex(0x27AE60), Hex(0x4FC3F7)};
     const int n = static_cast<int>(std::size(rivals));
     return rivals[((seatIndex % n) + n) % n];
 }
@@ -20,6 +21,13 @@ glm::vec4 CharacterColor(CharacterId character) {
         case CharacterId::Jumper: return Hex(0xB8E0A8);
         default: return Hex(0xCCCCCC);
     }
+}
+
+glm::vec4 NameColor(bool isUser, Team team, glm::vec4 seatColor) {
+    if (isUser) return White;
+    if (team == Team::Red) return glm::vec4(245, 103, 103, 255) / 255.0f;
+    if (team == Team::Blue) return glm::vec4(153, 204, 255, 255) / 255.0f;
+    return glm::mix(seatColor, White, 0.35f);
 }
 
 glm::vec4 EffectColor(PlayerEffectId effect) {

@@ -30,5 +30,8 @@ glm::vec4 TeamColor(Team team, int seatIndex);
 // The hull colour of each ship: never a red or a blue, so the trim alone says the team.
 glm::vec4 CharacterColor(CharacterId character);
 glm::vec4 EffectColor(PlayerEffectId effect);
+// A pilot's name wherever it is written (over the ship, in the versus panel): white for the person,
+// the team's light tone, else a rival's seat hue lightened.
+glm::vec4 NameColor(bool isUser, Team team, glm::vec4 seatColor);
 
 }  // namespace Velkor::Palette

@@ -24,6 +24,7 @@
 #include "view/camera/intro_camera_controller.h"
 #include "view/hud/game_ui.h"
 #include "view/look/effect_burst.h"
+#include "view/look/match_effects.h"
 #include "view/look/palette.h"
 #include "view/look/ship_models.h"
 #include "view/look/view_assets.h"
@@ -139,6 +140,14 @@ void GameManagerView::MakeBallView() {
     ballView->light->type = engine::Light::Type::Point;
     ballView->trail = ball->AddComponent<engine::TrailRenderer>(assets.glow);
     ballView->trail->startWidth = ballView->initialTrailWidth;
+    // A dark shadow under the ball keeps a white ball readable over the white lines.
+    auto* shadow = engine::GameObject::Create("Shadow", ball);
+    shadow->transform().SetLocalPosition({0.0f, 0.04f, 0.0f});
+    shadow->transform().SetLocalScale({2.6f, 1.0f, 2.6f});
+    shadow->AddComponent<engine::MeshRenderer>(assets.disc, assets.unlit)->tint = Palette::Hex(0x0B121B);
+    ballView->holderMarker = engine::GameObject::Create("HolderMarker", ball);
+    ballView->holderMarker->AddComponent<engine::MeshRenderer>(assets.ring, assets.glow);
+    ballView->holderMarker->SetActive(false);
 }
 
 void GameManagerView::MakeCamera() {
@@ -153,11 +162,13 @@ void GameManagerView::MakeCamera() {
     auto* follow = cameraObject->AddComponent<CameraFollow>();
     follow->gameManager = this;
     follow->cameraShaker = cameraShaker;
+    follow->arena = layout;
     auto* fov = cameraObject->AddComponent<CameraFovAspect>();
     fov->horizontalFoV = CameraFollow::kHorizontalFoV;
     fov->screen = screen;
     auto* toggle = cameraObject->AddComponent<CameraToggle>();
     toggle->cameraFollow = follow;
+    toggle->cameraShaker = cameraShaker;
     introCameraController = cameraObject->AddComponent<IntroCameraController>();
     introCameraController->cameraFollow = follow;
     introCameraController->cameraToggle = toggle;
@@ -497,6 +508,10 @@ int GameManagerView::DefeatRank() const {
     return ahead;
 }
 
+void GameManagerView::PlayGoalEffect(Team goalHit, Team scorer) {
+    SpawnGoalEffect(entitiesParent, layout, goalHit, Palette::TeamColor(scorer, 0), static_cast<std::uint32_t>(nextGameEventIndex));
+}
+
 void GameManagerView::LeaveMatch() {
     if (left_ || gameResult_) return;
     ShowResult(GameResultType::Defeated);
@@ -505,6 +520,11 @@ void GameManagerView::LeaveMatch() {
 
 void GameManagerView::ShowResult(GameResultType type) {
     if (left_) return;
+    {
+        const glm::vec3 at = userPlayerView ? userPlayerView->shownPosition() : glm::vec3(0.0f);
+        const glm::vec4 color = userPlayerView ? userPlayerView->color : Palette::White;
+        SpawnResultEffect(entitiesParent, layout, type == GameResultType::Win, at, color, static_cast<std::uint32_t>(nextGameEventIndex));
+    }
     const GameMode mode = currentMode();
     const auto settings = currentModeSetting();
     if (mode != GameMode::Tutorial && userPlayerView) {

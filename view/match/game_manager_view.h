@@ -124,6 +124,8 @@ public:
     PlayerView* MakePlayerView(const PlayerData& seat, int playerIndex, int otherPlayerCount);
     // The match set-up of the Ready state: a view per seat of the room, the HUD, the timer.
     void SetUpMatch();
+    // The hit goal's effect, in the scoring side's colour.
+    void PlayGoalEffect(Team goalHit, Team scorer);
     // The result step: this person's result, rewards applied to the profile, the HUD told.
     void ShowResult(GameResultType type);
     // The person leaves before the match is over: a defeat at the place the seat holds now (its

@@ -147,6 +147,7 @@ public:
         if (!game->ballView || game->ballView->capturedByUid.empty()) return;
         game->lastGoalTeamId = goalTeam;
         const Team scorer = goalTeam == Team::Red ? Team::Blue : Team::Red;
+        game->PlayGoalEffect(goalTeam, scorer);
         (scorer == Team::Blue ? game->teamBlueScore : game->teamRedScore) += game->teamSoccerSettings.goalScore;
         game->UpdateScore();
         if (game->gameUI) game->gameUI->ShowGoalUI(scorer);

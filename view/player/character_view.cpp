@@ -2,11 +2,13 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene_render/mesh_renderer.h"
+#include "engine/time/time.h"
 #include "view/look/view_assets.h"
 #include "view/player/player_view.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Velkor {
 
@@ -47,6 +49,7 @@ void CharacterView::EnterStealth(float seconds) {
     dissolveSpeed_ = seconds > 0.0f ? 1.0f / seconds : 0.0f;
     if (seconds <= 0.0f) dissolve_ = 1.0f;
     if (material) material->SetFloat("_DissolveAmount", dissolve_);
+    if (seconds <= 0.0f && player) player->RefreshVisibility();
 }
 
 void CharacterView::ExitStealth(float seconds) {
@@ -61,6 +64,7 @@ void CharacterView::Tick(float deltaTime) {
         const float step = dissolveSpeed_ * deltaTime;
         dissolve_ = dissolve_ < dissolveTarget_ ? std::min(dissolveTarget_, dissolve_ + step) : std::max(dissolveTarget_, dissolve_ - step);
         if (material) material->SetFloat("_DissolveAmount", dissolve_);
+        if (dissolve_ == dissolveTarget_ && player) player->RefreshVisibility();
     }
     // Bank into turns: roll by how fast the heading changes, eased back when flying straight.
     const float yaw = gameObject().transform().parent() ? gameObject().transform().parent()->localEulerAngles().y : 0.0f;
@@ -68,7 +72,23 @@ void CharacterView::Tick(float deltaTime) {
     lastYaw_ = yaw;
     const float target = deltaTime > 0.0f ? std::clamp(-turn / deltaTime * 0.08f, -25.0f, 25.0f) : 0.0f;
     bank_ += (target - bank_) * std::min(1.0f, deltaTime * 8.0f);
-    gameObject().transform().SetLocalEulerAngles({0.0f, 0.0f, bank_});
+
+    // The moments' motions, from the triggers the pilot view sets.
+    if (!rested_) {
+        rested_ = true;
+        restPosition_ = transform().localPosition();
+        restScale_ = transform().localScale();
+    }
+    constexpr std::pair<const char*, ShipMotion::Kind> kTriggers[] = {
+        {"Goal", ShipMotion::Kind::Goal}, {"Victory", ShipMotion::Kind::Victory}, {"Defeat", ShipMotion::Kind::Defeat}, {"Shoot", ShipMotion::Kind::Shoot}};
+    for (const auto& [name, kind] : kTriggers)
+        if (animator.TakeTrigger(name)) motion_.Play(kind);
+    motion_.Step(deltaTime);
+    const ShipPose pose = motion_.Pose(animator.GetBool("Capturing"), float(engine::time().time));
+    // The body is turned to the ship's heading, so a kick back along -z is always away from the nose.
+    transform().SetLocalPosition(restPosition_ + pose.offset);
+    transform().SetLocalEulerAngles({pose.angles.x, pose.angles.y, bank_ + pose.angles.z});
+    transform().SetLocalScale(restScale_ * pose.scale);
 }
 
 }  // namespace Velkor

@@ -4,6 +4,7 @@
 #include "engine/anim/animator.h"
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
+#include "view/player/ship_motion.h"
 
 #include <memory>
 
@@ -15,8 +16,8 @@ namespace Velkor {
 
 class PlayerView;
 
-// The ship model: its own material (so it can dissolve and fade), banking into turns, and an
-// engine glow that follows the speed.
+// The ship model: its own material (so it can dissolve and fade), banking into turns, an engine
+// glow that follows the speed, and the motions its animation parameters call for.
 class CharacterView : public engine::Component {
 public:
     engine::Animator animator;
@@ -41,9 +42,11 @@ public:
     void SetGhost(bool on);
     bool ghost() const { return ghost_; }
     float dissolve() const { return dissolve_; }
+    bool dissolved() const { return dissolve_ >= 1.0f; }
 
-    // Runs the dissolve and the bank; the pilot view calls it once a frame.
+    // Runs the dissolve, the bank and the motions; the pilot view calls it once a frame.
     void Tick(float deltaTime);
+    const ShipMotion& motion() const { return motion_; }
 
     static constexpr float kGhostAlpha = 0.25f;
 
@@ -51,6 +54,10 @@ private:
     float dissolve_ = 0.0f, dissolveTarget_ = 0.0f, dissolveSpeed_ = 0.0f;
     float lastYaw_ = 0.0f, bank_ = 0.0f;
     bool ghost_ = false;
+    ShipMotion motion_;
+    bool rested_ = false;  // the model's rest place and scale are taken
+    glm::vec3 restPosition_{0.0f};
+    glm::vec3 restScale_{1.0f};
 };
 
 }  // namespace Velkor

@@ -16,7 +16,7 @@ bool Overlap(const LabelBox& a, const LabelBox& b, float gap) {
 
 }  // namespace
 
-void SpreadLabels(std::vector<LabelBox>& boxes, float gap) {
+void SpreadLabels(std::vector<LabelBox>& boxes, float gap, const std::vector<LabelBox>& keepClear) {
     std::vector<std::size_t> order(boxes.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return boxes[a].max.y > boxes[b].max.y; });
@@ -25,8 +25,8 @@ void SpreadLabels(std::vector<LabelBox>& boxes, float gap) {
         // Each lift puts the box above one placed box, so it never meets that one again.
         for (bool moved = true; moved;) {
             moved = false;
-            for (std::size_t j = 0; j < k; ++j) {
-                const LabelBox& placed = boxes[order[j]];
+            for (std::size_t j = 0; j < k + keepClear.size(); ++j) {
+                const LabelBox& placed = j < k ? boxes[order[j]] : keepClear[j - k];
                 if (!Overlap(box, placed, gap)) continue;
                 const float up = box.max.y - (placed.min.y - gap);
                 box.min.y -= up;
@@ -43,14 +43,16 @@ float HeadLabelLayout::Lift(const PlayerHeadUI* label, const engine::Camera& cam
         frame_ = frame;
         lifts_.clear();
         std::vector<const PlayerHeadUI*> shown;
-        std::vector<LabelBox> boxes;
-        for (const PlayerHeadUI* l : labels)
+        std::vector<LabelBox> boxes, ships;
+        for (const PlayerHeadUI* l : labels) {
             if (auto box = l->NameBox(camera, size)) {
                 shown.push_back(l);
                 boxes.push_back(*box);
             }
+            if (auto ship = l->ShipBox(camera, size)) ships.push_back(*ship);
+        }
         std::vector<LabelBox> spread = boxes;
-        SpreadLabels(spread, gap);
+        SpreadLabels(spread, gap, ships);
         for (std::size_t i = 0; i < shown.size(); ++i) lifts_[shown[i]] = boxes[i].min.y - spread[i].min.y;
     }
     const auto it = lifts_.find(label);

@@ -19,10 +19,10 @@ struct LabelBox {
     glm::vec2 min{0.0f}, max{0.0f};
 };
 
-// Lifts labels that overlap one already placed until they sit above it, `gap` pixels apart. The
-// lowest label on screen keeps its place; the result depends only on the boxes, so labels do not
-// jitter while the ships stand still.
-void SpreadLabels(std::vector<LabelBox>& boxes, float gap);
+// Lifts labels that overlap one already placed, or one of the `keepClear` boxes (the ships), until
+// they sit above it, `gap` pixels apart. The lowest label on screen keeps its place unless it covers
+// a ship; the result depends only on the boxes, so labels do not jitter while the ships stand still.
+void SpreadLabels(std::vector<LabelBox>& boxes, float gap, const std::vector<LabelBox>& keepClear = {});
 
 // Keeps the name labels of one match apart: each frame it places all of them once, on the first
 // label's draw.

@@ -11,14 +11,7 @@ namespace Velkor {
 void PlayerHeadUI::SetPlayer(PlayerView* view) {
     player_ = view;
     if (!view) return;
-    if (view->isCurrentUser)
-        textColor_ = Palette::White;
-    else if (view->teamId == Team::Red)
-        textColor_ = glm::vec4(245, 103, 103, 255) / 255.0f;
-    else if (view->teamId == Team::Blue)
-        textColor_ = glm::vec4(153, 204, 255, 255) / 255.0f;
-    else
-        textColor_ = glm::mix(view->color, Palette::White, 0.35f);
+    textColor_ = Palette::NameColor(view->isCurrentUser, view->teamId, view->color);
 }
 
 std::optional<float> PlayerHeadUI::effectDuration() const {
@@ -47,6 +40,24 @@ std::optional<LabelBox> PlayerHeadUI::NameBox(const engine::Camera& camera, glm:
     if (!at || !font) return std::nullopt;
     const glm::vec2 extent = font->Measure(player_->displayName(), TextScale(size));
     return LabelBox{*at - glm::vec2(extent.x * 0.5f + 6.0f, extent.y + 4.0f), *at + glm::vec2(extent.x * 0.5f + 6.0f, 2.0f)};
+}
+
+std::optional<LabelBox> PlayerHeadUI::ShipBox(const engine::Camera& camera, glm::vec2 size) const {
+    if (!player_ || !player_->gameObject().activeInHierarchy() || !player_->modelObjectHolder) return std::nullopt;
+    if (!player_->modelObjectHolder->activeInHierarchy()) return std::nullopt;
+    const glm::vec3 c = player_->modelObjectHolder->transform().position();
+    std::optional<LabelBox> box;
+    for (float dx : {-kShipReach, kShipReach})
+        for (float dz : {-kShipReach, kShipReach})
+            for (float dy : {0.0f, 2.0f}) {
+                const glm::vec3 v = camera.WorldToViewportPoint(c + glm::vec3(dx, dy, dz));
+                if (v.z <= 0.0f) return std::nullopt;
+                const glm::vec2 p(v.x * size.x, (1.0f - v.y) * size.y);
+                if (!box) box = LabelBox{p, p};
+                box->min = glm::min(box->min, p);
+                box->max = glm::max(box->max, p);
+            }
+    return box;
 }
 
 void PlayerHeadUI::DrawCanvas(engine::Canvas& canvas, const engine::Camera& camera, glm::vec2 size) {

@@ -32,6 +32,9 @@ public:
 
     // Where the name's backing sits on a `size` screen, when the label shows.
     std::optional<LabelBox> NameBox(const engine::Camera& camera, glm::vec2 size) const;
+    // The screen box the followed ship covers, when it shows: labels keep off it.
+    std::optional<LabelBox> ShipBox(const engine::Camera& camera, glm::vec2 size) const;
+    static constexpr float kShipReach = 3.2f;  // world units around the body that the model fills
     void DrawCanvas(engine::Canvas& canvas, const engine::Camera& camera, glm::vec2 size) override;
 
 private:

@@ -9,6 +9,7 @@
 #include "engine/time/time.h"
 #include "engine/util/enum_names.h"
 #include "view/look/effect_burst.h"
+#include "view/look/match_effects.h"
 #include "view/look/palette.h"
 #include "view/look/view_assets.h"
 #include "view/match/game_manager_view.h"
@@ -27,7 +28,8 @@ bool PlayerView::sameTeamToCurrentUser() const {
 }
 
 bool PlayerView::visible() const {
-    if (!sameTeamToCurrentUser() && HasEffect(PlayerEffectId::Stealth)) return false;
+    // An enemy going into stealth stays drawn while its hull dissolves; gone once it has.
+    if (!sameTeamToCurrentUser() && HasEffect(PlayerEffectId::Stealth) && (!characterView || characterView->dissolved())) return false;
     return visibleInternal && !HasEffect(PlayerEffectId::Blitz);
 }
 
@@ -116,7 +118,7 @@ void PlayerView::Enter(PlayerState state) {
         case PlayerState::Shooting:
             currentSpeed = 0.0f;
             if (gameManager) gameManager->ShakeCamera(0.1f);
-            if (gameManager && isCurrentUser) gameManager->Vibrate(0.1f, 0.1f);
+            if (gameManager) gameManager->Vibrate(0.1f, 0.1f);
             Sound("SFX_recharge");
             break;
         case PlayerState::ShootCooltime:
@@ -125,6 +127,8 @@ void PlayerView::Enter(PlayerState state) {
             if (captureEffect) captureEffect->SetActive(false);
             break;
         case PlayerState::Die:
+            // The burst takes the ship's place: it is hidden in the same frame.
+            SpawnDeathEffect(EffectParent(), shownPosition(), Palette::CharacterColor(characterId), color, EffectSeed());
             SetVisibleInternal(false);
             Sound("SFX_death");
             RemoveAllEffects();
@@ -138,8 +142,9 @@ void PlayerView::Exit(PlayerState state) {
         if (characterView) characterView->OnShoot();
         if (captureEffect) captureEffect->SetActive(false);
         if (gameManager) gameManager->ShakeCamera(0.3f);
-        if (gameManager && isCurrentUser) gameManager->Vibrate(0.3f, 0.3f);
+        if (gameManager) gameManager->Vibrate(0.3f, 0.3f);
         Sound("SFX_shoot");
+        SpawnMuzzleFlash(EffectParent(), shownPosition() + glm::vec3(0.0f, 1.0f, 0.0f), lastNoneZeroDirection, color, EffectSeed());
     } else if (state == PlayerState::ShootCooltime) {
         if (characterView) characterView->SetCapturing(true);
     }
@@ -243,6 +248,15 @@ void PlayerView::Show() {
         characterView->EnterStealth(0.0f);
         characterView->ExitStealth(0.5f);
     }
+    if (modelObjectHolder) SpawnAppearEffect(EffectParent(), modelObjectHolder->transform().position(), color, EffectSeed());
+}
+
+engine::GameObject* PlayerView::EffectParent() const {
+    return transform().parent() ? &transform().parent()->gameObject() : nullptr;
+}
+
+std::uint32_t PlayerView::EffectSeed() {
+    return static_cast<std::uint32_t>(std::hash<std::string>{}(uid)) + 7919u * ++effectsMade_;
 }
 
 engine::GameObject* PlayerView::MakeEffectObject(PlayerEffectId kind) {
@@ -326,8 +340,7 @@ void PlayerView::RemoveEffect(PlayerEffectId kind) {
 void PlayerView::BlitzBurst() {
     const glm::vec3 at = shownPosition() + glm::vec3(0.0f, 0.6f, 0.0f);
     const glm::vec2 d = lastNoneZeroDirection;
-    SpawnBurst(gameObject().transform().parent() ? &gameObject().transform().parent()->gameObject() : nullptr, at, glm::vec3(d.x, 0.3f, d.y),
-               Palette::Blitz, 24, 50.0f, static_cast<std::uint32_t>(std::hash<std::string>{}(uid)));
+    SpawnBurst(EffectParent(), at, glm::vec3(d.x, 0.3f, d.y), Palette::Blitz, 24, 50.0f, EffectSeed());
 }
 
 void PlayerView::RemoveAllEffects() {

@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -110,6 +111,9 @@ private:
     void FlyAhead(const PlayerData& seat);
     engine::GameObject* MakeEffectObject(PlayerEffectId kind);
     void BlitzBurst();
+    // Where one-shot effects go (they outlive the ship's own objects), and their sparks' seed.
+    engine::GameObject* EffectParent() const;
+    std::uint32_t EffectSeed();
     void Sound(const std::string& clip);
 
     glm::vec2 _direction{0.0f};
@@ -119,6 +123,7 @@ private:
     bool flyingAhead_ = false;
     glm::vec2 aheadInput_{0.0f};
     bool started_ = false;
+    std::uint32_t effectsMade_ = 0;
 };
 
 }  // namespace Velkor

@@ -30,6 +30,11 @@ constexpr glm::vec4 kEnemyWarn = Palette::Hex(0xEB5757), kAllyWarn = Palette::He
 
 }  // namespace
 
+glm::vec4 EntityView::ownerColor() const {
+    if (ownerPlayer) return ownerPlayer->color;
+    return ally() ? kAllyWarn : kEnemyWarn;
+}
+
 bool EntityView::ally() const {
     return ownerPlayer && gameManager && !ownerPlayer->IsEnemyAganist(gameManager->userPlayerView);
 }
@@ -57,7 +62,8 @@ void LaserView::SetUp(glm::vec3 from, glm::vec3 to) {
     beam = gameObject().AddComponent<engine::LineRenderer>(assets.glow);
     beam->positions = warnLine->positions;
     beam->startWidth = beam->endWidth = width;
-    beam->startColor = beam->endColor = glm::vec4(1.0f, 0.95f, 0.85f, 1.0f);
+    // White-hot, tinged with whoever fired it.
+    beam->startColor = beam->endColor = glm::vec4(glm::mix(glm::vec3(ownerColor()), glm::vec3(1.0f, 0.95f, 0.85f), 0.45f), 1.0f);
     beam->SetEnabled(false);
     Update();
 }
@@ -68,7 +74,7 @@ void LaserView::Update() {
     const float dt = engine::time().deltaTime;
     if (!emitted_) {
         remainWarnTime = std::max(0.0f, remainWarnTime - dt);
-        const glm::vec4 c = ally() ? kAllyWarn : kEnemyWarn;
+        const glm::vec4 c = ownerColor();
         // Additive: fading is scaling the colour. The line also thickens as the charge builds.
         if (warnLine) {
             warnLine->startColor = warnLine->endColor = glm::vec4(glm::vec3(c) * warnAlpha() * 2.0f, 1.0f);
@@ -188,7 +194,8 @@ EntityView* MakeProjectileView(GameManagerView& host, const GameEventEntity& eve
     p->gameManager = &host;
     p->hitSound = hitSound;
     p->Sound(launchSound);
-    if (p->ally() && p->warn) p->warn->tint = kAllyWarn;
+    // The landing circle says whose it is.
+    if (p->warn) p->warn->tint = p->ownerColor();
     p->SetUp(o->start, o->end, area);
     return p;
 }
@@ -206,6 +213,10 @@ EntityView* MakeSkillObjectView(GameManagerView& host, const GameEventEntity& ev
             laser->owner = o->owner;
             laser->ownerPlayer = host.GetPlayerView(o->owner);
             laser->gameManager = &host;
+            using Base = Skills::SkillBaseSettings;
+            laser->warnTime = laser->remainWarnTime = Setting(Skills::SkillId::Laser, &Base::warnDurationInSec, laser->warnTime);
+            laser->laserDurationInSec = Setting(Skills::SkillId::Laser, &Base::laserDurationInSec, laser->laserDurationInSec);
+            laser->width = Setting(Skills::SkillId::Laser, &Base::width, laser->width);
             laser->SetUp(o->start, o->end);
             return laser;
         }

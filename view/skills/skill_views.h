@@ -26,11 +26,14 @@ public:
     GameManagerView* gameManager = nullptr;
     // Whether the owner is on the person's side: allies' warnings take the ally look.
     bool ally() const;
+    // The colour its effects carry: the owner's own, else the person's side's warning colours.
+    glm::vec4 ownerColor() const;
     void Sound(const std::string& clip);
     void OnDestroy() override;
 };
 
-// A laser: a thin warning line that fades in to half opacity, then the white-hot beam.
+// A laser: a thin warning line in its owner's colour that fades in to half opacity, then the
+// white-hot beam tinged with that colour. Its timings and width are the skill's settings.
 class LaserView : public EntityView {
 public:
     float warnTime = 0.8f, remainWarnTime = 0.8f, remainEmitTime = 0.0f, laserDurationInSec = 0.4f, width = 3.0f;
