@@ -6,6 +6,7 @@
 #include "profile/trophy/trophy_system.h"
 #include "screens/dialogs/message_box.h"
 #include "screens/menu/main_menu_ui.h"
+#include "screens/result/result_texts.h"
 #include "screens/result/result_ui.h"
 #include "screens/result/reward_ui.h"
 #include "screens/trophy/trophy_road_ui.h"
@@ -262,6 +263,9 @@ TEST_F(ResultRules, MultiplyingAddsTheEarnedStarsAndBoltsOnceMoreForEachStepAndO
     EXPECT_EQ(users().BoltCount(), bolts + 30 * (m - 1));
     EXPECT_FALSE(shown.doubleShown);
     EXPECT_EQ(shown.boltText, std::to_string(10 * m));
+    // What it added is said where the offer was.
+    EXPECT_EQ(shown.notice, GrantedRewardsText(1 * (m - 1), 30 * (m - 1)));
+    EXPECT_NE(shown.notice, "");
     shown.RefreshDoubleRewardButton();
     EXPECT_FALSE(shown.doubleShown) << "the offer is gone for the rest of the screen";
 }
@@ -273,6 +277,7 @@ TEST_F(ResultRules, WinningTheWithheldStarBackTurnsItGreenAndBringsBackTheMultip
     screens->Show(r, Reward(r, 0, 5, 0), *users().CurrentCharacter());
     ResultUI& shown = *screens->shown;
     ASSERT_TRUE(shown.starRefreshShown);
+    EXPECT_NE(shown.notice.find("Star Crate is still charging"), std::string::npos) << "why there is no star";
     (void)AdsManager::Instance()->IsReady(AdsUnitId::RenewStarCrate, true);
     RunSeconds(1.5f);
     auto watching = shown.OnClickStarRefresh();
@@ -281,6 +286,7 @@ TEST_F(ResultRules, WinningTheWithheldStarBackTurnsItGreenAndBringsBackTheMultip
     EXPECT_EQ(users().StarCount(), stars + 1);
     EXPECT_FALSE(shown.starRed);
     EXPECT_EQ(shown.starText, "1");
+    EXPECT_EQ(shown.notice, GrantedRewardsText(1, 0));
     EXPECT_FALSE(users().IsCooldown(CratesSystem::Instance()->GetShopProduct(CrateType::Star)->CoolDownId()));
     EXPECT_TRUE(shown.doubleShown);
 }

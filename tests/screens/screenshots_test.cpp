@@ -10,6 +10,7 @@
 #include "screens/dialogs/message_box.h"
 #include "screens/dialogs/settings_ui.h"
 #include "screens/menu/main_menu_ui.h"
+#include "screens/result/match_summary.h"
 #include "screens/result/result_ui.h"
 #include "screens/result/reward_ui.h"
 #include "tests/screens/screens_fixture.h"
@@ -17,6 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 namespace Velkor {
 namespace {
@@ -129,7 +131,28 @@ protected:
         host->SetActive(false);
         host->AddComponent<engine::ui::UiLayer>()->order = 50;
         host->SetActive(true);
-        auto screens = MakeResultScreens(host->GetComponent<engine::ui::UiLayer>()->widget(), host, [] { return CharacterId::Cruiser; });
+        // A finished match's record as the match view would hold it.
+        auto room = std::make_shared<GameRoomData>();
+        const std::tuple<const char*, Team, int, int, int> seats[] = {
+            {"me", Team::Blue, 2, 1, 6}, {"Kestrel", Team::Blue, 0, 2, 4}, {"Vanta", Team::Blue, 1, 0, 3}, {"Orrin", Team::Red, 1, 1, 5}, {"Mira", Team::Red, 0, 0, 2}, {"Dax", Team::Red, 0, 1, 1}};
+        for (const auto& [uid, team, goals, kills, shots] : seats) {
+            auto seat = std::make_shared<PlayerData>();
+            seat->uid = uid;
+            seat->displayName = uid;
+            seat->team = team;
+            seat->dynamic->stats = std::make_shared<PlayerInGameStats>(PlayerInGameStats{kills, 0, 0, shots, goals, 0});
+            room->players.push_back(seat);
+        }
+        bool teamMatch = true;
+        auto screens = MakeResultScreens(
+            host->GetComponent<engine::ui::UiLayer>()->widget(), host, [] { return CharacterId::Cruiser; },
+            [room, &teamMatch] {
+                if (teamMatch) return SummariseMatch(*room, "me", true, 3, 1);
+                auto four = *room;
+                four.players.resize(4);
+                for (auto& p : four.players) p->team = Team::None;
+                return SummariseMatch(four, "me", false, 0, 0);
+            });
         UserCharacterData before = *users().CurrentCharacter();
         before.trophy = 52;
         before.rank = 2;
@@ -146,7 +169,8 @@ protected:
         GameResult loss = win;
         loss.type = GameResultType::Defeated;
         loss.gameMode = GameMode::LastManStanding;
-        loss.rank = 3;
+        loss.rank = 1;
+        teamMatch = false;
         GameRewardResult lost{std::make_shared<GameResult>(loss), -6, 0, 5, 0};
         screens->Show(loss, lost, *users().CurrentCharacter());
         Run(3.0f);
