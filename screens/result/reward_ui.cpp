@@ -90,9 +90,13 @@ engine::Task<bool> RewardUI::OnShow(ItemList list) {
 
 void RewardUI::ShowNextPage() {
     if (!rewardPages.empty()) {
-        BuildPage(rewardPages.front());
-        const bool mode = rewardPages.front().itemType == ItemType::GameMode;
-        PlaySfx(mode ? "Common_rewardNewMode" : "Common_rewardNewShip");
+        const ItemData& page = rewardPages.front();
+        const auto s = page.itemType == ItemType::Character ? CharacterInfo::Settings(CharacterOf(page).value_or(CharacterId::None)) : nullptr;
+        pageSpeed = s ? fmt::format("{0:.1f}", s->speed) : "";
+        pagePower = s ? fmt::format("{0:.1f}", s->ballAccFactor * 100.0f) : "";
+        BuildPage(page);
+        pageSound = page.itemType == ItemType::GameMode ? "Common_rewardNewMode" : "Common_rewardNewShip";
+        PlaySfx(pageSound.c_str());
         return;
     }
     if (rewardItems.empty()) {
@@ -182,8 +186,10 @@ void RewardUI::BuildPage(const ItemData& item) {
                                   style::kLabel, true, HAlign::Center);
         rarity.style.color = CharacterInfo::RarityColor(id);
         const auto r = CharacterInfo::RatingsOf(id);
-        CharacterInfo::RatingRow(details, "speed", std::string(Glyphs::kTachometer) + " Speed", r.speed, Kit::TopLeft(0, 36, 270, 36));
-        CharacterInfo::RatingRow(details, "power", std::string(Glyphs::kFire) + " Power", r.power, Kit::TopLeft(0, 76, 270, 36));
+        CharacterInfo::RatingRow(details, "speed", std::string(Glyphs::kTachometer) + " Speed", r.speed, Kit::TopLeft(0, 36, 270, 36),
+                                 pageSpeed);
+        CharacterInfo::RatingRow(details, "power", std::string(Glyphs::kFire) + " Power", r.power, Kit::TopLeft(0, 76, 270, 36),
+                                 pagePower);
         CharacterInfo::RatingRow(details, "capture", std::string(Glyphs::kMagnet) + " Reach", r.captureRange, Kit::TopLeft(0, 116, 270, 36));
         auto s = CharacterInfo::Settings(id);
         const auto skill = Pictures::Skill(s ? s->skillId : Skills::SkillId::Stealth);

@@ -5,6 +5,7 @@
 #include "screens/dialogs/dialog_base.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace Velkor {
@@ -20,6 +21,9 @@ public:
     int showRewardItemIndex = 0;        // tiles shown so far
     bool tilesShown = false;
     bool wideRow = false;  // four or more tiles
+    // The character page's figures ("{0:F1}"): speed, and power as the ball's acceleration x 100.
+    std::string pageSpeed, pagePower;
+    std::string pageSound;  // the clip the page on screen came with
 
     static bool HasPage(ItemType type) { return type == ItemType::Character || type == ItemType::GameMode; }
 

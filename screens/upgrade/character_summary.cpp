@@ -144,6 +144,9 @@ void UpgradeCharacterSummary::OnClickUnlock() {
         (void)users->SaveUserDataAsync();
         PlaySfx("Common_LevelUp_01");
         if (ownedCharacterUI) ownedCharacterUI->Punch(0.3f);
+        RefreshPanel();
+        OnUnlocked.Invoke();
+        return;
     }
     RefreshPanel();
 }

@@ -117,6 +117,11 @@ void UpgradeUI::OnBootstrapInitialized() {
         if (id == preselect) chosen = item;
     }
     characterStats.OnUpgraded.Subscribe([this] { RefreshList(); });
+    // An unlocked pilot loses its padlock in the list and gets its upgrade panel at once.
+    characterSummary.OnUnlocked.Subscribe([this] {
+        RefreshList();
+        characterStats.Refresh();
+    });
     SetSelectedItem(chosen ? chosen : (characterList.empty() ? nullptr : characterList.front().get()));
 }
 

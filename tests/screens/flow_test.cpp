@@ -15,6 +15,8 @@
 #include "screens/upgrade/upgrade_ui.h"
 #include "tests/screens/screens_fixture.h"
 
+#include <fstream>
+
 namespace Velkor {
 namespace {
 
@@ -115,6 +117,11 @@ TEST_F(Flow, ATrophyRoadStepIsClaimedAndItsPilotUnlockedAndUpgradedOnTheCharacte
     Click(screen->characterSummary.unlockButton);
     EXPECT_TRUE(users().HasCharacter(CharacterId::Stealth));
     EXPECT_EQ(users().SelectedCharacterId(), CharacterId::Stealth);
+    // The whole screen shows it owned at once: no padlock in the list, its cards in the panel.
+    EXPECT_FALSE(screen->selectedCharacterItem->locked);
+    EXPECT_FALSE(screen->selectedCharacterItem->unlockable);
+    EXPECT_NE(screen->characterStats.cards, "0");
+    EXPECT_TRUE(screen->characterSummary.owned);
     // Enough cards and coins for the first level.
     const auto& cost = *CharacterManager::Instance()->settings.data->upgrades[0];
     users().GetCharacter(CharacterId::Stealth)->card = cost.requiredCards;
@@ -131,6 +138,15 @@ TEST_F(Flow, ATrophyRoadStepIsClaimedAndItsPilotUnlockedAndUpgradedOnTheCharacte
     EXPECT_EQ(stored["currencyMap"]["Coin"]["count"], 5);
     EXPECT_EQ(users().GetCharacter(CharacterId::Stealth)->level, 1);
     EXPECT_EQ(users().CoinCount(), 5);
+    // The upgrade is reported with the ship in lower case and its new level.
+    std::ifstream log(analyticsFile());
+    nlohmann::json upgrade;
+    for (std::string line; std::getline(log, line);)
+        if (auto j = nlohmann::json::parse(line, nullptr, false); j.is_object() && j.value("name", "") == "event_ship_upgrade") upgrade = j;
+    ASSERT_TRUE(upgrade.is_object());
+    EXPECT_EQ(upgrade.dump().find("Stealth"), std::string::npos) << upgrade.dump();
+    EXPECT_NE(upgrade.dump().find("\"stealth\""), std::string::npos) << upgrade.dump();
+    EXPECT_NE(upgrade.dump().find("\"level\""), std::string::npos) << upgrade.dump();
 }
 
 TEST_F(Flow, AModesPlayButtonLoadsThatModesMatchScene) {

@@ -1,6 +1,7 @@
 // The screens' own rules, case by case: the road marker and scrolling, the character list, the
 // upgrade panel's fee, the result screen's offers and trophy bar, and the reward screen's pages.
 #include "core/time/cooldown_data.h"
+#include "engine/io/resources.h"
 #include "profile/characters/character_manager.h"
 #include "profile/crates/crates_system.h"
 #include "profile/trophy/trophy_system.h"
@@ -361,6 +362,28 @@ TEST_F(RewardRules, PagesComeFirstThenTilesOfEverythingWhenSomeItemHasNoPage) {
         rewards->OnClickOK();
         EXPECT_TRUE(closed.IsCompleted());
     }
+}
+
+// A new pilot's page gives its speed and power as figures, and comes with a clip that is shipped.
+TEST_F(RewardRules, ACharacterPageShowsItsFiguresWithItsOwnSound) {
+    ASSERT_TRUE(StartUp());
+    auto* rewards = RewardUI::Instance();
+    const auto clips = engine::Resources::Load("Settings/Audio/SoundEffects");
+    ASSERT_TRUE(clips);
+    for (CharacterId id : {CharacterId::Stealth, CharacterId::Bomber}) {
+        SCOPED_TRACE(engine::EnumToString(id));
+        (void)rewards->Show(List({{ItemType::Character, 1, engine::EnumToString(id)}}));
+        const auto s = CharacterManager::Instance()->GetCharacterSettings(id);
+        EXPECT_EQ(rewards->pageSpeed, fmt::format("{0:.1f}", s->speed));
+        EXPECT_EQ(rewards->pagePower, fmt::format("{0:.1f}", s->ballAccFactor * 100.0f));
+        EXPECT_EQ(rewards->pageSound, "Common_rewardNewShip");
+        EXPECT_TRUE(clips->json->contains(rewards->pageSound));
+        rewards->Close(true);
+    }
+    (void)rewards->Show(List({{ItemType::GameMode, 1, "TeamSoccer"}}));
+    EXPECT_EQ(rewards->pageSound, "Common_rewardNewMode");
+    EXPECT_TRUE(clips->json->contains(rewards->pageSound));
+    rewards->Close(true);
 }
 
 TEST_F(RewardRules, TheCoinsForAnAdvertGiveExactlyFiveHundredAndShowThem) {
