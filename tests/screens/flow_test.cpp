@@ -149,6 +149,45 @@ TEST_F(Flow, ATrophyRoadStepIsClaimedAndItsPilotUnlockedAndUpgradedOnTheCharacte
     EXPECT_NE(upgrade.dump().find("\"level\""), std::string::npos) << upgrade.dump();
 }
 
+// Several rewards reached: one claim keeps the road where the person scrolled it, and the rest
+// are claimed at once and shown together.
+TEST_F(Flow, TheTrophyRoadClaimsEveryRewardReachedAtOnceAndKeepsItsPlace) {
+    ASSERT_TRUE(StartUp());
+    const auto& road = TrophySystem::Instance()->GetTrophyRoadRewards();
+    ASSERT_GE(road.size(), 4u);
+    users().CurrentCharacter()->trophy = road[2]->requiredTrophyCount;  // three reached
+    ASSERT_TRUE(users().SaveUserDataAsync().Result());
+    Bootstrap::Instance()->LoadScene("TrophyRoad");
+    ASSERT_TRUE(WaitForScene("TrophyRoad"));
+    auto* screen = Screen<TrophyRoadUI>("TrophyRoadUI");
+    ASSERT_NE(screen, nullptr);
+    RunSeconds(1.5f);  // the road's own scroll to the marker is over
+    EXPECT_EQ(screen->Claimable(), (std::vector<int>{0, 1, 2}));
+    ASSERT_TRUE(screen->claimAllShown);
+    EXPECT_EQ(screen->claimAllButton->label().text(), "CLAIM ALL (3)");
+
+    screen->trophyScrollRect->SetNormalizedPosition({0.4f, 0});
+    Click(screen->Item(0)->claimButton);
+    Run(2);
+    RewardUI::Instance()->Close(true);
+    EXPECT_NEAR(screen->trophyScrollRect->normalizedPosition().x, 0.4f, 1e-4f);
+    EXPECT_TRUE(screen->claimAllShown);
+
+    const int coins = users().CoinCount();
+    Click(screen->claimAllButton);
+    Run(2);
+    EXPECT_TRUE(screen->Claimable().empty());
+    EXPECT_FALSE(screen->claimAllShown);
+    for (int i : {0, 1, 2}) EXPECT_TRUE(screen->Item(i)->claimedShown) << i;
+    EXPECT_FALSE(screen->Item(3)->claimedShown);
+    EXPECT_NEAR(screen->trophyScrollRect->normalizedPosition().x, 0.4f, 1e-4f);
+    ASSERT_TRUE(RewardUI::Instance()->showing());
+    EXPECT_GE(RewardUI::Instance()->rewardPages.size() + RewardUI::Instance()->rewardItems.size(), 2u);
+    EXPECT_GE(users().CoinCount(), coins);
+    const auto stored = StoredProfileAfterRestart();
+    EXPECT_EQ(stored["claimedTrophyRoadIndices"], nlohmann::json::array({0, 1, 2}));
+}
+
 TEST_F(Flow, AModesPlayButtonLoadsThatModesMatchScene) {
     ASSERT_TRUE(StartIn("NewMainMenu"));
     auto* menu = Screen<NewMainMenuUI>("NewMainMenuUI");
