@@ -13,6 +13,7 @@
 #include "screens/result/match_summary.h"
 #include "screens/result/result_ui.h"
 #include "screens/result/reward_ui.h"
+#include "screens/stats/stats_ui.h"
 #include "tests/screens/screens_fixture.h"
 #include "tests/support/offscreen_window.h"
 
@@ -107,6 +108,27 @@ protected:
         auto settings = Shot("settings");
         EXPECT_TRUE(ShowsPrimary(settings, SettingsUI::Instance()->okButton));
         SettingsUI::Instance()->OnClickOK();
+        auto& stats = *users().Stats();
+        stats.totalGameStats->playCount = 23;
+        stats.totalGameStats->winCount = 13;
+        stats.totalGameStats->loseCount = 9;
+        stats.totalGameStats->drawCount = 1;
+        stats.totalGameStats->killCount = 41;
+        stats.totalGameStats->shootCount = 188;
+        stats.totalGameStats->playTime = 2'712'000;
+        stats.lastManStandingStats->playCount = 11;
+        stats.lastManStandingStats->winCount = 5;
+        stats.lastManStandingStats->killCount = 24;
+        stats.teamSoccerStats->playCount = 12;
+        stats.teamSoccerStats->winCount = 8;
+        stats.teamSoccerStats->goalCount = 17;
+        stats.teamSoccerStats->killCount = 17;
+        stats.cratesStats->totalOpenCount = 6;
+        menu->OnClickStats();
+        Run(0.4f);
+        auto statsPage = Shot("stats");
+        EXPECT_TRUE(ShowsPrimary(statsPage, StatsUI::Instance()->okButton));
+        StatsUI::Instance()->OnClickOK();
         HandleBackKey();
         Run(0.4f);
         Shot("quit_question");
