@@ -157,7 +157,7 @@ void TrophyRoadUI::Build(Widget& root) {
         total->rect = portrait ? RectTransform{{1, 0}, {1, 0}, {1, 0}, {-32, 20}, {180, 60}} : RectTransform{{1, 0}, {1, 0}, {1, 0}, {-32, 20}, {180, 60}};
         trophyScrollRect->rect = portrait ? Kit::Span({0, 0}, {1, 0}, {0, 330, 0, -830}) : Kit::Span({0, 0}, {1, 0}, {0, 110, 0, -600});
         claimAllButton->rect = portrait ? RectTransform{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 176}, {320, 60}}
-                                        : RectTransform{{1, 0}, {1, 0}, {1, 0}, {-228, 20}, {240, 60}};
+                                        : Kit::TopLeft(208, 20, 220, 60);  // beside Back, clear of the title
         hint->rect = portrait ? Kit::Span({0, 0}, {1, 0}, {48, 880, 48, -1000}) : Kit::Span({0, 1}, {1, 1}, {48, -60, 48, 16});
     });
 }
