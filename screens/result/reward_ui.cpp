@@ -16,6 +16,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace Velkor {
@@ -66,6 +68,8 @@ engine::Task<bool> RewardUI::OnShow(ItemList list) {
     rewardPages.clear();
     rewardItems.clear();
     tilesShown = false;
+    crateOpening = false;
+    openingCrate = std::exchange(nextCrate_, std::nullopt);
     showRewardItemIndex = 0;
     bool someWithoutPage = false;
     for (const auto& item : list.items) {
@@ -103,10 +107,47 @@ void RewardUI::ShowNextPage() {
         Close(true);
         return;
     }
-    tilesShown = true;
     wideRow = rewardItems.size() >= 4;
     showRewardItemIndex = 0;
     tileTimer_ = 0.0f;
+    if (auto crate = std::exchange(openingCrate, std::nullopt)) {
+        crateOpening = true;
+        crateTimer_ = kCrateShakeSeconds;
+        BuildCrate(*crate);
+        return;
+    }
+    tilesShown = true;
+    BuildTiles();
+    ShowNextRewardItem();
+}
+
+engine::Task<bool> RewardUI::ShowCrate(CrateType type, ItemList items) {
+    nextCrate_ = type;
+    co_return co_await Show(std::move(items));
+}
+
+void RewardUI::BuildCrate(CrateType type) {
+    crateWidget_ = nullptr;
+    if (!content_) return;
+    content_->DestroyChildren();
+    tileWidgets_.clear();
+    auto* crates = CratesSystem::Instance();
+    auto settings = crates ? crates->GetCrateSettings(type) : nullptr;
+    Kit::Label(*content_, "title", settings ? settings->displayName : "Crate", Kit::Span({0, 0}, {1, 0}, {24, 20, 24, -64}), style::kHeading,
+               true, HAlign::Center)
+        .style.color = style::kWarning;
+    auto& holder = content_->Add<Widget>("opening crate");
+    holder.rect = RectTransform::At({0.5f, 0.5f}, {0, 10}, {220, 220});
+    Pictures::Item(holder, "picture", ItemData{ItemType::Crates, 1, engine::EnumToString(type)}, RectTransform::Stretch());
+    crateWidget_ = &holder;
+}
+
+void RewardUI::OpenCrate() {
+    crateOpening = false;
+    PlaySfx("Common_CrateOpen_01");
+    if (crateWidget_) crateWidget_->Punch(0.6f, 0.3f);
+    crateWidget_ = nullptr;
+    tilesShown = true;
     BuildTiles();
     ShowNextRewardItem();
 }
@@ -124,6 +165,16 @@ void RewardUI::ShowNextRewardItem() {
 
 void RewardUI::Update() {
     if (auto act = std::exchange(deferred_, nullptr)) act();
+    if (crateOpening) {
+        crateTimer_ -= engine::time().unscaledDeltaTime;
+        // A rattle that grows until the lid gives.
+        if (crateWidget_) {
+            const float t = 1.0f - std::max(0.0f, crateTimer_) / kCrateShakeSeconds;
+            crateWidget_->rect.anchoredPosition.x = 14.0f * t * std::sin(t * 40.0f);
+        }
+        if (crateTimer_ <= 0.0f) OpenCrate();
+        return;
+    }
     if (!tilesShown || showRewardItemIndex >= static_cast<int>(rewardItems.size())) return;
     tileTimer_ -= engine::time().unscaledDeltaTime;
     if (tileTimer_ <= 0.0f) ShowNextRewardItem();
@@ -160,6 +211,9 @@ void RewardUI::OnEscapeKeyPressed(EscapeKeyEvent& event) {
 }
 
 void RewardUI::OnClose(const bool&) {
+    crateOpening = false;
+    openingCrate.reset();
+    crateWidget_ = nullptr;
     rewardPages.clear();
     rewardItems.clear();
     tileWidgets_.clear();

@@ -386,6 +386,34 @@ TEST_F(RewardRules, ACharacterPageShowsItsFiguresWithItsOwnSound) {
     rewards->Close(true);
 }
 
+// A crate's contents wait for the crate to burst open, then come out one at a time; a plain
+// reward window shows no crate.
+TEST_F(RewardRules, ACrateOpensBeforeItsContentsComeOutOneByOne) {
+    ASSERT_TRUE(StartUp());
+    auto* rewards = RewardUI::Instance();
+    const ItemList held = List({{ItemType::Coin, 120, ""}, {ItemType::CharacterCard, 4, "Bomber"}, {ItemType::CharacterCard, 2, "Defender"}});
+    (void)rewards->ShowCrate(CrateType::Recycler, held);
+    ASSERT_TRUE(rewards->showing());
+    EXPECT_TRUE(rewards->crateOpening);
+    EXPECT_FALSE(rewards->tilesShown);
+    RunSeconds(RewardUI::kCrateShakeSeconds * 0.5f);
+    EXPECT_TRUE(rewards->crateOpening);
+    EXPECT_EQ(rewards->showRewardItemIndex, 0) << "nothing out while it rattles";
+    RunSeconds(RewardUI::kCrateShakeSeconds * 0.5f + 0.05f);
+    EXPECT_FALSE(rewards->crateOpening);
+    EXPECT_TRUE(rewards->tilesShown);
+    EXPECT_EQ(rewards->showRewardItemIndex, 1);
+    RunSeconds(RewardUI::kTileInterval);
+    EXPECT_EQ(rewards->showRewardItemIndex, 2);
+    RunSeconds(RewardUI::kTileInterval);
+    EXPECT_EQ(rewards->showRewardItemIndex, 3);
+    rewards->Close(true);
+    (void)rewards->Show(held);
+    EXPECT_FALSE(rewards->crateOpening);
+    EXPECT_EQ(rewards->showRewardItemIndex, 1);
+    rewards->Close(true);
+}
+
 TEST_F(RewardRules, TheCoinsForAnAdvertGiveExactlyFiveHundredAndShowThem) {
     ASSERT_TRUE(StartIn("NewMainMenu"));
     (void)AdsManager::Instance()->IsReady(AdsUnitId::CoinCharge, true);

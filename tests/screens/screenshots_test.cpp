@@ -147,6 +147,13 @@ protected:
         Run(2.0f);
         Shot("reward_tiles");
         RewardUI::Instance()->Close(true);
+        // A crate rattling open, then what fell out of it coming out one by one.
+        (void)RewardUI::Instance()->ShowCrate(CrateType::Star, tiles);
+        Run(0.6f);
+        Shot("crate_opening");
+        Run(0.9f);
+        Shot("crate_revealing");
+        RewardUI::Instance()->Close(true);
 
         // The result screens sit in a match scene's layer; the menu stands in for the match here.
         auto* host = engine::GameObject::Create("ResultHost");
