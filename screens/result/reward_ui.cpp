@@ -140,6 +140,14 @@ void RewardUI::BuildCrate(CrateType type) {
     holder.rect = RectTransform::At({0.5f, 0.5f}, {0, 10}, {220, 220});
     Pictures::Item(holder, "picture", ItemData{ItemType::Crates, 1, engine::EnumToString(type)}, RectTransform::Stretch());
     crateWidget_ = &holder;
+    // An impatient tap opens it at once.
+    auto& open = Kit::PrimaryButton(*content_, "ok", "OPEN", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -28}, {300, 64}});
+    open.onClick.Subscribe([this] {
+        deferred_ = [this] {
+            if (crateOpening) OpenCrate();
+        };
+    });
+    frame.FocusFirst(&open);
 }
 
 void RewardUI::OpenCrate() {
