@@ -42,6 +42,7 @@ void NewMainMenuUI::OnBootstrapInitialized() {
         crates.back()->owner = &gameObject();
     }
     selectedCharacter.stage = stage;
+    if (stage) stage->swapLook = CharacterStage::SwapLook::Dissolve;  // the menu's ships dissolve out and in
     topRight.owner = &gameObject();
     auto* layer = gameObject().GetComponent<UiLayer>();
     if (layer && layer->widget()) Build(*layer->widget());
