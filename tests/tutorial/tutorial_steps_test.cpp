@@ -303,6 +303,42 @@ TEST_F(TutorialSteps, TheScrapsLessonLeadsToEachScrapThenBackToTheBall) {
     EXPECT_TRUE(tutorial().TimerPending(S::ShootMove) || !tutorial().stepMap.at(S::ScrapCollected).interactable);
 }
 
+// A collected scrap's bolts fly into the ship and go, rather than vanishing where they lay.
+TEST_F(TutorialSteps, ACollectedScrapsBoltsFlyIntoTheShip) {
+    ASSERT_TRUE(PlayTo(S::Welcome));
+    {
+        auto scope = play->Scope();
+        tutorial().SetStepWithString("CollectScraps1");
+    }
+    ASSERT_TRUE(PlayTo(S::CollectScraps2, 50 * 5));
+    engine::Ref<TutorialScraps> scrap;
+    glm::vec3 ship{0.0f}, start{0.0f};
+    {
+        auto scope = play->Scope();
+        auto* target = tutorial().scrapTargets.front().get();
+        scrap = engine::Ref<TutorialScraps>(target->gameObject().GetComponent<TutorialScraps>());
+        ASSERT_TRUE(scrap && scrap->boltParent);
+        ship = GameManager::Instance()->userPlayer->bodyTransform().position();
+        start = scrap->boltParent->transform().position();
+        target->Reach();
+        EXPECT_TRUE(scrap->boltParent->activeSelf()) << "still there as they start off";
+    }
+    Frames(15);  // half the flight
+    {
+        auto scope = play->Scope();
+        ASSERT_TRUE(scrap);
+        const glm::vec3 now = scrap->boltParent->transform().position();
+        EXPECT_LT(glm::distance(now, ship), glm::distance(start, ship));
+        EXPECT_GT(scrap->flight, 0.3f);
+        EXPECT_TRUE(scrap->boltParent->activeSelf());
+    }
+    Frames(20);  // in the ship, before the pick-up itself goes
+    auto scope = play->Scope();
+    ASSERT_TRUE(scrap);
+    EXPECT_EQ(scrap->flight, 1.0f);
+    EXPECT_FALSE(scrap->boltParent->activeSelf());
+}
+
 // A scrap only counts in its own step.
 TEST_F(TutorialSteps, AScrapOrAShipOutsideItsStepCountsNothing) {
     ASSERT_TRUE(PlayTo(S::Welcome2));
