@@ -78,7 +78,8 @@ void CharacterStage::Awake() {
 void CharacterStage::ShowCharacter(CharacterId id) {
     next_ = id;
     if (!ship_) return Arrive(id);
-    if (phase_ == Phase::Leaving || (id == shownCharacter && phase_ != Phase::Arriving)) return;
+    // One already on its way out makes room for whichever was chosen last.
+    if (phase_ == Phase::Leaving || id == shownCharacter) return;
     Leave();
 }
 
