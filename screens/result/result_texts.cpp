@@ -23,8 +23,8 @@ std::string GrantedRewardsText(int stars, int bolts) {
 
 std::string StarHeldBackText(const std::string& remaining) {
     const std::string star = Pictures::Inline(Pictures::Currency(CurrencyType::Star));
-    return remaining.empty() ? fmt::format("No {0} this time: the Star Crate is still charging.", star)
-                             : fmt::format("No {0} this time: the Star Crate is still charging ({1} left).", star, remaining);
+    return remaining.empty() ? fmt::format("No {0} this time: the Star Crate is charging.", star)
+                             : fmt::format("No {0} this time: the Star Crate is charging ({1} left).", star, remaining);
 }
 
 std::string PlaceName(int rank) {

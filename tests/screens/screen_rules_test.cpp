@@ -278,7 +278,7 @@ TEST_F(ResultRules, WinningTheWithheldStarBackTurnsItGreenAndBringsBackTheMultip
     screens->Show(r, Reward(r, 0, 5, 0), *users().CurrentCharacter());
     ResultUI& shown = *screens->shown;
     ASSERT_TRUE(shown.starRefreshShown);
-    EXPECT_NE(shown.notice.find("Star Crate is still charging"), std::string::npos) << "why there is no star";
+    EXPECT_NE(shown.notice.find("Star Crate is charging"), std::string::npos) << "why there is no star";
     (void)AdsManager::Instance()->IsReady(AdsUnitId::RenewStarCrate, true);
     RunSeconds(1.5f);
     auto watching = shown.OnClickStarRefresh();

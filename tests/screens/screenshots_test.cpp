@@ -1,10 +1,12 @@
 // Every screen drawn for real on an offscreen GL context, in portrait and landscape: written where
 // VELKOR_UI_SHOTS points (docs/screens, when a person wants to look), else to a temporary folder;
 // each picture is still checked to show its screen's primary button or panel.
+#include "core/time/cooldown_data.h"
 #include "engine/render/gl_render_device.h"
 #include "engine/scene_render/scene_renderer.h"
 #include "engine/ui/ui_layer.h"
 #include "engine/ui/ui_root.h"
+#include "profile/crates/crates_system.h"
 #include "profile/trophy/trophy_system.h"
 #include "screens/dialogs/escape_key.h"
 #include "screens/dialogs/message_box.h"
@@ -195,6 +197,15 @@ protected:
         auto victory = Shot("result_victory");
         EXPECT_TRUE(ShowsPrimary(victory, screens->victory.continueButton));
         screens->victory.root->active = false;
+        // A win whose star the charging Star Crate held back says why beside the offer.
+        auto star = CratesSystem::Instance()->GetShopProduct(CrateType::Star);
+        users().SetCooldownInstance(star->CoolDownId(), std::make_shared<CooldownInstance>(star->cooldownData->MakeNewFromNow()));
+        GameRewardResult held{std::make_shared<GameResult>(win), 10, 0, 15, 0};
+        screens->Show(win, held, before);
+        Run(3.0f);
+        Shot("result_star_held");
+        screens->victory.root->active = false;
+        users().RemoveCooldownInstance(star->CoolDownId());
         GameResult loss = win;
         loss.type = GameResultType::Defeated;
         loss.gameMode = GameMode::LastManStanding;
