@@ -225,6 +225,12 @@ void GameManager::OnPlayerShoot(Player* player) {
 }
 
 void GameManager::OnBallHitGoal(Goal* goal) {
+    // The tutorial is won by shooting the rival down: a practice shot that rebounds into a goal
+    // scores nothing, and the ball comes back to the middle.
+    if (CurrentMode() == GameMode::Tutorial) {
+        if (ball && ball->ballState == BallState::Normal) ball->Reset();
+        return;
+    }
     if (gameBehaviour) gameBehaviour->OnBallHitGoal(goal);
     GameEventGoal e;
     e.team = goal ? goal->teamId : Team::None;

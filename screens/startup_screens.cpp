@@ -8,6 +8,7 @@
 #include "screens/dialogs/settings_ui.h"
 #include "screens/kit/layered_object.h"
 #include "screens/result/reward_ui.h"
+#include "screens/stats/stats_ui.h"
 #include "screens/title/loading_cover_view.h"
 
 namespace Velkor {
@@ -18,6 +19,7 @@ void AttachStartUpScreens(engine::GameObject& bootstrapObject, LoadingUI* loadin
     auto* dialogs = engine::GameObject::Create("Dialogs", &bootstrapObject);
     dialogs->AddComponent<EscapeKeyManager>();
     // Later ones cover earlier ones: a question can come over any window.
+    AddLayeredObject<StatsUI>(dialogs, "StatsUI", kDialogLayerOrder, true);
     AddLayeredObject<SettingsUI>(dialogs, "SettingsUI", kDialogLayerOrder, true);
     AddLayeredObject<RewardUI>(dialogs, "RewardUI", kDialogLayerOrder + 1, true);
     AddLayeredObject<NameInputDialog>(dialogs, "NameInputDialog", kDialogLayerOrder + 2, true);

@@ -35,9 +35,11 @@ public:
     void Update() override;
 
     static constexpr float kFadeSeconds = 0.1f;
+    static constexpr float kDashSample = 0.25f;  // units between the drawn line's points
 
 private:
     void Apply();
+    void AddDashPoint(glm::vec3 at);
 
     std::vector<glm::vec3> points_;
     bool shown_ = false;

@@ -26,12 +26,22 @@
 #include "view/match/game_manager_view.h"
 #include "view/player/player_view.h"
 
+#include <fmt/format.h>
+
 #include <limits>
 
 namespace Velkor {
 namespace {
 
 using S = TutorialStep;
+
+// "You won 1–0!", the person's side first.
+std::string TutorialWinTitle(const GameManagerView& view) {
+    const bool red = view.userPlayerView && view.userPlayerView->teamId == Team::Red;
+    const int own = red ? view.teamRedScore : view.teamBlueScore;
+    const int other = red ? view.teamBlueScore : view.teamRedScore;
+    return fmt::format("You won {0}\u2013{1}!", own, other);
+}
 
 // Steps whose panel comes up at once instead of after the last one has gone.
 bool ShowsAtOnce(TutorialStep step) { return step == S::CollectScraps2 || step == S::PlayWatchOut; }
@@ -139,7 +149,11 @@ void TutorialManager::OnEntry(TutorialStep step) {
             }
             ShowSticks(true, true, true);
             break;
-        case S::Completed: skipButton.SetActive(false); break;
+        case S::Completed:
+            skipButton.SetActive(false);
+            // The panel reads the score the board ends on.
+            if (gameManagerView) stepMap[step].SetTitle(TutorialWinTitle(*gameManagerView));
+            break;
         case S::End:
             skipButton.SetActive(false);
             Finish();

@@ -35,6 +35,11 @@ void StepPanel::SetUsable(bool on) {
     }
 }
 
+void StepPanel::SetTitle(const std::string& text) {
+    title = text;
+    if (titleText) titleText->SetText(text);
+}
+
 void StepPanel::FadeTo(float to, float seconds) {
     alpha = to;
     if (!widget) return;
@@ -80,7 +85,7 @@ StepText TutorialStepText(TutorialStep step, InputType t) {
         case S::PlayWatchOut:
             return {"Incoming!", By(t, "Hold the right stick to catch the ball.", "Hold the button to catch the ball."), ""};
         case S::AskName: return {"Who are you?", "Pick the name other pilots will see.", ""};
-        case S::Completed: return {"You won!", "That's the whole tutorial.", ""};
+        case S::Completed: return {"You won!", "You shot the rival down. That's the whole tutorial.", ""};
         case S::End: return {"Unlocked", "A new ship and a new mode are yours.", ""};
         default: return {};
     }
@@ -92,6 +97,7 @@ StepMap MakeTutorialPanels(ui::Widget* parent, InputType inputType, const std::f
         const auto step = static_cast<TutorialStep>(v);
         const StepText text = TutorialStepText(step, inputType);
         StepPanel& panel = map[step];
+        panel.title = text.title;
         if (!parent) continue;
         const bool hasButton = !text.button.empty();
         auto& box = parent->Add<ui::Image>("tutorial " + engine::EnumToString(step));
@@ -103,6 +109,7 @@ StepMap MakeTutorialPanels(ui::Widget* parent, InputType inputType, const std::f
         title.fontSize = style::kHeading;
         title.bold = true;
         title.style.hAlign = ui::HAlign::Center;
+        panel.titleText = &title;
         auto& body = box.Add<ui::Text>("body", text.body);
         body.rect = {{0, 0}, {1, 0}, {0.5f, 0.0f}, {0, 76}, {-48, 64}};
         body.style.color = style::kText;

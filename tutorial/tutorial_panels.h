@@ -9,6 +9,7 @@
 
 namespace engine::ui {
 class Button;
+class Text;
 class Widget;
 }  // namespace engine::ui
 
@@ -19,11 +20,14 @@ namespace Velkor {
 struct StepPanel {
     engine::ui::Widget* widget = nullptr;
     engine::ui::Button* button = nullptr;  // the step's own button, where it has one
+    engine::ui::Text* titleText = nullptr;
+    std::string title;  // kept without an interface too
     float alpha = 0.0f;
     bool interactable = false;
     bool blocksPointer = false;
 
     void SetUsable(bool on);
+    void SetTitle(const std::string& text);
     // Fades to `to` over `seconds` of real time (at once for 0).
     void FadeTo(float to, float seconds);
 };

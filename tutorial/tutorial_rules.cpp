@@ -27,4 +27,10 @@ std::vector<glm::vec3> GuideLinePoints(glm::vec3 source, glm::vec3 target) {
     return points;
 }
 
+float GuideDashBrightness(float distance, float offset) {
+    const float u = distance / kGuideDashPeriod + offset;
+    // A gap is dim rather than gone, so the line still reads as one path.
+    return u - std::floor(u) < 0.5f ? 1.0f : 0.15f;
+}
+
 }  // namespace Velkor

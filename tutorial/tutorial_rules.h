@@ -20,4 +20,10 @@ int GraphicLevelForFrameRate(double framesPerSecond);
 // not stretch; just the two ends when they are closer than that.
 std::vector<glm::vec3> GuideLinePoints(glm::vec3 source, glm::vec3 target);
 
+// The dashes: one dash and one gap every this many units along the line.
+inline constexpr float kGuideDashPeriod = 2.0f;
+// How bright the line is `distance` units from its source, 0 to 1, with the dashes moved by the
+// texture offset `offset` (in periods): as the offset falls, the dashes flow towards the target.
+float GuideDashBrightness(float distance, float offset);
+
 }  // namespace Velkor

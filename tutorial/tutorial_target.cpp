@@ -9,6 +9,8 @@
 #include "view/look/palette.h"
 #include "view/match/game_manager_view.h"
 
+#include <algorithm>
+
 namespace Velkor {
 namespace {
 
@@ -53,9 +55,17 @@ void TutorialScraps::OnReached() {
 }
 
 void TutorialScraps::Update() {
-    if (reached || !boltParent) return;
+    if (!boltParent || !boltParent->activeSelf()) return;
     auto& t = boltParent->transform();
     t.SetLocalEulerAngles(t.localEulerAngles() + glm::vec3(0.0f, 0.0f, 100.0f * engine::time().deltaTime));
+    if (!reached) return;
+    if (!ship) return boltParent->SetActive(false);
+    // Slow off the floor, fast into the hull, shrinking as they go in.
+    flight = std::min(1.0f, flight + engine::time().deltaTime / kFlightSeconds);
+    const glm::vec3 from = transform().position() + glm::vec3(0.0f, 0.8f, 0.0f);
+    t.SetPosition(glm::mix(from, ship() + glm::vec3(0.0f, 0.5f, 0.0f), flight * flight));
+    t.SetLocalScale(glm::vec3(1.0f - 0.7f * flight));
+    if (flight >= 1.0f) boltParent->SetActive(false);
 }
 
 void TutorialShip::onReach() {

@@ -42,14 +42,19 @@ public:
     void OnReached();
 };
 
-// One scrap pick-up, spinning until it is collected.
+// One scrap pick-up, spinning until it is collected; then its bolts fly into the ship.
 class TutorialScraps : public engine::Component {
 public:
     engine::GameObject* boltParent = nullptr;
     engine::SoundPlayer* sound = nullptr;
+    std::function<glm::vec3()> ship;  // where the bolts fly; none: they just go
     bool reached = false;
+    float flight = 0.0f;  // 0 at the pick-up, 1 in the ship
+
     void OnReached();
     void Update() override;
+
+    static constexpr float kFlightSeconds = 0.6f;  // well inside the second the pick-up lingers
 };
 
 // A practice ship: when the ball hits it, it blows up like a pilot does.

@@ -9,7 +9,8 @@ MeshData LineRenderer::Build(glm::vec3 eye) const {
     for (std::size_t i = 0; i < n; ++i) {
         const float t = n > 1 ? float(i) / float(n - 1) : 0.0f;
         widths.push_back(glm::mix(startWidth, endWidth, t) * widthMultiplier);
-        colors.push_back(glm::mix(startColor, endColor, t));
+        const glm::vec4 own = pointColors.size() == n ? pointColors[i] : glm::vec4(1.0f);
+        colors.push_back(glm::mix(startColor, endColor, t) * own);
     }
     return MakeRibbon(positions, widths, colors, eye);
 }

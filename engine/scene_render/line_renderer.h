@@ -26,6 +26,8 @@ public:
     float widthMultiplier = 1.0f;
     glm::vec4 startColor{1.0f};
     glm::vec4 endColor{1.0f};
+    // One colour a point, multiplied into the start-to-end blend; empty or the wrong length: unused.
+    std::vector<glm::vec4> pointColors;
 };
 
 }  // namespace engine

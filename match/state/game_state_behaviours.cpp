@@ -215,6 +215,8 @@ void PlayingBehaviour::OnPlayerDie(Player* player) {
             game->AddScore(opposed, game->teamSoccerSettings ? game->teamSoccerSettings->killScore : 0);
             break;
         case GameMode::Tutorial:
+            // The board counts ships shot down: the only way the tutorial's match scores.
+            game->AddScore(opposed, 1);
             if (player != game->userPlayer && alive.size() < 2) game->EndWithWinners(game->SideOf(game->userPlayer, true));
             break;
         case GameMode::DodgeBall:

@@ -85,10 +85,18 @@ GameManagerView* BuildMatchView(GameMode mode, const Presentation& p, const std:
     // A match from the main menu ends on the result screens, whose continue goes back to it; one
     // started on its own keeps the HUD's summary with its play-again and quit.
     if (!p.onPlayAgain) {
-        auto screens = MakeResultScreens(layer->widget(), hudObject, [view] {
-            const auto allies = view->GetAllies(view->userPlayerView);
-            return allies.empty() ? CharacterId::None : allies.front()->characterId;
-        });
+        auto screens = MakeResultScreens(
+            layer->widget(), hudObject,
+            [view] {
+                const auto allies = view->GetAllies(view->userPlayerView);
+                return allies.empty() ? CharacterId::None : allies.front()->characterId;
+            },
+            [view] {
+                const auto mode = view->currentModeSetting();
+                const auto& room = view->room();
+                return room ? SummariseMatch(*room, view->userUid, mode && mode->teamMode, view->teamBlueScore, view->teamRedScore)
+                            : MatchSummary{};
+            });
         hud->showResult = [screens](const GameResult& result, const GameRewardResult& reward, const UserCharacterData& before) {
             screens->Show(result, reward, before);
         };

@@ -23,6 +23,7 @@
 #include "view/look/ship_models.h"
 #include "view/look/view_assets.h"
 #include "view/match/game_manager_view.h"
+#include "view/player/player_view.h"
 
 #include <memory>
 
@@ -205,11 +206,14 @@ TutorialManager* BuildTutorialScene(GameManagerView& view, const Presentation& p
         auto* bolt = engine::GameObject::Create("Bolt", bolts);
         bolt->transform().SetLocalScale(glm::vec3(0.9f, 0.3f, 0.9f));
         bolt->AddComponent<engine::MeshRenderer>(ViewAssets::Get().cube, ViewAssets::Get().lit)->tint = Palette::Bolt;
-        target->indicator = bolts;
+        // No indicator: the bolts themselves fly into the ship, then the pick-up goes.
         target->destorySelfAfter = 1.0f;
         auto* scrap = target->gameObject().AddComponent<TutorialScraps>();
         scrap->boltParent = bolts;
         scrap->sound = p.sound;
+        scrap->ship = [v = engine::Ref<GameManagerView>(&view), at = target->transform().position()] {
+            return v && v->userPlayerView ? v->userPlayerView->transform().position() : at;
+        };
         target->onReached.push_back([self, scrap = engine::Ref<TutorialScraps>(scrap)] {
             if (scrap) scrap->OnReached();
             if (self) self->IncCollectedScraps();

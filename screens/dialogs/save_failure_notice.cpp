@@ -24,7 +24,12 @@ void SaveFailureNotice::Update() {
     }
     auto* box = MessageBox::Instance();
     if (!waiting_ || !box || box->showing()) return;
-    box->Show({Text(*waiting_), "OK"});
+    // The store may be back (a server restarted, space freed): the person can try at once
+    // rather than wait for the next quiet retry.
+    auto answer = box->Show({Text(*waiting_), kRetryLabel, "OK"});
+    answer.OnCompleted([answer, users = users_] {
+        if (users && !answer.IsFaulted() && answer.Result()) users->SaveUserDataAsync();
+    });
     told_ = true;
     waiting_.reset();
 }

@@ -18,6 +18,7 @@ class SaveFailureNotice : public engine::Component {
 public:
     // What the message box says for a failure's reason.
     static std::string Text(const std::string& reason);
+    static constexpr const char* kRetryLabel = "Retry now";  // beside OK, which leaves it to the retries
 
     void Update() override;
     void OnDestroy() override;

@@ -53,13 +53,17 @@ Ratings RatingsOf(CharacterId id) {
             LitRatingImages(kRatingPips, m.captureRangeRatingRange, s->captureRange)};
 }
 
-Widget& RatingRow(Widget& parent, const std::string& name, const std::string& label, int lit, const RectTransform& rect) {
+Widget& RatingRow(Widget& parent, const std::string& name, const std::string& label, int lit, const RectTransform& rect,
+                  const std::string& value) {
     auto& row = parent.Add<Widget>(name);
     row.rect = rect;
     Kit::Label(row, "label", label, Kit::Span({0, 0}, {0.45f, 1}), style::kLabel);
+    // With a value the pips make room for it at the row's end.
+    const float step = value.empty() ? 0.11f : 0.07f, width = value.empty() ? 0.09f : 0.056f;
+    if (!value.empty()) Kit::Label(row, "value", value, Kit::Span({0.8f, 0}, {1, 1}), style::kLabel, true, HAlign::Right);
     for (int i = 0; i < kRatingPips; ++i) {
         auto& pip = row.Add<Image>("pip " + std::to_string(i));
-        pip.rect = Kit::Span({0.45f + 0.11f * float(i), 0.25f}, {0.45f + 0.11f * float(i) + 0.09f, 0.75f});
+        pip.rect = Kit::Span({0.45f + step * float(i), 0.25f}, {0.45f + step * float(i) + width, 0.75f});
         pip.cornerRadius = 4;
         pip.color = i < lit ? style::kPositive : style::kTrack;
         pip.raycastTarget = false;

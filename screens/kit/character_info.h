@@ -26,8 +26,9 @@ struct Ratings {
 };
 Ratings RatingsOf(CharacterId id);
 
-// A row of `kRatingPips` pips with `lit` of them lit, after a glyph label.
+// A row of `kRatingPips` pips with `lit` of them lit, after a glyph label and, when given, the
+// value itself.
 engine::ui::Widget& RatingRow(engine::ui::Widget& parent, const std::string& name, const std::string& label, int lit,
-                              const engine::ui::RectTransform& rect);
+                              const engine::ui::RectTransform& rect, const std::string& value = "");
 
 }  // namespace Velkor::CharacterInfo

@@ -27,4 +27,5 @@ inline constexpr const char* kGraduation = "\uf19d";
 inline constexpr const char* kFileText = "\uf15c";
 inline constexpr const char* kHeadphones = "\uf025";
 inline constexpr const char* kThumbsUp = "\uf164";
+inline constexpr const char* kBarChart = "\uf080";
 }  // namespace Velkor::Glyphs

@@ -5,6 +5,7 @@
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui_layer.h"
+#include "screens/kit/screen_hooks.h"
 #include "view/look/palette.h"
 #include "view/look/ship_models.h"
 #include "view/look/view_assets.h"
@@ -75,14 +76,44 @@ void CharacterStage::Awake() {
 }
 
 void CharacterStage::ShowCharacter(CharacterId id) {
-    if (id == shownCharacter && ship_) return;
+    next_ = id;
+    if (!ship_) return Arrive(id);
+    // One already on its way out makes room for whichever was chosen last.
+    if (phase_ == Phase::Leaving || id == shownCharacter) return;
+    Leave();
+}
+
+void CharacterStage::Replay() {
+    if (!ship_ || phase_ != Phase::Idle) return;
+    next_ = shownCharacter;
+    Leave();
+}
+
+void CharacterStage::Leave() {
+    phase_ = Phase::Leaving;
+    progress_ = 0.0f;
+    if (swapLook == SwapLook::Land) Play("Upgrade_TakingOff");
+}
+
+void CharacterStage::Arrive(CharacterId id) {
     shownCharacter = id;
     if (ship_) engine::Destroy(ship_);
     ship_ = engine::GameObject::Create("Ship", pad_);
     auto mesh = std::make_shared<const engine::MeshData>(MakeShip(id, Palette::CharacterColor(id), Palette::Blue));
-    ship_->AddComponent<engine::MeshRenderer>(mesh, ViewAssets::Get().lit);
-    landing_ = 0.0f;
+    shipMaterial_ = std::make_shared<engine::Material>(engine::ShaderKind::Lit, engine::RenderQueue::Opaque, glm::vec4(1.0f));
+    ship_->AddComponent<engine::MeshRenderer>(mesh, shipMaterial_);
+    phase_ = Phase::Arriving;
+    progress_ = 0.0f;
+    dissolve_ = swapLook == SwapLook::Dissolve ? 1.0f : 0.0f;
+    if (swapLook == SwapLook::Land) Play("Upgrade_landing");
+    else Play("Common_shipIn");
     if (sky_) sky_->Transit(SkyFor(id), blendingTime);
+    ApplyShip();
+}
+
+void CharacterStage::Play(const char* clip) {
+    lastClip_ = clip;
+    PlaySfx(clip);
 }
 
 void CharacterStage::BeginDrag(float) {
@@ -102,15 +133,29 @@ void CharacterStage::Update() {
     const float dt = engine::time().unscaledDeltaTime;
     if (spinning) yaw -= spinSpeed * dt * spinDirection;
     yaw = std::fmod(yaw + 360.0f, 360.0f);
-    if (landing_ < 1.0f) landing_ = std::min(1.0f, landing_ + dt / std::max(0.01f, blendingTime));
-    if (ship_) {
-        // Down from above, slowing as it lands.
-        const float ease = 1.0f - (1.0f - landing_) * (1.0f - landing_);
-        ship_->transform().SetLocalPosition({0, (kShipAt.y + (1.0f - ease) * 3.0f) / 1.0f, 0});
-        ship_->transform().SetLocalScale(glm::vec3(1.0f / kPadRadius, 1.0f, 1.0f / kPadRadius) * (0.4f + 0.6f * ease));
+    if (phase_ != Phase::Idle) {
+        progress_ = std::min(1.0f, progress_ + dt / std::max(0.01f, blendingTime));
+        if (swapLook == SwapLook::Dissolve) dissolve_ = phase_ == Phase::Leaving ? progress_ : 1.0f - progress_;
+        if (progress_ >= 1.0f) {
+            if (phase_ == Phase::Leaving) Arrive(next_);
+            else phase_ = Phase::Idle;
+        }
     }
+    ApplyShip();
     pad_->transform().SetLocalEulerAngles({0, yaw, 0});
     PlaceCamera();
+}
+
+void CharacterStage::ApplyShip() {
+    if (!ship_) return;
+    // How far off the pad the ship is, 0 (down) to 1 (gone up): it lands slowing down, and takes
+    // off slowly first, then fast.
+    float up = 0.0f;
+    if (swapLook == SwapLook::Land && phase_ == Phase::Arriving) up = (1.0f - progress_) * (1.0f - progress_);
+    if (swapLook == SwapLook::Land && phase_ == Phase::Leaving) up = progress_ * progress_;
+    ship_->transform().SetLocalPosition({0, kShipAt.y + up * 3.0f, 0});
+    ship_->transform().SetLocalScale(glm::vec3(1.0f / kPadRadius, 1.0f, 1.0f / kPadRadius) * (1.0f - 0.6f * up));
+    if (shipMaterial_) shipMaterial_->SetFloat("_DissolveAmount", dissolve_);
 }
 
 void CharacterStage::PlaceCamera() {

@@ -145,7 +145,7 @@ engine::Task<void> CrateUI::OnClickCrateButton() {
     if (result) {
         if (auto* rewards = RewardUI::Instance()) {
             try {
-                co_await rewards->Show(result->reward);
+                co_await rewards->ShowCrate(type, result->reward);
             } catch (const engine::TaskCancelled&) {
             }
         }

@@ -7,10 +7,13 @@
 #include "engine/ui/ui_layer.h"
 #include "rules/modes/game_mode_manager.h"
 #include "screens/dialogs/message_box.h"
+#include "screens/kit/glyphs.h"
 #include "screens/kit/owned_task.h"
+#include "screens/kit/screen_hooks.h"
 #include "screens/kit/widgets.h"
 #include "screens/menu/character_stage.h"
 #include "screens/menu/drag_preview.h"
+#include "screens/stats/stats_ui.h"
 
 namespace Velkor {
 
@@ -39,6 +42,7 @@ void NewMainMenuUI::OnBootstrapInitialized() {
         crates.back()->owner = &gameObject();
     }
     selectedCharacter.stage = stage;
+    if (stage) stage->swapLook = CharacterStage::SwapLook::Dissolve;  // the menu's ships dissolve out and in
     topRight.owner = &gameObject();
     auto* layer = gameObject().GetComponent<UiLayer>();
     if (layer && layer->widget()) Build(*layer->widget());
@@ -65,6 +69,9 @@ void NewMainMenuUI::Build(Widget& root) {
     auto& road = topBar.Add<Widget>("trophy road widget");
     trophyRoad.Build(road);
     topRight.Build(topBar);
+    statsButton = &Kit::SecondaryButton(screen, "stats", Glyphs::kBarChart, {});
+    statsButton->label().fontSize = 26;
+    statsButton->onClick.Subscribe([this] { OnClickStats(); });
     auto& arrows = screen.Add<Widget>("pilot arrows");
     auto& pilot = Kit::Panel(screen, "pilot panel", {});
     selectedCharacter.Build(pilot, arrows);
@@ -84,6 +91,8 @@ void NewMainMenuUI::Build(Widget& root) {
     // Both orientations keep the middle of the screen for the ship.
     auto arrange = [this, topBar = &topBar, road = &road, arrows = &arrows, pilot = &pilot, drag = &drag, modeCards, crateCards](bool portrait) {
         const float m = style::kMargin;
+        // Beside the coins in landscape; under the trophy road widget in portrait, where the bar is full.
+        statsButton->rect = portrait ? TopLeft(24, 100, 60, 60) : RectTransform{{1, 0}, {1, 0}, {1, 0}, {-(m + 318), 22}, {60, 60}};
         if (portrait) {
             topBar->rect = TopLeft(24, 20, 672, 64);
             road->rect = TopLeft(0, 0, 330, 64);
@@ -133,6 +142,11 @@ void NewMainMenuUI::OnClickPlayGameMode(GameMode mode) {
     modes->SetCurrentMode(mode);
     auto s = modes->CurrentModeSetting();
     bootstrap->LoadScene(s && !s->scene.SceneName().empty() ? s->scene.SceneName() : engine::EnumToString(mode), "");
+}
+
+void NewMainMenuUI::OnClickStats() {
+    PlaySfx("SFX_Click");
+    if (auto* stats = StatsUI::Instance()) (void)stats->Show();
 }
 
 void NewMainMenuUI::OnClickCharacterListButton() {

@@ -25,6 +25,7 @@ public:
     SelectedCharacterUI selectedCharacter;
     TopRightUI topRight;
     MainMenuTrophyRoad trophyRoad;
+    engine::ui::Button* statsButton = nullptr;  // opens the stats page
     bool started = false;
     bool leaving = false;  // a play button was tapped: the match scene is on its way
 
@@ -34,6 +35,7 @@ public:
 
     void OnClickPlayGameMode(GameMode mode);
     void OnClickCharacterListButton();
+    void OnClickStats();
     GameModeButton* ModeButton(GameMode mode);
     CrateUI* Crate(CrateType type);
 

@@ -52,8 +52,8 @@ void SelectedCharacterUI::Update(float dt) {
 
 void SelectedCharacterUI::UpdateCharacterPreview(CharacterId id) {
     previewingCharacterId = id;
-    if (stage) stage->ShowCharacter(id);
-    PlaySfx("Common_shipIn");
+    if (stage) stage->ShowCharacter(id);  // "Common_shipIn" as the new ship dissolves in
+    else PlaySfx("Common_shipIn");
     Kit::SetText(characterNameText, CharacterInfo::DisplayName(id));
     if (pilotRarityText) {
         pilotRarityText->SetText(CharacterInfo::RarityName(id));

@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_tween.h"
+#include "profile/crates/crates_system.h"
 #include "profile/trophy/trophy_system.h"
 #include "profile/user/user_manager.h"
 #include "rules/modes/game_mode_manager.h"
@@ -15,7 +16,9 @@
 #include "screens/kit/pictures.h"
 #include "screens/kit/screen_hooks.h"
 #include "screens/kit/widgets.h"
+#include "screens/result/result_texts.h"
 #include "services/ads/ads_manager.h"
+#include "view/look/palette.h"
 #include "view/match/match_analytics.h"
 
 #include <fmt/format.h>
@@ -34,6 +37,14 @@ constexpr glm::vec4 kMinusTrophy = style::kDanger;
 int Required(int rank) {
     auto* trophies = TrophySystem::Instance();
     return trophies ? trophies->GetRequiredTrophy(rank) : 0;
+}
+
+// The long remaining-time text of the star crate's charge; empty when it is not charging.
+std::string StarCrateTimeLeft() {
+    auto* crates = CratesSystem::Instance();
+    auto product = crates ? crates->GetShopProduct(CrateType::Star) : nullptr;
+    auto cooldown = product ? product->GetCooldownInstance() : nullptr;
+    return cooldown ? cooldown->GetCoolTimeString(false).value_or("") : std::string();
 }
 
 float Share(int value, int low, int high) { return high > low ? std::clamp(float(value - low) / float(high - low), 0.0f, 1.0f) : 1.0f; }
@@ -65,13 +76,15 @@ std::vector<ResultUI::Segment> ResultUI::TrophySegments(const UserCharacterData&
 }
 
 void ResultUI::Build(Widget& parent) {
-    auto& screen = parent.Add<Widget>(victory ? "victory" : "defeat");
+    auto& screen = parent.Add<Kit::Responsive>(victory ? "victory" : "defeat", [this](bool portrait) { Arrange(portrait); });
     screen.rect = RectTransform::Stretch();
     root = &screen;
+    layout_ = &screen;
     auto& dim = screen.Add<Image>("backdrop");
     dim.rect = RectTransform::Stretch({-400, -400, -400, -400});
     dim.color = {0.02f, 0.04f, 0.08f, 0.78f};
     auto& panel = Kit::Panel(screen, "panel", RectTransform::At({0.5f, 0.5f}, {0, 0}, {640, 660}));
+    mainPanel_ = &panel;
     titleText = &Kit::Label(panel, "title", "", Kit::Span({0, 0}, {1, 0}, {24, 18, 24, -84}), 56, true, HAlign::Center);
     titleText->style.color = victory ? style::kWarning : style::kDanger;
     pilotProfile = &panel.Add<Widget>("pilot");
@@ -97,11 +110,89 @@ void ResultUI::Build(Widget& parent) {
     starRefresh = &Kit::SecondaryButton(panel, "star refresh", Pictures::Inline({Glyphs::kVideo, style::kText}) + "  Watch to win your " + Pictures::Inline(Pictures::Currency(CurrencyType::Star)) + " back",
                                         Kit::TopLeft(40, 414, 560, 64));
     starRefresh->onClick.Subscribe([this] { StartOwned(owner, [this] { return OnClickStarRefresh(); }); });
+    noticeText = &Kit::Label(panel, "notice", "", Kit::TopLeft(40, 484, 560, 68), style::kLabel, false, HAlign::Center);
+    noticeText->style.color = style::kTextSecondary;
+    noticeText->style.wrap = true;
     auto& retry = Kit::SecondaryButton(panel, "retry", "Retry", Kit::TopLeft(40, 560, 200, 68));
     retry.onClick.Subscribe([this] { OnClickRetry(); });
     continueButton = &Kit::PrimaryButton(panel, "continue", std::string("Continue  ") + Glyphs::kChevronRight, Kit::TopLeft(256, 560, 344, 68));
     continueButton->onClick.Subscribe([this] { OnClickMenu(); });
+
+    auto& table = Kit::Panel(screen, "match", RectTransform::At({0.5f, 0.5f}, {0, 0}, {520, 660}));
+    matchPanel = &table;
+    finalScoreText = &Kit::Label(table, "final score", "", Kit::Span({0, 0}, {1, 0}, {24, 16, 24, -72}), style::kHeading, true, HAlign::Center);
+    bestPlayerText = &Kit::Label(table, "best player", "", Kit::Span({0, 0}, {1, 0}, {24, 76, 24, -112}), style::kLabel, false, HAlign::Center);
+    bestPlayerText->style.color = style::kTextSecondary;
+    pilotRows = &table.Add<Widget>("pilots");
+    pilotRows->rect = Kit::Span({0, 0}, {1, 1}, {16, 124, 16, 16});
+    table.active = false;
     screen.active = false;
+}
+
+void ResultUI::Arrange(bool portrait) {
+    const bool table = matchPanel && !summary.pilots.empty();
+    Kit::SetShown(matchPanel, table);
+    if (!mainPanel_ || !matchPanel) return;
+    if (!table) {
+        mainPanel_->rect = RectTransform::At({0.5f, 0.5f}, {0, 0}, {640, 660});
+    } else if (portrait) {
+        mainPanel_->rect = RectTransform::At({0.5f, 0.5f}, {0, -238}, {640, 660});
+        matchPanel->rect = RectTransform::At({0.5f, 0.5f}, {0, 338}, {640, 460});
+    } else {
+        mainPanel_->rect = RectTransform::At({0.5f, 0.5f}, {-268, 0}, {640, 660});
+        matchPanel->rect = RectTransform::At({0.5f, 0.5f}, {328, 0}, {520, 660});
+    }
+}
+
+void ResultUI::SetNotice(const std::string& text) {
+    notice = text;
+    Kit::SetText(noticeText, text);
+}
+
+void ResultUI::ShowSummary(const GameResult& result) {
+    summary = matchSummary ? matchSummary() : MatchSummary{};
+    finalScore = bestPlayer = "";
+    if (summary.teamMode) {
+        finalScore = Kit::Colored("Blue " + std::to_string(summary.blueScore), Palette::BlueLight) + "  \u2013  " +
+                     Kit::Colored(std::to_string(summary.redScore) + " Red", Palette::RedLight);
+    } else if (result.rank >= 0 && !summary.pilots.empty()) {
+        finalScore = fmt::format("{0} of {1}", PlaceName(result.rank), summary.pilots.size());
+    }
+    if (const auto* best = summary.bestPilot())
+        bestPlayer = Pictures::Inline({Glyphs::kStar, style::kWarning}) + " Best player: " + (best->user ? "you" : best->displayName);
+    Kit::SetText(finalScoreText, finalScore);
+    Kit::SetText(bestPlayerText, bestPlayer);
+    if (layout_) layout_->SetArrange([this](bool portrait) { Arrange(portrait); });
+    if (!pilotRows) return;
+    pilotRows->DestroyChildren();
+    constexpr float kRow = 46.0f;
+    auto cell = [](Widget& row, const std::string& name, const std::string& text, float right, float width, glm::vec4 colour) {
+        auto& label = Kit::Label(row, name, text, {{1, 0}, {1, 0}, {1, 0}, {-right, 0}, {width, kRow}}, style::kLabel, true, HAlign::Center);
+        label.style.color = colour;
+        label.style.vAlign = VAlign::Middle;
+    };
+    auto& header = pilotRows->Add<Widget>("header");
+    header.rect = Kit::Span({0, 0}, {1, 0}, {0, 0, 0, -kRow});
+    Kit::Label(header, "pilot", "Pilot", Kit::Span({0, 0}, {1, 1}, {40, 0, 240, 0}), style::kLabel).style.color = style::kTextSecondary;
+    const char* columns[] = {"Goals", "Kills", "Shots"};
+    for (int c = 0; c < 3; ++c) cell(header, columns[c], columns[c], 8.0f + 80.0f * float(2 - c), 80.0f, style::kTextSecondary);
+    for (std::size_t i = 0; i < summary.pilots.size(); ++i) {
+        const auto& p = summary.pilots[i];
+        const float y = kRow * float(i + 1);
+        auto& row = pilotRows->Add<Image>("row " + std::to_string(i));
+        row.rect = Kit::Span({0, 0}, {1, 0}, {0, y, 0, -(y + kRow - 4)});
+        row.color = p.user ? Rgb(0x2C3E55) : Rgb(0x1E2E42);
+        const glm::vec4 team = Palette::TeamColor(p.team, static_cast<int>(i));
+        auto& dot = row.Add<Image>("team");
+        dot.rect = Kit::TopLeft(12, 13, 16, 16);
+        dot.color = team;
+        const bool best = static_cast<int>(i) == summary.best;
+        const std::string name = (best ? Pictures::Inline({Glyphs::kStar, style::kWarning}) + " " : std::string()) + (p.user ? "You" : p.displayName);
+        auto& label = Kit::Label(row, "name", name, Kit::Span({0, 0}, {1, 1}, {40, 0, 240, 0}), style::kLabel, p.user);
+        label.style.vAlign = VAlign::Middle;
+        const int values[] = {p.goals, p.kills, p.shots};
+        for (int c = 0; c < 3; ++c) cell(row, columns[c], std::to_string(values[c]), 8.0f + 80.0f * float(2 - c), 80.0f, style::kText);
+    }
 }
 
 void ResultUI::Show(const GameResult& result, const GameRewardResult& rewardIn, const UserCharacterData& oldCharacter) {
@@ -132,6 +223,10 @@ void ResultUI::Show(const GameResult& result, const GameRewardResult& rewardIn, 
     if (!team) title = fmt::format("Rank: {0}", result.rank + 1);
     else if (result.draw()) title = "Draw";
     Kit::SetText(titleText, title);
+    ShowSummary(result);
+    const int pilots = summary.pilots.empty() ? (mode ? static_cast<int>(mode->playerInfos.size()) : 0) : static_cast<int>(summary.pilots.size());
+    titleColor = ResultTitleColor(result.win(), result.draw(), team, result.rank, pilots);
+    if (titleText) titleText->style.color = titleColor;
 
     starRefreshShown = offers->starRefreshShown();
     starShown = result.win();
@@ -144,6 +239,7 @@ void ResultUI::Show(const GameResult& result, const GameRewardResult& rewardIn, 
     }
     Kit::SetShown(starRefresh, starRefreshShown);
     Kit::SetUsable(starRefresh, starRefreshShown);
+    SetNotice(starRefreshShown ? StarHeldBackText(StarCrateTimeLeft()) : std::string());
     boltText = std::to_string(reward().killBolt);
     trophyText = reward().trophy >= 0 ? fmt::format("+{0}", reward().trophy) : fmt::format("{0}", reward().trophy);
     Kit::SetText(rewardBolt, boltText);
@@ -219,6 +315,8 @@ engine::Task<void> ResultUI::OnClickDoubleRewards() {
     const bool watched = ads && placement && co_await ads->Show(*placement);
     if (offers->ApplyDoubleRewards(watched)) {
         Kit::SetShown(doubleRewards, false);
+        const auto& r = reward();
+        SetNotice(GrantedRewardsText(r.star * (m - 1), (r.killBolt + r.rankUpBolt) * (m - 1)));
         PlayMultiplyAnimation(m);
     } else {
         RefreshDoubleRewardButton();
@@ -263,10 +361,16 @@ engine::Task<void> ResultUI::OnClickStarRefresh() {
         starRed = false;
         starText = "1";
         Kit::SetShown(starRefresh, false);
+        SetNotice(GrantedRewardsText(1, 0));
         if (rewardStar) {
             rewardStar->style.color = kGreen;
             rewardStar->SetText(starText);
-            rewardStar->Punch(0.5f, 0.5f, 5, 1.0f);
+            if (auto* ui = root ? root->ui() : nullptr) {
+                engine::TweenManager::Sequence punch;
+                punch.AppendInterval(kStarPunchDelay);
+                punch.AppendCallback([text = rewardStar] { text->Punch(0.5f, 0.5f, 5, 1.0f); });
+                ui->tweens().Play(rewardStar, std::move(punch), UiTween());
+            }
         }
         PlaySfx("Common_LevelUp_01");
     }
@@ -290,11 +394,13 @@ void ResultScreens::Show(const GameResult& result, const GameRewardResult& rewar
     shown->Show(result, reward, oldCharacter);
 }
 
-std::shared_ptr<ResultScreens> MakeResultScreens(Widget* layer, engine::Object* owner, std::function<CharacterId()> firstAlly) {
+std::shared_ptr<ResultScreens> MakeResultScreens(Widget* layer, engine::Object* owner, std::function<CharacterId()> firstAlly,
+                                                 std::function<MatchSummary()> summary) {
     auto screens = std::make_shared<ResultScreens>();
     for (ResultUI* screen : {&screens->victory, &screens->defeat}) {
         screen->owner = owner;
         screen->firstAllyCharacter = firstAlly;
+        screen->matchSummary = summary;
     }
     if (layer) {
         screens->victory.Build(*layer);

@@ -16,6 +16,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace Velkor {
@@ -66,6 +68,8 @@ engine::Task<bool> RewardUI::OnShow(ItemList list) {
     rewardPages.clear();
     rewardItems.clear();
     tilesShown = false;
+    crateOpening = false;
+    openingCrate = std::exchange(nextCrate_, std::nullopt);
     showRewardItemIndex = 0;
     bool someWithoutPage = false;
     for (const auto& item : list.items) {
@@ -90,19 +94,68 @@ engine::Task<bool> RewardUI::OnShow(ItemList list) {
 
 void RewardUI::ShowNextPage() {
     if (!rewardPages.empty()) {
-        BuildPage(rewardPages.front());
-        const bool mode = rewardPages.front().itemType == ItemType::GameMode;
-        PlaySfx(mode ? "Common_rewardNewMode" : "Common_rewardNewShip");
+        const ItemData& page = rewardPages.front();
+        const auto s = page.itemType == ItemType::Character ? CharacterInfo::Settings(CharacterOf(page).value_or(CharacterId::None)) : nullptr;
+        pageSpeed = s ? fmt::format("{0:.1f}", s->speed) : "";
+        pagePower = s ? fmt::format("{0:.1f}", s->ballAccFactor * 100.0f) : "";
+        BuildPage(page);
+        pageSound = page.itemType == ItemType::GameMode ? "Common_rewardNewMode" : "Common_rewardNewShip";
+        PlaySfx(pageSound.c_str());
         return;
     }
     if (rewardItems.empty()) {
         Close(true);
         return;
     }
-    tilesShown = true;
     wideRow = rewardItems.size() >= 4;
     showRewardItemIndex = 0;
     tileTimer_ = 0.0f;
+    if (auto crate = std::exchange(openingCrate, std::nullopt)) {
+        crateOpening = true;
+        crateTimer_ = kCrateShakeSeconds;
+        BuildCrate(*crate);
+        return;
+    }
+    tilesShown = true;
+    BuildTiles();
+    ShowNextRewardItem();
+}
+
+engine::Task<bool> RewardUI::ShowCrate(CrateType type, ItemList items) {
+    nextCrate_ = type;
+    co_return co_await Show(std::move(items));
+}
+
+void RewardUI::BuildCrate(CrateType type) {
+    crateWidget_ = nullptr;
+    if (!content_) return;
+    content_->DestroyChildren();
+    tileWidgets_.clear();
+    auto* crates = CratesSystem::Instance();
+    auto settings = crates ? crates->GetCrateSettings(type) : nullptr;
+    Kit::Label(*content_, "title", settings ? settings->displayName : "Crate", Kit::Span({0, 0}, {1, 0}, {24, 20, 24, -64}), style::kHeading,
+               true, HAlign::Center)
+        .style.color = style::kWarning;
+    auto& holder = content_->Add<Widget>("opening crate");
+    holder.rect = RectTransform::At({0.5f, 0.5f}, {0, 10}, {220, 220});
+    Pictures::Item(holder, "picture", ItemData{ItemType::Crates, 1, engine::EnumToString(type)}, RectTransform::Stretch());
+    crateWidget_ = &holder;
+    // An impatient tap opens it at once.
+    auto& open = Kit::PrimaryButton(*content_, "ok", "OPEN", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -28}, {300, 64}});
+    open.onClick.Subscribe([this] {
+        deferred_ = [this] {
+            if (crateOpening) OpenCrate();
+        };
+    });
+    frame.FocusFirst(&open);
+}
+
+void RewardUI::OpenCrate() {
+    crateOpening = false;
+    PlaySfx("Common_CrateOpen_01");
+    if (crateWidget_) crateWidget_->Punch(0.6f, 0.3f);
+    crateWidget_ = nullptr;
+    tilesShown = true;
     BuildTiles();
     ShowNextRewardItem();
 }
@@ -120,6 +173,16 @@ void RewardUI::ShowNextRewardItem() {
 
 void RewardUI::Update() {
     if (auto act = std::exchange(deferred_, nullptr)) act();
+    if (crateOpening) {
+        crateTimer_ -= engine::time().unscaledDeltaTime;
+        // A rattle that grows until the lid gives.
+        if (crateWidget_) {
+            const float t = 1.0f - std::max(0.0f, crateTimer_) / kCrateShakeSeconds;
+            crateWidget_->rect.anchoredPosition.x = 14.0f * t * std::sin(t * 40.0f);
+        }
+        if (crateTimer_ <= 0.0f) OpenCrate();
+        return;
+    }
     if (!tilesShown || showRewardItemIndex >= static_cast<int>(rewardItems.size())) return;
     tileTimer_ -= engine::time().unscaledDeltaTime;
     if (tileTimer_ <= 0.0f) ShowNextRewardItem();
@@ -156,6 +219,9 @@ void RewardUI::OnEscapeKeyPressed(EscapeKeyEvent& event) {
 }
 
 void RewardUI::OnClose(const bool&) {
+    crateOpening = false;
+    openingCrate.reset();
+    crateWidget_ = nullptr;
     rewardPages.clear();
     rewardItems.clear();
     tileWidgets_.clear();
@@ -182,8 +248,10 @@ void RewardUI::BuildPage(const ItemData& item) {
                                   style::kLabel, true, HAlign::Center);
         rarity.style.color = CharacterInfo::RarityColor(id);
         const auto r = CharacterInfo::RatingsOf(id);
-        CharacterInfo::RatingRow(details, "speed", std::string(Glyphs::kTachometer) + " Speed", r.speed, Kit::TopLeft(0, 36, 270, 36));
-        CharacterInfo::RatingRow(details, "power", std::string(Glyphs::kFire) + " Power", r.power, Kit::TopLeft(0, 76, 270, 36));
+        CharacterInfo::RatingRow(details, "speed", std::string(Glyphs::kTachometer) + " Speed", r.speed, Kit::TopLeft(0, 36, 270, 36),
+                                 pageSpeed);
+        CharacterInfo::RatingRow(details, "power", std::string(Glyphs::kFire) + " Power", r.power, Kit::TopLeft(0, 76, 270, 36),
+                                 pagePower);
         CharacterInfo::RatingRow(details, "capture", std::string(Glyphs::kMagnet) + " Reach", r.captureRange, Kit::TopLeft(0, 116, 270, 36));
         auto s = CharacterInfo::Settings(id);
         const auto skill = Pictures::Skill(s ? s->skillId : Skills::SkillId::Stealth);

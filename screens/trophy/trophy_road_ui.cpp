@@ -23,6 +23,8 @@
 #include "screens/kit/widgets.h"
 #include "screens/result/reward_ui.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace Velkor {
@@ -144,6 +146,8 @@ void TrophyRoadUI::Build(Widget& root) {
     pin.borderColor = style::kText;
     pin.raycastTarget = false;
     Kit::Label(pin, "you", std::string(Glyphs::kUser) + " You", RectTransform::Stretch(), style::kLabel, true, HAlign::Center);
+    claimAllButton = &Kit::PrimaryButton(screen, "claim all", "", {});
+    claimAllButton->onClick.Subscribe([this] { StartOwned(&gameObject(), [this] { return OnClickClaimAll(); }); });
     auto& hint = Kit::Label(screen, "hint", Pictures::Inline(Pictures::Trophy()) + "  Win matches to earn trophies; every reward on the road is yours to claim once.",
                             {}, style::kLabel, false, HAlign::Center);
     hint.style.color = style::kTextSecondary;
@@ -152,15 +156,51 @@ void TrophyRoadUI::Build(Widget& root) {
         title->rect = portrait ? Kit::Span({0, 0}, {1, 0}, {32, 96, 32, -150}) : Kit::Span({0, 0}, {1, 0}, {220, 20, 220, -80});
         total->rect = portrait ? RectTransform{{1, 0}, {1, 0}, {1, 0}, {-32, 20}, {180, 60}} : RectTransform{{1, 0}, {1, 0}, {1, 0}, {-32, 20}, {180, 60}};
         trophyScrollRect->rect = portrait ? Kit::Span({0, 0}, {1, 0}, {0, 330, 0, -830}) : Kit::Span({0, 0}, {1, 0}, {0, 110, 0, -600});
+        claimAllButton->rect = portrait ? RectTransform{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 176}, {320, 60}}
+                                        : Kit::TopLeft(208, 20, 220, 60);  // beside Back, clear of the title
         hint->rect = portrait ? Kit::Span({0, 0}, {1, 0}, {48, 880, 48, -1000}) : Kit::Span({0, 1}, {1, 1}, {48, -60, 48, 16});
     });
+}
+
+void TrophyRoadUI::RefreshItems() {
+    for (auto& item : items) item->Refresh();
+    const std::size_t claimable = Claimable().size();
+    claimAllShown = claimable >= 2;
+    Kit::SetShown(claimAllButton, claimAllShown);
+    Kit::SetUsable(claimAllButton, claimAllShown);
+    if (claimAllButton) claimAllButton->label().SetText(fmt::format("CLAIM ALL ({0})", claimable));
+}
+
+std::vector<int> TrophyRoadUI::Claimable() const {
+    std::vector<int> out;
+    for (const auto& item : items)
+        if (item->CanClaim()) out.push_back(item->roadIndex);
+    return out;
+}
+
+engine::Task<void> TrophyRoadUI::OnClickClaimAll() {
+    if (!claimAllShown) co_return;
+    claimAllShown = false;
+    Kit::SetUsable(claimAllButton, false);
+    auto* trophies = TrophySystem::Instance();
+    ItemList all;
+    for (int index : Claimable()) {
+        if (!trophies) break;
+        if (auto got = co_await trophies->ClaimTrophyRoad(index))
+            for (const auto& item : got->items) all.items.push_back(item);
+    }
+    if (!all.items.empty()) {
+        if (auto* rewards = RewardUI::Instance()) (void)rewards->Show(all);
+        PlaySfx("Common_CrateOpen_01");
+    }
+    RefreshItems();
 }
 
 void TrophyRoadUI::Refresh() {
     auto* users = UserManager::Instance();
     if (!users) return;
     totalTrophies = users->TotalTrophyCount();
-    for (auto& item : items) item->Refresh();
+    RefreshItems();
     std::vector<int> required;
     for (const auto& r : Road()) required.push_back(r ? r->requiredTrophyCount : 0);
     markerX = MarkerPosition(required, totalTrophies, markerX);
@@ -265,7 +305,7 @@ engine::Task<void> TrophyRoadItemUI::OnClickClaim() {
         if (auto* rewards = RewardUI::Instance()) (void)rewards->Show(*items);
         PlaySfx("Common_CrateOpen_01");
     }
-    screen->Refresh();
+    screen->RefreshItems();
 }
 
 }  // namespace Velkor

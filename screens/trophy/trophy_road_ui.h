@@ -51,6 +51,8 @@ public:
     engine::ui::Widget* userTrophyTransform = nullptr;
     engine::ui::Text* userTrophyText = nullptr;
     engine::ui::Slider* firstProgress = nullptr;
+    engine::ui::Button* claimAllButton = nullptr;
+    bool claimAllShown = false;  // two or more rewards reached and not claimed
 
     float markerX = 0.0f;       // road units
     float scrollTarget = 0.0f;  // 0 to 1
@@ -64,6 +66,12 @@ public:
     void OnBootstrapInitialized() override;
     void OnDestroy() override;
     void Refresh();
+    // After a claim: every item and the claim-all offer again, the road left where the person scrolled it.
+    void RefreshItems();
+    // Indices of the rewards reached and not claimed yet, in road order.
+    std::vector<int> Claimable() const;
+    // Claims every reward reached, then shows them all in one reward window.
+    engine::Task<void> OnClickClaimAll();
     void OnClickBack();
     TrophyRoadItemUI* Item(int index);
 

@@ -1,6 +1,7 @@
 #include "screens/upgrade/character_stats.h"
 
 #include "core/analytics/analytics.h"
+#include "core/util/string_extensions.h"
 #include "profile/characters/character_manager.h"
 #include "profile/user/user_manager.h"
 #include "screens/kit/character_info.h"
@@ -165,7 +166,10 @@ engine::Task<void> UpgradeCharacterStats::OnClickUpgrade() {
         }
         co_await users->SaveUserDataAsync();
         OnUpgraded.Invoke();
-        Analytics::LogEvent("event_ship_upgrade", "ship", engine::EnumToString(characterId));
+        const auto upgraded = users->GetCharacter(characterId);
+        Analytics::LogEvent("event_ship_upgrade", std::map<std::string, AnalyticsValue>{
+                                                      {"ship", ToLowerAscii(engine::EnumToString(characterId))},
+                                                      {"level", upgraded ? upgraded->level : 0}});
         if (shipLevelText) shipLevelText->Punch(0.4f);
     } else if (offersAdvert) {
         co_await TopRightUI::ChargeCoinWithAds();

@@ -71,8 +71,7 @@ void UpgradeCharacterSummary::SetCharacterId(CharacterId id) {
         rarityText->style.color = CharacterInfo::RarityColor(id);
     }
     // The next ship lands on the pad; choosing quickly leaves only the last one there.
-    if (stage) stage->ShowCharacter(id);
-    PlaySfx("Upgrade_landing");
+    if (stage) stage->ShowCharacter(id);  // it plays the take-off and landing sounds as they happen
     RefreshPanel();
 }
 
@@ -144,6 +143,10 @@ void UpgradeCharacterSummary::OnClickUnlock() {
         (void)users->SaveUserDataAsync();
         PlaySfx("Common_LevelUp_01");
         if (ownedCharacterUI) ownedCharacterUI->Punch(0.3f);
+        if (stage) stage->Replay();  // the newly owned ship lifts off and lands again
+        RefreshPanel();
+        OnUnlocked.Invoke();
+        return;
     }
     RefreshPanel();
 }

@@ -4,6 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/util/event.h"
 
 namespace Velkor {
 
@@ -32,6 +33,8 @@ public:
     std::string selectText;
     float trophyProgress = 0.0f;
     bool guideBadgeShown = false;
+    // Raised after an unlock, so the rest of the screen shows the pilot as owned.
+    engine::Event<> OnUnlocked;
 
     void Build(engine::ui::Widget& panel);
     void SetCharacterId(CharacterId id);

@@ -116,7 +116,15 @@ void UpgradeUI::OnBootstrapInitialized() {
         item->Refresh();
         if (id == preselect) chosen = item;
     }
-    characterStats.OnUpgraded.Subscribe([this] { RefreshList(); });
+    characterStats.OnUpgraded.Subscribe([this] {
+        RefreshList();
+        if (stage) stage->Replay();
+    });
+    // An unlocked pilot loses its padlock in the list and gets its upgrade panel at once.
+    characterSummary.OnUnlocked.Subscribe([this] {
+        RefreshList();
+        characterStats.Refresh();
+    });
     SetSelectedItem(chosen ? chosen : (characterList.empty() ? nullptr : characterList.front().get()));
 }
 

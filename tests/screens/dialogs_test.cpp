@@ -111,7 +111,9 @@ TEST_F(Dialogs, AFailedSaveIsToldOnceUntilASaveSucceedsAgain) {
     Run(2);
     ASSERT_TRUE(box->showing());
     EXPECT_EQ(box->message, SaveFailureNotice::Text("database or disk is full"));
-    Click(box->okButton);
+    EXPECT_EQ(box->okText, SaveFailureNotice::kRetryLabel);
+    EXPECT_EQ(box->cancelText, "OK");
+    Click(box->cancelButton);
     RunSeconds(12.0f);  // two more attempts fail, unannounced
     EXPECT_FALSE(box->showing());
     EXPECT_TRUE(users().saveFailure());
@@ -123,6 +125,12 @@ TEST_F(Dialogs, AFailedSaveIsToldOnceUntilASaveSucceedsAgain) {
     users().SaveUserDataAsync();
     Run(2);
     EXPECT_TRUE(box->showing());
+    // With the store back, retrying now saves at once instead of at the next quiet retry.
+    disk.full = false;
+    Click(box->okButton);
+    Run(2);
+    EXPECT_FALSE(users().saveFailure());
+    EXPECT_FALSE(box->showing());
     firebase->database = real;
 }
 

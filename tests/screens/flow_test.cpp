@@ -15,6 +15,8 @@
 #include "screens/upgrade/upgrade_ui.h"
 #include "tests/screens/screens_fixture.h"
 
+#include <fstream>
+
 namespace Velkor {
 namespace {
 
@@ -115,6 +117,11 @@ TEST_F(Flow, ATrophyRoadStepIsClaimedAndItsPilotUnlockedAndUpgradedOnTheCharacte
     Click(screen->characterSummary.unlockButton);
     EXPECT_TRUE(users().HasCharacter(CharacterId::Stealth));
     EXPECT_EQ(users().SelectedCharacterId(), CharacterId::Stealth);
+    // The whole screen shows it owned at once: no padlock in the list, its cards in the panel.
+    EXPECT_FALSE(screen->selectedCharacterItem->locked);
+    EXPECT_FALSE(screen->selectedCharacterItem->unlockable);
+    EXPECT_NE(screen->characterStats.cards, "0");
+    EXPECT_TRUE(screen->characterSummary.owned);
     // Enough cards and coins for the first level.
     const auto& cost = *CharacterManager::Instance()->settings.data->upgrades[0];
     users().GetCharacter(CharacterId::Stealth)->card = cost.requiredCards;
@@ -131,6 +138,54 @@ TEST_F(Flow, ATrophyRoadStepIsClaimedAndItsPilotUnlockedAndUpgradedOnTheCharacte
     EXPECT_EQ(stored["currencyMap"]["Coin"]["count"], 5);
     EXPECT_EQ(users().GetCharacter(CharacterId::Stealth)->level, 1);
     EXPECT_EQ(users().CoinCount(), 5);
+    // The upgrade is reported with the ship in lower case and its new level.
+    std::ifstream log(analyticsFile());
+    nlohmann::json upgrade;
+    for (std::string line; std::getline(log, line);)
+        if (auto j = nlohmann::json::parse(line, nullptr, false); j.is_object() && j.value("name", "") == "event_ship_upgrade") upgrade = j;
+    ASSERT_TRUE(upgrade.is_object());
+    EXPECT_EQ(upgrade.dump().find("Stealth"), std::string::npos) << upgrade.dump();
+    EXPECT_NE(upgrade.dump().find("\"stealth\""), std::string::npos) << upgrade.dump();
+    EXPECT_NE(upgrade.dump().find("\"level\""), std::string::npos) << upgrade.dump();
+}
+
+// Several rewards reached: one claim keeps the road where the person scrolled it, and the rest
+// are claimed at once and shown together.
+TEST_F(Flow, TheTrophyRoadClaimsEveryRewardReachedAtOnceAndKeepsItsPlace) {
+    ASSERT_TRUE(StartUp());
+    const auto& road = TrophySystem::Instance()->GetTrophyRoadRewards();
+    ASSERT_GE(road.size(), 4u);
+    users().CurrentCharacter()->trophy = road[2]->requiredTrophyCount;  // three reached
+    ASSERT_TRUE(users().SaveUserDataAsync().Result());
+    Bootstrap::Instance()->LoadScene("TrophyRoad");
+    ASSERT_TRUE(WaitForScene("TrophyRoad"));
+    auto* screen = Screen<TrophyRoadUI>("TrophyRoadUI");
+    ASSERT_NE(screen, nullptr);
+    RunSeconds(1.5f);  // the road's own scroll to the marker is over
+    EXPECT_EQ(screen->Claimable(), (std::vector<int>{0, 1, 2}));
+    ASSERT_TRUE(screen->claimAllShown);
+    EXPECT_EQ(screen->claimAllButton->label().text(), "CLAIM ALL (3)");
+
+    screen->trophyScrollRect->SetNormalizedPosition({0.4f, 0});
+    Click(screen->Item(0)->claimButton);
+    Run(2);
+    RewardUI::Instance()->Close(true);
+    EXPECT_NEAR(screen->trophyScrollRect->normalizedPosition().x, 0.4f, 1e-4f);
+    EXPECT_TRUE(screen->claimAllShown);
+
+    const int coins = users().CoinCount();
+    Click(screen->claimAllButton);
+    Run(2);
+    EXPECT_TRUE(screen->Claimable().empty());
+    EXPECT_FALSE(screen->claimAllShown);
+    for (int i : {0, 1, 2}) EXPECT_TRUE(screen->Item(i)->claimedShown) << i;
+    EXPECT_FALSE(screen->Item(3)->claimedShown);
+    EXPECT_NEAR(screen->trophyScrollRect->normalizedPosition().x, 0.4f, 1e-4f);
+    ASSERT_TRUE(RewardUI::Instance()->showing());
+    EXPECT_GE(RewardUI::Instance()->rewardPages.size() + RewardUI::Instance()->rewardItems.size(), 2u);
+    EXPECT_GE(users().CoinCount(), coins);
+    const auto stored = StoredProfileAfterRestart();
+    EXPECT_EQ(stored["claimedTrophyRoadIndices"], nlohmann::json::array({0, 1, 2}));
 }
 
 TEST_F(Flow, AModesPlayButtonLoadsThatModesMatchScene) {

@@ -1,11 +1,13 @@
 // The screens' own rules, case by case: the road marker and scrolling, the character list, the
 // upgrade panel's fee, the result screen's offers and trophy bar, and the reward screen's pages.
 #include "core/time/cooldown_data.h"
+#include "engine/io/resources.h"
 #include "profile/characters/character_manager.h"
 #include "profile/crates/crates_system.h"
 #include "profile/trophy/trophy_system.h"
 #include "screens/dialogs/message_box.h"
 #include "screens/menu/main_menu_ui.h"
+#include "screens/result/result_texts.h"
 #include "screens/result/result_ui.h"
 #include "screens/result/reward_ui.h"
 #include "screens/trophy/trophy_road_ui.h"
@@ -262,6 +264,9 @@ TEST_F(ResultRules, MultiplyingAddsTheEarnedStarsAndBoltsOnceMoreForEachStepAndO
     EXPECT_EQ(users().BoltCount(), bolts + 30 * (m - 1));
     EXPECT_FALSE(shown.doubleShown);
     EXPECT_EQ(shown.boltText, std::to_string(10 * m));
+    // What it added is said where the offer was.
+    EXPECT_EQ(shown.notice, GrantedRewardsText(1 * (m - 1), 30 * (m - 1)));
+    EXPECT_NE(shown.notice, "");
     shown.RefreshDoubleRewardButton();
     EXPECT_FALSE(shown.doubleShown) << "the offer is gone for the rest of the screen";
 }
@@ -273,6 +278,7 @@ TEST_F(ResultRules, WinningTheWithheldStarBackTurnsItGreenAndBringsBackTheMultip
     screens->Show(r, Reward(r, 0, 5, 0), *users().CurrentCharacter());
     ResultUI& shown = *screens->shown;
     ASSERT_TRUE(shown.starRefreshShown);
+    EXPECT_NE(shown.notice.find("Star Crate is charging"), std::string::npos) << "why there is no star";
     (void)AdsManager::Instance()->IsReady(AdsUnitId::RenewStarCrate, true);
     RunSeconds(1.5f);
     auto watching = shown.OnClickStarRefresh();
@@ -281,6 +287,7 @@ TEST_F(ResultRules, WinningTheWithheldStarBackTurnsItGreenAndBringsBackTheMultip
     EXPECT_EQ(users().StarCount(), stars + 1);
     EXPECT_FALSE(shown.starRed);
     EXPECT_EQ(shown.starText, "1");
+    EXPECT_EQ(shown.notice, GrantedRewardsText(1, 0));
     EXPECT_FALSE(users().IsCooldown(CratesSystem::Instance()->GetShopProduct(CrateType::Star)->CoolDownId()));
     EXPECT_TRUE(shown.doubleShown);
 }
@@ -355,6 +362,56 @@ TEST_F(RewardRules, PagesComeFirstThenTilesOfEverythingWhenSomeItemHasNoPage) {
         rewards->OnClickOK();
         EXPECT_TRUE(closed.IsCompleted());
     }
+}
+
+// A new pilot's page gives its speed and power as figures, and comes with a clip that is shipped.
+TEST_F(RewardRules, ACharacterPageShowsItsFiguresWithItsOwnSound) {
+    ASSERT_TRUE(StartUp());
+    auto* rewards = RewardUI::Instance();
+    const auto clips = engine::Resources::Load("Settings/Audio/SoundEffects");
+    ASSERT_TRUE(clips);
+    for (CharacterId id : {CharacterId::Stealth, CharacterId::Bomber}) {
+        SCOPED_TRACE(engine::EnumToString(id));
+        (void)rewards->Show(List({{ItemType::Character, 1, engine::EnumToString(id)}}));
+        const auto s = CharacterManager::Instance()->GetCharacterSettings(id);
+        EXPECT_EQ(rewards->pageSpeed, fmt::format("{0:.1f}", s->speed));
+        EXPECT_EQ(rewards->pagePower, fmt::format("{0:.1f}", s->ballAccFactor * 100.0f));
+        EXPECT_EQ(rewards->pageSound, "Common_rewardNewShip");
+        EXPECT_TRUE(clips->json->contains(rewards->pageSound));
+        rewards->Close(true);
+    }
+    (void)rewards->Show(List({{ItemType::GameMode, 1, "TeamSoccer"}}));
+    EXPECT_EQ(rewards->pageSound, "Common_rewardNewMode");
+    EXPECT_TRUE(clips->json->contains(rewards->pageSound));
+    rewards->Close(true);
+}
+
+// A crate's contents wait for the crate to burst open, then come out one at a time; a plain
+// reward window shows no crate.
+TEST_F(RewardRules, ACrateOpensBeforeItsContentsComeOutOneByOne) {
+    ASSERT_TRUE(StartUp());
+    auto* rewards = RewardUI::Instance();
+    const ItemList held = List({{ItemType::Coin, 120, ""}, {ItemType::CharacterCard, 4, "Bomber"}, {ItemType::CharacterCard, 2, "Defender"}});
+    (void)rewards->ShowCrate(CrateType::Recycler, held);
+    ASSERT_TRUE(rewards->showing());
+    EXPECT_TRUE(rewards->crateOpening);
+    EXPECT_FALSE(rewards->tilesShown);
+    RunSeconds(RewardUI::kCrateShakeSeconds * 0.5f);
+    EXPECT_TRUE(rewards->crateOpening);
+    EXPECT_EQ(rewards->showRewardItemIndex, 0) << "nothing out while it rattles";
+    RunSeconds(RewardUI::kCrateShakeSeconds * 0.5f + 0.05f);
+    EXPECT_FALSE(rewards->crateOpening);
+    EXPECT_TRUE(rewards->tilesShown);
+    EXPECT_EQ(rewards->showRewardItemIndex, 1);
+    RunSeconds(RewardUI::kTileInterval);
+    EXPECT_EQ(rewards->showRewardItemIndex, 2);
+    RunSeconds(RewardUI::kTileInterval);
+    EXPECT_EQ(rewards->showRewardItemIndex, 3);
+    rewards->Close(true);
+    (void)rewards->Show(held);
+    EXPECT_FALSE(rewards->crateOpening);
+    EXPECT_EQ(rewards->showRewardItemIndex, 1);
+    rewards->Close(true);
 }
 
 TEST_F(RewardRules, TheCoinsForAnAdvertGiveExactlyFiveHundredAndShowThem) {

@@ -1,23 +1,28 @@
 // Every screen drawn for real on an offscreen GL context, in portrait and landscape: written where
 // VELKOR_UI_SHOTS points (docs/screens, when a person wants to look), else to a temporary folder;
 // each picture is still checked to show its screen's primary button or panel.
+#include "core/time/cooldown_data.h"
 #include "engine/render/gl_render_device.h"
 #include "engine/scene_render/scene_renderer.h"
 #include "engine/ui/ui_layer.h"
 #include "engine/ui/ui_root.h"
 #include "presentation/shown_game.h"
+#include "profile/crates/crates_system.h"
 #include "profile/trophy/trophy_system.h"
 #include "screens/dialogs/escape_key.h"
 #include "screens/dialogs/message_box.h"
 #include "screens/dialogs/settings_ui.h"
 #include "screens/menu/main_menu_ui.h"
+#include "screens/result/match_summary.h"
 #include "screens/result/result_ui.h"
 #include "screens/result/reward_ui.h"
+#include "screens/stats/stats_ui.h"
 #include "tests/screens/screens_fixture.h"
 #include "tests/support/offscreen_window.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 namespace Velkor {
 namespace {
@@ -107,6 +112,27 @@ protected:
         auto settings = Shot("settings");
         EXPECT_TRUE(ShowsPrimary(settings, SettingsUI::Instance()->okButton));
         SettingsUI::Instance()->OnClickOK();
+        auto& stats = *users().Stats();
+        stats.totalGameStats->playCount = 23;
+        stats.totalGameStats->winCount = 13;
+        stats.totalGameStats->loseCount = 9;
+        stats.totalGameStats->drawCount = 1;
+        stats.totalGameStats->killCount = 41;
+        stats.totalGameStats->shootCount = 188;
+        stats.totalGameStats->playTime = 2'712'000;
+        stats.lastManStandingStats->playCount = 11;
+        stats.lastManStandingStats->winCount = 5;
+        stats.lastManStandingStats->killCount = 24;
+        stats.teamSoccerStats->playCount = 12;
+        stats.teamSoccerStats->winCount = 8;
+        stats.teamSoccerStats->goalCount = 17;
+        stats.teamSoccerStats->killCount = 17;
+        stats.cratesStats->totalOpenCount = 6;
+        menu->OnClickStats();
+        Run(0.4f);
+        auto statsPage = Shot("stats");
+        EXPECT_TRUE(ShowsPrimary(statsPage, StatsUI::Instance()->okButton));
+        StatsUI::Instance()->OnClickOK();
         HandleBackKey();
         Run(0.4f);
         Shot("quit_question");
@@ -125,13 +151,41 @@ protected:
         Run(2.0f);
         Shot("reward_tiles");
         RewardUI::Instance()->Close(true);
+        // A crate rattling open, then what fell out of it coming out one by one.
+        (void)RewardUI::Instance()->ShowCrate(CrateType::Star, tiles);
+        Run(0.6f);
+        Shot("crate_opening");
+        Run(0.9f);
+        Shot("crate_revealing");
+        RewardUI::Instance()->Close(true);
 
         // The result screens sit in a match scene's layer; the menu stands in for the match here.
         auto* host = engine::GameObject::Create("ResultHost");
         host->SetActive(false);
         host->AddComponent<engine::ui::UiLayer>()->order = 50;
         host->SetActive(true);
-        auto screens = MakeResultScreens(host->GetComponent<engine::ui::UiLayer>()->widget(), host, [] { return CharacterId::Cruiser; });
+        // A finished match's record as the match view would hold it.
+        auto room = std::make_shared<GameRoomData>();
+        const std::tuple<const char*, Team, int, int, int> seats[] = {
+            {"me", Team::Blue, 2, 1, 6}, {"Kestrel", Team::Blue, 0, 2, 4}, {"Vanta", Team::Blue, 1, 0, 3}, {"Orrin", Team::Red, 1, 1, 5}, {"Mira", Team::Red, 0, 0, 2}, {"Dax", Team::Red, 0, 1, 1}};
+        for (const auto& [uid, team, goals, kills, shots] : seats) {
+            auto seat = std::make_shared<PlayerData>();
+            seat->uid = uid;
+            seat->displayName = uid;
+            seat->team = team;
+            seat->dynamic->stats = std::make_shared<PlayerInGameStats>(PlayerInGameStats{kills, 0, 0, shots, goals, 0});
+            room->players.push_back(seat);
+        }
+        bool teamMatch = true;
+        auto screens = MakeResultScreens(
+            host->GetComponent<engine::ui::UiLayer>()->widget(), host, [] { return CharacterId::Cruiser; },
+            [room, &teamMatch] {
+                if (teamMatch) return SummariseMatch(*room, "me", true, 3, 1);
+                auto four = *room;
+                four.players.resize(4);
+                for (auto& p : four.players) p->team = Team::None;
+                return SummariseMatch(four, "me", false, 0, 0);
+            });
         UserCharacterData before = *users().CurrentCharacter();
         before.trophy = 52;
         before.rank = 2;
@@ -145,10 +199,20 @@ protected:
         auto victory = Shot("result_victory");
         EXPECT_TRUE(ShowsPrimary(victory, screens->victory.continueButton));
         screens->victory.root->active = false;
+        // A win whose star the charging Star Crate held back says why beside the offer.
+        auto star = CratesSystem::Instance()->GetShopProduct(CrateType::Star);
+        users().SetCooldownInstance(star->CoolDownId(), std::make_shared<CooldownInstance>(star->cooldownData->MakeNewFromNow()));
+        GameRewardResult held{std::make_shared<GameResult>(win), 10, 0, 15, 0};
+        screens->Show(win, held, before);
+        Run(3.0f);
+        Shot("result_star_held");
+        screens->victory.root->active = false;
+        users().RemoveCooldownInstance(star->CoolDownId());
         GameResult loss = win;
         loss.type = GameResultType::Defeated;
         loss.gameMode = GameMode::LastManStanding;
-        loss.rank = 3;
+        loss.rank = 1;
+        teamMatch = false;
         GameRewardResult lost{std::make_shared<GameResult>(loss), -6, 0, 5, 0};
         screens->Show(loss, lost, *users().CurrentCharacter());
         Run(3.0f);

@@ -13,6 +13,8 @@
 #include "tests/tutorial/tutorial_person.h"
 #include "tutorial/tutorial_manager.h"
 #include "view/hud/game_ui.h"
+#include "view/match/game_manager_view.h"
+#include "view/player/player_view.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,10 @@ struct Played {
     std::vector<S> steps;  // each step as it was entered
     std::map<S, Seen> sticks;
     bool ended = false;
+    // The board and the last panel once the match is won.
+    std::string wonTitle;
+    int ownScore = -1, otherScore = -1;
+    bool goalEvent = false;
 };
 
 Played PlayThrough(PlayFixture& play, TutorialPerson& person, int maxFrames, S stopAt = S::End) {
@@ -53,6 +59,15 @@ Played PlayThrough(PlayFixture& play, TutorialPerson& person, int maxFrames, S s
             auto* im = t->inputManager;
             out.sticks[step] = {im->moveJoystickUI && im->moveJoystickUI->ActiveInHierarchy(), im->shootJoystickUI && im->shootJoystickUI->ActiveInHierarchy()};
         }
+        if (step == S::Completed && out.wonTitle.empty()) {
+            out.wonTitle = t->stepMap.at(S::Completed).title;
+            const auto* view = t->gameManagerView;
+            const bool red = view->userPlayerView->teamId == Team::Red;
+            out.ownScore = red ? view->teamRedScore : view->teamBlueScore;
+            out.otherScore = red ? view->teamBlueScore : view->teamRedScore;
+        }
+        if (auto room = t->gameManagerView ? t->gameManagerView->room() : nullptr)
+            for (const auto& e : room->gameEvents) out.goalEvent = out.goalEvent || e->type == GameEventType::Goal;
         if (step == stopAt) {
             out.ended = true;
             break;
@@ -96,6 +111,11 @@ TEST_P(TutorialFlow, APersonPlaysItThroughToTheEnd) {
         EXPECT_EQ(p.steps.back(), S::End);
         EXPECT_EQ(*(p.steps.end() - 2), S::Completed);
         EXPECT_NE(std::find(p.steps.begin(), p.steps.end(), S::Play), p.steps.end());
+        // Goals never score here; the board counts the ship shot down, and the last panel says so.
+        EXPECT_FALSE(p.goalEvent);
+        EXPECT_EQ(p.ownScore, 1);
+        EXPECT_EQ(p.otherScore, 0);
+        EXPECT_EQ(p.wonTitle, "You won 1\u20130!");
 
         // The sticks: none on a desktop; on a phone only what the step needs.
         const bool sticks = inputType() == InputType::VirtualJoystick;

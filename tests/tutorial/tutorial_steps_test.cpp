@@ -1,7 +1,12 @@
 // The tutorial's edges in its real match scene: steps entered twice, the release rule, the slow
 // motion of a threat in play, the skip, and a tutorial cut short.
+#include "engine/scene_render/line_renderer.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
+#include "match/arena/goal.h"
+#include "match/ball/ball.h"
+#include "match/game_manager.h"
+#include "pilot/player/player.h"
 #include "profile/user/user_manager.h"
 #include "tests/support/play_fixture.h"
 #include "tests/support/test_app.h"
@@ -9,12 +14,15 @@
 #include "tests/tutorial/tutorial_person.h"
 #include "tutorial/tutorial_guide_line.h"
 #include "tutorial/tutorial_manager.h"
+#include "tutorial/tutorial_rules.h"
 #include "tutorial/tutorial_step.h"
 #include "tutorial/tutorial_target.h"
+#include "view/match/game_manager_view.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -295,6 +303,42 @@ TEST_F(TutorialSteps, TheScrapsLessonLeadsToEachScrapThenBackToTheBall) {
     EXPECT_TRUE(tutorial().TimerPending(S::ShootMove) || !tutorial().stepMap.at(S::ScrapCollected).interactable);
 }
 
+// A collected scrap's bolts fly into the ship and go, rather than vanishing where they lay.
+TEST_F(TutorialSteps, ACollectedScrapsBoltsFlyIntoTheShip) {
+    ASSERT_TRUE(PlayTo(S::Welcome));
+    {
+        auto scope = play->Scope();
+        tutorial().SetStepWithString("CollectScraps1");
+    }
+    ASSERT_TRUE(PlayTo(S::CollectScraps2, 50 * 5));
+    engine::Ref<TutorialScraps> scrap;
+    glm::vec3 ship{0.0f}, start{0.0f};
+    {
+        auto scope = play->Scope();
+        auto* target = tutorial().scrapTargets.front().get();
+        scrap = engine::Ref<TutorialScraps>(target->gameObject().GetComponent<TutorialScraps>());
+        ASSERT_TRUE(scrap && scrap->boltParent);
+        ship = GameManager::Instance()->userPlayer->bodyTransform().position();
+        start = scrap->boltParent->transform().position();
+        target->Reach();
+        EXPECT_TRUE(scrap->boltParent->activeSelf()) << "still there as they start off";
+    }
+    Frames(15);  // half the flight
+    {
+        auto scope = play->Scope();
+        ASSERT_TRUE(scrap);
+        const glm::vec3 now = scrap->boltParent->transform().position();
+        EXPECT_LT(glm::distance(now, ship), glm::distance(start, ship));
+        EXPECT_GT(scrap->flight, 0.3f);
+        EXPECT_TRUE(scrap->boltParent->activeSelf());
+    }
+    Frames(20);  // in the ship, before the pick-up itself goes
+    auto scope = play->Scope();
+    ASSERT_TRUE(scrap);
+    EXPECT_EQ(scrap->flight, 1.0f);
+    EXPECT_FALSE(scrap->boltParent->activeSelf());
+}
+
 // A scrap only counts in its own step.
 TEST_F(TutorialSteps, AScrapOrAShipOutsideItsStepCountsNothing) {
     ASSERT_TRUE(PlayTo(S::Welcome2));
@@ -357,6 +401,70 @@ TEST_F(TutorialSteps, TheNameStepWaitsForTheDialog) {
     }
     ASSERT_TRUE(PlayTo(S::Completed));
     EXPECT_TRUE(PlayTo(S::End, 50 * 6));  // five seconds later
+}
+
+}  // namespace
+
+namespace {
+
+// A practice shot that rebounds into a goal scores nothing, on either side of the match: no goal
+// event, no banner, the board at 0-0, and the ball back in the middle, still in play.
+TEST_F(TutorialSteps, ALessonShotIntoAGoalScoresNothing) {
+    ASSERT_TRUE(PlayTo(S::ShootRelease));
+    auto scope = play->Scope();
+    auto* game = GameManager::Instance();
+    ASSERT_TRUE(game->blueGoal && game->redGoal);
+    Ball* ball = game->ball;
+    for (Goal* goal : {game->blueGoal, game->redGoal}) {
+        ball->Reset();
+        ball->capturedByUid = game->userPlayer->uid;  // the person shot last
+        ball->transform().SetLocalPosition(goal->transform().position());
+        game->OnBallHitGoal(goal);
+        EXPECT_EQ(ball->ballState, BallState::Normal);
+        EXPECT_LT(glm::distance(ball->transform().position(), ball->initialPos), 1e-3f);
+    }
+    Frames(10);
+    const auto* view = tutorial().gameManagerView;
+    EXPECT_EQ(game->teamBlueScore + game->teamRedScore, 0);
+    EXPECT_EQ(view->teamBlueScore + view->teamRedScore, 0);
+    EXPECT_EQ(game->gameState(), GameState::Playing);
+    EXPECT_EQ(game->userPlayer->stats->goal, 0);
+    for (const auto& e : view->room()->gameEvents) EXPECT_NE(e->type, GameEventType::Goal);
+}
+
+// The guide line's dashes flow from the ship to the target: the offset falls with game time and
+// the drawn dashes follow it.
+TEST_F(TutorialSteps, TheGuideLinesDashesFlowTowardsTheTarget) {
+    ASSERT_TRUE(PlayTo(S::ShootMove));
+    auto edge = [this] {
+        // Distance from the source of the first start of a dash after the line's start.
+        auto scope = play->Scope();
+        const auto* line = tutorial().tutorialTargetGuide->lineRenderer;
+        const auto& at = line->positions;
+        for (std::size_t i = 1; i < at.size(); ++i)
+            if (line->pointColors[i].a > line->pointColors[i - 1].a) return glm::distance(at[i], at.front());
+        return -1.0f;
+    };
+    float offset = 0.0f;
+    {
+        auto scope = play->Scope();
+        auto* guide = tutorial().tutorialTargetGuide;
+        ASSERT_TRUE(guide->shown());
+        ASSERT_NE(guide->lineRenderer, nullptr);
+        ASSERT_EQ(guide->lineRenderer->pointColors.size(), guide->lineRenderer->positions.size());
+        ASSERT_GT(guide->lineRenderer->positions.size(), 8u);
+        offset = guide->textureOffset.x;
+    }
+    const float before = edge();
+    ASSERT_GT(before, 0.0f);
+    Frames(10);  // 0.2 s: a tenth of a period
+    const float after = edge();
+    auto scope = play->Scope();
+    EXPECT_NEAR(tutorial().tutorialTargetGuide->textureOffset.x, offset - 0.2f, 1e-3f);
+    // The dash starts move 0.2 periods = 0.4 units along, give or take one drawn sample (a new
+    // dash may have come in at the source: the shift is counted a period round).
+    const float moved = std::fmod(after - before + kGuideDashPeriod, kGuideDashPeriod);
+    EXPECT_NEAR(moved, 0.2f * kGuideDashPeriod, TutorialTargetGuideLine::kDashSample + 1e-3f);
 }
 
 }  // namespace

@@ -123,6 +123,7 @@ public:
                 (view->teamId == Team::Blue ? game->teamRedScore : game->teamBlueScore) += game->teamSoccerSettings.killScore;
                 break;
             case GameMode::Tutorial:
+                (view->teamId == Team::Blue ? game->teamRedScore : game->teamBlueScore) += 1;  // ships shot down
                 if (view != user && game->AlivePlayers().size() < 2) game->SetGameState(GameState::Win);
                 break;
             case GameMode::DodgeBall:
