@@ -31,7 +31,9 @@ glm::vec3 SafeNormalize(glm::vec3 v) {
 
 InputManager::InputType InputManager::StoredInputType() {
     const int stored = engine::Preferences::Shared().GetInt(kInputTypeKey, static_cast<int>(InputType::Mouse));
-    return stored == static_cast<int>(InputType::VirtualJoystick) ? InputType::VirtualJoystick : InputType::Mouse;
+    for (InputType t : {InputType::VirtualJoystick, InputType::Keyboard, InputType::Controller})
+        if (stored == static_cast<int>(t)) return t;
+    return InputType::Mouse;
 }
 
 void InputManager::Awake() { currentInputType = ChooseInputType(isDesktop, preferedInputType); }

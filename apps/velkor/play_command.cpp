@@ -1,6 +1,8 @@
 #include "apps/velkor/commands.h"
 #include "arbiter/game_arbiter.h"
+#include "controls/input_manager.h"
 #include "core/json/json_form.h"
+#include "core/startup/device_settings.h"
 #include "engine/audio/sound_content.h"
 #include "engine/audio/sound_player.h"
 #include "engine/debug/dev_overlay.h"
@@ -25,6 +27,7 @@
 #include "scenes/sim/match_simulator.h"
 #include "screens/dialogs/escape_key.h"
 #include "screens/dialogs/message_box.h"
+#include "screens/dialogs/settings_ui.h"
 #include "screens/kit/screen_hooks.h"
 #include "services/device/review.h"
 #include "services/device/vibrator.h"
@@ -96,6 +99,7 @@ struct PlaySetup {
     SimulationOptions sim;
     InputType inputType = InputType::Mouse;
     glm::ivec2 size{1280, 720};
+    bool sizeGiven = false;  // by --size or the recording: the screen and the settings leave it alone
     std::optional<engine::InputRecording> replay;
 };
 
@@ -117,7 +121,8 @@ PlaySetup ReadSetup(PlayOptions options) {
     const auto recorded = [&](const std::string& what) {
         return setup.replay ? "can't replay " + options.replayInput + ": " + what : what;
     };
-    {
+    setup.sizeGiven = !options.size.empty();
+    if (setup.sizeGiven) {
         const auto x = options.size.find('x');
         std::uint64_t width = 0, height = 0;
         if (x == std::string::npos || !ParseSeed(options.size.substr(0, x), width) || !ParseSeed(options.size.substr(x + 1), height) ||
@@ -147,10 +152,10 @@ PlaySetup ReadSetup(PlayOptions options) {
         auto t = engine::TryParseEnum<InputType>(options.inputType);
         if (!t)
             throw UsageError(setup.replay ? recorded("its input \"" + options.inputType + "\" is neither Mouse nor VirtualJoystick")
-                                          : "--input must be Mouse or VirtualJoystick");
+                                          : "--input must be Mouse, Keyboard, Controller or VirtualJoystick");
         setup.inputType = *t;
     } else {
-        setup.inputType = engine::Preferences::Shared().GetInt("InputType", 0) == 1 ? InputType::VirtualJoystick : InputType::Mouse;
+        setup.inputType = InputManager::StoredInputType();
     }
     setup.sim.autopilot = options.autopilot;
     setup.sim.maxSeconds = 1e9;  // a person's match ends by its own rules
@@ -205,7 +210,7 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
         return 1;
     }
     std::string error;
-    auto window = engine::Window::Open({"Velkor", setup.size.x, setup.size.y, true, false, !options.stats && !counted}, error);
+    auto window = engine::Window::Open({"Velkor", setup.size.x, setup.size.y, true, false, !options.stats && !counted, !setup.sizeGiven}, error);
     // SDL falls back to its offscreen driver when nothing else opens; only take that when asked.
     if (!window || (window->VideoDriver() == "offscreen" && !(asked && std::string(asked) == "offscreen"))) {
         std::fprintf(stderr, "velkor play: no display to open a window on (%s); `velkor sim` plays matches headless\n",
@@ -306,7 +311,16 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
         BindScreenHooks({sound.get(), [&vibrationOn](bool on) { vibrationOn = on; },
                          [&device](int level) { device->SetPostProcessing(level); },
                          [](const std::string& url) { Zorv::Review::OpenUrl(url); }, quit, [&input] { return input.PadCount() > 0; },
-                         true});
+                         true,
+                         [&window, &setup](bool fullscreen, int sizeIndex) {
+                             if (setup.replay) return;
+                             window->SetFullscreen(fullscreen);
+                             // A size asked for on the command line, or none chosen yet, stands.
+                             if (fullscreen || setup.sizeGiven || !engine::Preferences::Shared().HasKey(SettingsUI::WindowSizeKey)) return;
+                             const auto& size = DeviceSettings::kWindowSizes[std::clamp(sizeIndex, 0, DeviceSettings::kWindowSizeCount - 1)];
+                             window->SetSize(size[0], size[1]);
+                         },
+                         [&shown](InputType type) { shown.inputType = type; }});
         ApplyDeviceSettings();
         // The back key goes through the screens front to back; the quit question is the last.
         session.onBackKey = [&session] {
