@@ -1,6 +1,7 @@
 #include "controls/control_bindings.h"
 
 #include "engine/io/preferences.h"
+#include "engine/loop/app_local.h"
 #include "engine/log/log.h"
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,8 @@ namespace {
 
 using engine::Key;
 using engine::PadButton;
+
+engine::AppLocal<std::optional<ControlBindings>> current;
 
 constexpr Key kBindableKeys[] = {Key::W, Key::A, Key::S, Key::D, Key::E, Key::Q, Key::R, Key::F, Key::Space, Key::LeftShift, Key::Backspace};
 constexpr PadButton kBindablePad[] = {PadButton::South,      PadButton::West,       PadButton::North,     PadButton::LeftShoulder,
@@ -41,8 +44,10 @@ std::optional<ControlAction> Holder(const std::array<T, kControlActionCount>& bo
     return std::nullopt;
 }
 
-template <class Bind>
-void ReadInto(const engine::Preferences& prefs, const char* key, Bind bind) {
+// The stored action-to-code entries of one device, each code given to `bindable` first; none when
+// the text is not such a list.
+template <class Code, std::size_t N, class Bindable>
+void ReadInto(const engine::Preferences& prefs, const char* key, std::array<Code, N>& bound, Bindable bindable) {
     const std::string text = prefs.GetString(key);
     if (text.empty()) return;
     const auto j = nlohmann::json::parse(text, nullptr, false);
@@ -50,9 +55,21 @@ void ReadInto(const engine::Preferences& prefs, const char* key, Bind bind) {
         engine::Log::Warning("[ControlBindings:Load] {0} is not a list of bindings; the defaults stand.", key);
         return;
     }
-    for (const auto& [name, value] : j.items())
-        if (auto action = engine::TryParseEnum<ControlAction>(name); action && value.is_number_integer())
-            bind(*action, value.template get<int>());
+    auto read = bound;
+    for (const auto& [name, value] : j.items()) {
+        const auto action = engine::TryParseEnum<ControlAction>(name);
+        if (!action || !value.is_number_integer() || static_cast<std::size_t>(*action) >= N) continue;
+        const int code = value.template get<int>();
+        if (code > 0 && code < 256 && bindable(static_cast<Code>(code))) read[static_cast<std::size_t>(*action)] = static_cast<Code>(code);
+    }
+    // Read as a whole, so a swap stored is a swap read; one code twice is damage.
+    for (std::size_t i = 0; i < N; ++i)
+        for (std::size_t k = i + 1; k < N; ++k)
+            if (read[i] == read[k]) {
+                engine::Log::Warning("[ControlBindings:Load] {0} binds one key twice; the defaults stand.", key);
+                return;
+            }
+    bound = read;
 }
 
 }  // namespace
@@ -66,14 +83,9 @@ ControlBindings ControlBindings::Defaults() {
 
 ControlBindings ControlBindings::Load(const engine::Preferences& prefs) {
     ControlBindings b = Defaults();
-    // Each stored entry goes through the same refusals as a player's choice, so a file edited by
-    // hand cannot bind the back key or one key twice.
-    ReadInto(prefs, kKeysKey, [&](ControlAction a, int k) {
-        if (k > 0 && k < 256) b.BindKey(a, static_cast<Key>(k));
-    });
-    ReadInto(prefs, kPadKey, [&](ControlAction a, int k) {
-        if (k > 0 && k < 256) b.BindPad(a, static_cast<PadButton>(k));
-    });
+    // A file edited by hand can't bind the back key, an arrow or one key twice.
+    ReadInto(prefs, kKeysKey, b.keys_, [](Key k) { return Among(kBindableKeys, k); });
+    ReadInto(prefs, kPadKey, b.pad_, [](PadButton p) { return Among(kBindablePad, p); });
     return b;
 }
 
@@ -89,12 +101,13 @@ void ControlBindings::Store(engine::Preferences& prefs) const {
 }
 
 ControlBindings& ControlBindings::Current() {
-    static std::optional<ControlBindings> current;
-    if (!current) current = Load(engine::Preferences::Shared());
-    return *current;
+    auto* bindings = current.Find();
+    // With no application running (a tool, a unit test) there is nothing stored to read.
+    static ControlBindings none = Defaults();
+    if (!bindings) return none;
+    if (!*bindings) *bindings = Load(engine::Preferences::Shared());
+    return **bindings;
 }
-
-void ControlBindings::ReloadCurrent() { Current() = Load(engine::Preferences::Shared()); }
 
 std::optional<ControlAction> ControlBindings::ActionOfKey(Key key) const {
     if (auto arrow = ArrowAction(key)) return arrow;

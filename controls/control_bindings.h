@@ -32,9 +32,8 @@ public:
     static ControlBindings Load(const engine::Preferences& prefs);
     void Store(engine::Preferences& prefs) const;
     // The running application's, read from its preferences when first asked for; what the settings
-    // change and the controls read.
+    // change and the controls read. With no application: the defaults.
     static ControlBindings& Current();
-    static void ReloadCurrent();
 
     engine::Key KeyFor(ControlAction a) const { return keys_[static_cast<std::size_t>(a)]; }
     engine::PadButton PadFor(ControlAction a) const { return pad_[static_cast<std::size_t>(a)]; }

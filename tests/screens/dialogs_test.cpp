@@ -9,6 +9,7 @@
 #include "screens/dialogs/message_box.h"
 #include "screens/dialogs/name_input_dialog.h"
 #include "screens/dialogs/save_failure_notice.h"
+#include "screens/dialogs/controls_ui.h"
 #include "screens/dialogs/settings_ui.h"
 #include "screens/kit/screen_hooks.h"
 #include "screens/menu/main_menu_ui.h"
@@ -181,6 +182,51 @@ TEST_F(Dialogs, TheSettingsChoicesAreStoredAndAppliedAgainAfterARestart) {
     EXPECT_FALSE(SettingsUI::Instance()->vibrationToggle->isOn());
     EXPECT_TRUE(SettingsUI::Instance()->colorBlindToggle->isOn());
     EXPECT_EQ(SettingsUI::Instance()->graphicQualitySwitch->index(), 0);
+}
+
+TEST_F(Dialogs, TheControlsWindowRebindsAKeyRefusesATakenOneAndKeepsItAfterARestart) {
+    ASSERT_TRUE(StartIn("NewMainMenu"));
+    Click(Screen<NewMainMenuUI>("NewMainMenuUI")->topRight.settingsButton);
+    Click(SettingsUI::Instance()->controlsButton);
+    auto* controls = ControlsUI::Instance();
+    ASSERT_TRUE(controls->showing());
+    const auto capture = static_cast<std::size_t>(ControlAction::Capture);
+    const auto skill = static_cast<std::size_t>(ControlAction::Skill);
+    EXPECT_EQ(controls->bindingButtons[capture]->label().text(), "Space");
+    Click(controls->bindingButtons[capture]);
+    EXPECT_EQ(controls->bindingButtons[capture]->label().text(), "Press a key");
+    Press(engine::Key::Q);
+    EXPECT_EQ(controls->bindingButtons[capture]->label().text(), "Q");
+    EXPECT_EQ(controls->noticeText, "");
+    Click(controls->bindingButtons[skill]);
+    Press(engine::Key::Q);
+    EXPECT_EQ(controls->noticeText, "Q is already Capture and shoot");
+    EXPECT_EQ(controls->bindingButtons[skill]->label().text(), "E") << "refused: the skill keeps its key";
+    Click(controls->bindingButtons[skill]);
+    Back();  // the back key while it listens lets the binding be
+    EXPECT_TRUE(controls->showing());
+    EXPECT_EQ(ControlBindings::Current().KeyFor(ControlAction::Skill), engine::Key::E);
+    // The controller's buttons, in the same window.
+    controls->deviceSwitch->SetIndex(1);
+    EXPECT_TRUE(controls->controller);
+    Click(controls->bindingButtons[skill]);
+    ui->HandleEvent(velkor::testing::PadDown(engine::PadButton::North));
+    Run(1);
+    EXPECT_EQ(controls->bindingButtons[skill]->label().text(), "(Y)");
+    Click(controls->okButton);
+    EXPECT_FALSE(controls->showing());
+
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(ControlBindings::Current().KeyFor(ControlAction::Capture), engine::Key::Q) << "stored";
+    EXPECT_EQ(ControlBindings::Current().PadFor(ControlAction::Skill), engine::PadButton::North);
+    Bootstrap::Instance()->LoadScene("NewMainMenu");
+    ASSERT_TRUE(WaitForScene("NewMainMenu"));
+    (void)ControlsUI::Instance()->Show();
+    Run(2);
+    ASSERT_TRUE(ControlsUI::Instance()->showing());
+    Click(ControlsUI::Instance()->resetButton);
+    EXPECT_EQ(ControlBindings::Current().KeyFor(ControlAction::Capture), engine::Key::Space);
+    EXPECT_EQ(ControlBindings::Current().PadFor(ControlAction::Skill), engine::PadButton::RightShoulder);
 }
 
 TEST_F(Dialogs, AnOlderStoredMuteStartsItsVolumeAtZero) {

@@ -1,13 +1,39 @@
 #include "view/look/palette.h"
 
+#include "core/startup/device_settings.h"
+
 namespace Velkor::Palette {
+namespace {
+
+constexpr int kRivals = 4;
+
+int Rival(int seatIndex) { return ((seatIndex % kRivals) + kRivals) % kRivals; }
+bool Aid() { return DeviceSettings::Current().colorBlindAid; }
+
+}  // namespace
 
 glm::vec4 TeamColor(Team team, int seatIndex) {
-    if (team == Team::Blue) return Blue;
-    if (team == Team::Red) return Red;
-    constexpr glm::vec4 rivals[] = {Hex(0xF2994A), Hex(0x9B51E0), Hex(0x27AE60), Hex(0xF2C94C)};
-    const int n = static_cast<int>(std::size(rivals));
-    return rivals[((seatIndex % n) + n) % n];
+    const bool aid = Aid();
+    if (team == Team::Blue) return aid ? Hex(0x3D8EF0) : Blue;
+    if (team == Team::Red) return aid ? Hex(0xF5C342) : Red;
+    constexpr glm::vec4 rivals[kRivals] = {Hex(0xF2994A), Hex(0x9B51E0), Hex(0x27AE60), Hex(0xF2C94C)};
+    // Apart in lightness and on the blue-yellow axis, the two that red-green blindness keeps.
+    constexpr glm::vec4 aided[kRivals] = {Hex(0xE69F00), Hex(0x9B51E0), Hex(0x009E73), Hex(0x7FE0FF)};
+    return (aid ? aided : rivals)[Rival(seatIndex)];
+}
+
+glm::vec4 TeamLight(Team team, int seatIndex) {
+    if (!Aid() && team == Team::Blue) return BlueLight;
+    if (!Aid() && team == Team::Red) return RedLight;
+    return glm::vec4(glm::mix(glm::vec3(TeamColor(team, seatIndex)), glm::vec3(1.0f), 0.45f), 1.0f);
+}
+
+const char* TeamMark(Team team, int seatIndex) {
+    if (!Aid()) return "";
+    if (team == Team::Blue) return "\u25CF";  // circle
+    if (team == Team::Red) return "\u25B2";   // triangle
+    constexpr const char* rivals[kRivals] = {"\u25CF", "\u25B2", "\u25A0", "\u25C6"};
+    return rivals[Rival(seatIndex)];
 }
 
 glm::vec4 CharacterColor(CharacterId character) {

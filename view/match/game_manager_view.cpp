@@ -197,6 +197,7 @@ PlayerView* GameManagerView::MakePlayerView(const PlayerData& seat, int seatInde
     view->characterId = seat.characterId;
     view->isCurrentUser = !userUid.empty() && seat.uid == userUid;
     view->color = Palette::TeamColor(seat.team, seatIndex);
+    view->teamMark = Palette::TeamMark(seat.team, seatIndex);
     view->gameManager = this;
 
     auto* body = engine::GameObject::Create("Body", root);
