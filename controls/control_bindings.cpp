@@ -1,8 +1,8 @@
 #include "controls/control_bindings.h"
 
 #include "engine/io/preferences.h"
-#include "engine/loop/app_local.h"
 #include "engine/log/log.h"
+#include "engine/loop/app_local.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,9 +17,9 @@ using engine::PadButton;
 engine::AppLocal<std::optional<ControlBindings>> current;
 
 constexpr Key kBindableKeys[] = {Key::W, Key::A, Key::S, Key::D, Key::E, Key::Q, Key::R, Key::F, Key::Space, Key::LeftShift, Key::Backspace};
-constexpr PadButton kBindablePad[] = {PadButton::South,      PadButton::West,       PadButton::North,     PadButton::LeftShoulder,
-                                      PadButton::RightShoulder, PadButton::Back,    PadButton::LeftStick, PadButton::RightStick,
-                                      PadButton::DpadUp,     PadButton::DpadDown,   PadButton::DpadLeft,  PadButton::DpadRight};
+constexpr PadButton kBindablePad[] = {PadButton::South, PadButton::West, PadButton::North, PadButton::LeftShoulder,
+                                      PadButton::RightShoulder, PadButton::Back, PadButton::LeftStick, PadButton::RightStick,
+                                      PadButton::DpadUp, PadButton::DpadDown, PadButton::DpadLeft, PadButton::DpadRight};
 
 // The arrows fly whatever the bindings say.
 std::optional<ControlAction> ArrowAction(Key key) {

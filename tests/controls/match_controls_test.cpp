@@ -5,7 +5,6 @@
 #include "controls/joystick.h"
 #include "controls/keyboard_input.h"
 #include "controls/touch_inputs.h"
-#include "view/hud/skill_hint.h"
 #include "engine/io/preferences.h"
 #include "engine/render/render_device.h"
 #include "engine/scene_render/camera_component.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/ui_layer.h"
 #include "engine/ui/ui_root.h"
 #include "tests/controls/controls_fixture.h"
+#include "view/hud/skill_hint.h"
 
 #include <gtest/gtest.h>
 
