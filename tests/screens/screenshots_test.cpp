@@ -6,9 +6,11 @@
 #include "engine/ui/ui_layer.h"
 #include "engine/ui/ui_root.h"
 #include "profile/trophy/trophy_system.h"
+#include "screens/dialogs/controls_ui.h"
 #include "screens/dialogs/escape_key.h"
 #include "screens/dialogs/message_box.h"
 #include "screens/dialogs/settings_ui.h"
+#include "screens/kit/screen_hooks.h"
 #include "screens/menu/main_menu_ui.h"
 #include "screens/result/result_ui.h"
 #include "screens/result/reward_ui.h"
@@ -105,6 +107,33 @@ protected:
         auto settings = Shot("settings");
         EXPECT_TRUE(ShowsPrimary(settings, SettingsUI::Instance()->okButton));
         SettingsUI::Instance()->OnClickOK();
+        Run(0.4f);
+        // A desktop's: the window's sizes, no store links, vibration with a controller connected.
+        ScreenHooks desktop;
+        desktop.desktop = true;
+        desktop.canRumble = [] { return true; };
+        desktop.window = [](bool, int) {};
+        BindScreenHooks(desktop);
+        (void)SettingsUI::Instance()->Show();
+        Run(0.4f);
+        auto desktopSettings = Shot("settings_desktop");
+        EXPECT_TRUE(ShowsPrimary(desktopSettings, SettingsUI::Instance()->okButton));
+        SettingsUI::Instance()->OnClickControls();
+        Run(0.4f);
+        auto* controls = ControlsUI::Instance();
+        controls->OnClickBinding(ControlAction::Skill);
+        engine::InputEvent space;
+        space.type = engine::InputEvent::Type::KeyDown;
+        space.key = engine::Key::Space;
+        controls->OnBindingPressed(space);  // refused: the capture's
+        Run(0.4f);
+        EXPECT_EQ(controls->noticeText, "Space is already Capture and shoot");
+        auto controlsShot = Shot("controls");
+        EXPECT_TRUE(ShowsPrimary(controlsShot, controls->okButton));
+        controls->OnClickOK();
+        SettingsUI::Instance()->OnClickOK();
+        BindScreenHooks({});
+        Run(0.4f);
         HandleBackKey();
         Run(0.4f);
         Shot("quit_question");

@@ -69,7 +69,7 @@ ui::Widget& BuildScores(ui::Widget& parent, TeamScoreUI& panel, const char* name
         // The team's shape beside its score, so the sides read without their colours.
         if (*Palette::TeamMark(team)) {
             auto& mark = Label(pill, "mark", Palette::TeamMark(team), style::kLabel, false, style::kText);
-            mark.rect = RectTransform::At({blue ? 0.0f : 1.0f, 0.5f}, {blue ? 16.0f : -16.0f, 0}, {24, 24});
+            mark.rect = RectTransform::At({blue ? 0.0f : 1.0f, 0.5f}, {blue ? -22.0f : 22.0f, 0}, {28, 28});
         }
         (blue ? panel.teamBlueScore : panel.teamRedScore).widget = &score;
     }
