@@ -1,12 +1,12 @@
 // The HUD over a drawn match, on an offscreen GL context, in landscape and portrait. Written as
 // pictures where VELKOR_UI_SHOTS points (under screens/), for a person to look at; else to a
 // temporary folder, and still checked to show the HUD's colours where its parts are.
+#include "core/startup/device_settings.h"
 #include "engine/render/gl_render_device.h"
 #include "engine/scene_render/scene_renderer.h"
 #include "engine/text/font_atlas.h"
 #include "engine/ui/button.h"
 #include "tests/support/offscreen_window.h"
-#include "core/startup/device_settings.h"
 #include "tests/view/hud_fixture.h"
 #include "view/camera/camera_fov_fit.h"
 #include "view/hud/bolt_view.h"
