@@ -158,6 +158,7 @@ PlaySetup ReadSetup(PlayOptions options) {
         setup.inputType = InputManager::StoredInputType();
     }
     setup.sim.autopilot = options.autopilot;
+    setup.sim.seatsAtOnce = true;  // a person's match on this device: nobody to find
     setup.sim.maxSeconds = 1e9;  // a person's match ends by its own rules
     return setup;
 }
@@ -344,13 +345,17 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
             std::fprintf(stderr, "velkor play: %s\n", notice.c_str());
             if (auto* box = MessageBox::Instance()) box->Show({"Your settings were damaged and start afresh.\n" + notice, "OK"});
         }
-        // With a server, the menu's play buttons find online rooms for the modes played online.
-        if (whole && !runtime.serverUrl().empty())
-            SetDefaultMatchContext([](GameMode m) {
-                auto* modes = GameModeManager::Instance();
-                auto settings = modes ? modes->GetModeSetting(m) : nullptr;
-                return settings && settings->supportNetwork ? OnlineMatchContext() : SoloMatchContext();
-            });
+        // With a server, the menu's play buttons find online rooms for the modes played online; the
+        // others are played here, where no pilots are being found.
+        const bool online = !runtime.serverUrl().empty();
+        SetDefaultMatchContext([online](GameMode m) {
+            auto* modes = GameModeManager::Instance();
+            auto settings = modes ? modes->GetModeSetting(m) : nullptr;
+            if (online && settings && settings->supportNetwork) return OnlineMatchContext();
+            MatchContext offline = SoloMatchContext();
+            offline.computerSeatsTrickleIn = false;
+            return offline;
+        });
         std::optional<MatchSimulator> match;
         int index = 1;
         if (!whole) {

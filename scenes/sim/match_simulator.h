@@ -26,6 +26,8 @@ struct SimulationOptions {
     std::optional<std::filesystem::path> recordDir;
     bool autopilot = true;        // off: the person's seat is left to the person's controls
     bool applyToProfile = false;  // apply each finished match's rewards to the profile and save it
+    // Computer seats sit down at once rather than one a second: a person playing offline.
+    bool seatsAtOnce = false;
     // Asked between frames; when it holds, the match stops and RunMatch throws.
     std::function<bool()> stopRequested;
 };
