@@ -159,7 +159,7 @@ PlaySetup ReadSetup(PlayOptions options) {
     }
     setup.sim.autopilot = options.autopilot;
     setup.sim.seatsAtOnce = true;  // a person's match on this device: nobody to find
-    setup.sim.maxSeconds = 1e9;  // a person's match ends by its own rules
+    setup.sim.maxSeconds = 1e9;    // a person's match ends by its own rules
     return setup;
 }
 
