@@ -193,6 +193,15 @@ protected:
         Shot("character");
         (void)title;
     }
+    // The main menu at a size between the usual ones, as a check on its layout.
+    void MainMenu() {
+        ASSERT_TRUE(StartUp());
+        users().AddCharacter(CharacterId::Bomber);
+        users().FinishTutorial();
+        Load("NewMainMenu");
+        Run(1.0f);
+        Shot("main");
+    }
     static UserManager& users() { return *UserManager::Instance(); }
 
     std::unique_ptr<engine::Window> window;
@@ -206,6 +215,16 @@ protected:
 TEST_F(Shots, EveryScreenInLandscape) {
     Open({1280, 720});
     AllScreens();
+}
+
+TEST_F(Shots, TheMainMenuOnANearlySquareScreen) {
+    Open({900, 700});
+    MainMenu();
+}
+
+TEST_F(Shots, TheMainMenuOnAShortPortraitScreen) {
+    Open({600, 800});
+    MainMenu();
 }
 
 TEST_F(Shots, EveryScreenInPortrait) {
