@@ -31,7 +31,7 @@ glm::vec2 KeyboardInput::SkillOffset(glm::vec3 from, glm::vec3 cursor) const {
 void KeyboardInput::Update() {
     auto* devices = DeviceInput::Current();
     if (!inputManager || !devices) return;
-    const glm::vec2 keys = devices->KeysDirection();
+    const glm::vec2 keys = inputManager->FromScreen(devices->KeysDirection());
     if (keys != glm::vec2(0.0f) || moving_) {
         // A shot leans toward what lies near the heading; the flight keeps the keys' own.
         glm::vec2 aim = keys;

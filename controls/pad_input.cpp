@@ -9,8 +9,8 @@ void PadInput::Update() {
     auto* devices = DeviceInput::Current();
     if (!inputManager || !devices) return;
     const glm::vec2 stick = devices->LeftStick();
-    const glm::vec2 move = stick != glm::vec2(0.0f) ? stick : devices->PadButtonsDirection();
-    const glm::vec2 aim = devices->RightStick();
+    const glm::vec2 move = inputManager->FromScreen(stick != glm::vec2(0.0f) ? stick : devices->PadButtonsDirection());
+    const glm::vec2 aim = inputManager->FromScreen(devices->RightStick());
     const bool steering = move != glm::vec2(0.0f) || aim != glm::vec2(0.0f);
     if (steering || moving_) {
         // The right stick at rest leaves the aim to the lock on the nearest enemy.

@@ -3,6 +3,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
 #include "view/camera/camera_shaker.h"
+#include "view/camera/portrait_turn.h"
 #include "view/match/game_manager_view.h"
 #include "view/player/player_view.h"
 
@@ -45,12 +46,20 @@ glm::quat CameraFollow::DesiredRotation(GameState state, Team lastGoal) const {
 void CameraFollow::LateUpdate() {
     if (!gameManager) return;
     PlayerView* user = gameManager->userPlayerView;
+    const glm::quat turn = PortraitTurn(viewTurn);
     if (!hasTarget) {
         hasTarget = user != nullptr;
+        // A turned view starts turned, rather than swinging round as play begins.
+        if (hasTarget && viewTurn != 0.0f) {
+            transform().SetPosition(turn * DesiredPosition(glm::vec3(0.0f), GameState::Playing, Team::None));
+            transform().SetLocalRotation(turn * initialRot);
+        }
         return;
     }
     const float dt = engine::time().deltaTime;
-    const glm::vec3 target = user && user->modelObjectHolder ? user->modelObjectHolder->transform().position() : glm::vec3(0.0f);
+    // Worked out unturned, then turned as a whole.
+    const glm::vec3 seen = user && user->modelObjectHolder ? user->modelObjectHolder->transform().position() : glm::vec3(0.0f);
+    const glm::vec3 target = glm::inverse(turn) * seen;
     // Knocked out of a free-for-all the person may watch the rest: the whole arena, not the result's far view.
     const bool watching = gameManager->gameState() == GameState::Defeat && gameManager->currentMode() == GameMode::LastManStanding &&
                           gameManager->AlivePlayers().size() > 1;
@@ -58,8 +67,9 @@ void CameraFollow::LateUpdate() {
                                  : DesiredPosition(glm::vec3(target.x * followShare.x, 0.0f, target.z * followShare.y),
                                                    gameManager->gameState(), gameManager->lastGoalTeamId);
     if (cameraShaker) desired += cameraShaker->lastPosition();
+    desired = turn * desired;
     transform().SetPosition(SmoothDamp(transform().position(), desired, velocity, smoothSpeed, dt));
-    glm::quat want = DesiredRotation(gameManager->gameState(), gameManager->lastGoalTeamId);
+    glm::quat want = turn * DesiredRotation(gameManager->gameState(), gameManager->lastGoalTeamId);
     if (cameraShaker) want = want * engine::Transform::EulerToQuat(cameraShaker->lastRotation());
     const glm::quat now = transform().localRotation();
     const float angle = glm::degrees(glm::angle(glm::inverse(now) * want));

@@ -32,6 +32,9 @@ public:
     glm::vec3 blueGoalPos{-30.0f, 40.0f, -30.0f}, redGoalPos{30.0f, 40.0f, -30.0f};
     glm::vec3 blueGoalRot{50.0f, -35.0f, 0.0f}, redGoalRot{50.0f, 35.0f, 0.0f};
     glm::vec3 resultViewPoint{0.0f, 395.0f, -180.0f};
+    // Degrees the whole view is turned about the arena's centre: a quarter-turn on a portrait
+    // screen (PortraitTurnDegrees), none otherwise. Every place above is given unturned.
+    float viewTurn = 0.0f;
     bool hasTarget = false;  // the person's ship has been found
 
     void Awake() override;

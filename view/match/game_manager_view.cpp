@@ -22,6 +22,7 @@
 #include "view/camera/camera_shaker.h"
 #include "view/camera/camera_toggle.h"
 #include "view/camera/intro_camera_controller.h"
+#include "view/camera/portrait_turn.h"
 #include "view/hud/game_ui.h"
 #include "view/look/effect_burst.h"
 #include "view/look/palette.h"
@@ -153,9 +154,11 @@ void GameManagerView::MakeCamera() {
     auto* follow = cameraObject->AddComponent<CameraFollow>();
     follow->gameManager = this;
     follow->cameraShaker = cameraShaker;
+    follow->viewTurn = PortraitTurnDegrees(screen);
     auto* fov = cameraObject->AddComponent<CameraFovAspect>();
     fov->horizontalFoV = CameraFollow::kHorizontalFoV;
     fov->screen = screen;
+    fov->turned = follow->viewTurn != 0.0f;
     auto* toggle = cameraObject->AddComponent<CameraToggle>();
     toggle->cameraFollow = follow;
     introCameraController = cameraObject->AddComponent<IntroCameraController>();
