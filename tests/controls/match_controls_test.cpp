@@ -13,6 +13,8 @@
 #include "engine/ui/ui_layer.h"
 #include "engine/ui/ui_root.h"
 #include "tests/controls/controls_fixture.h"
+#include "view/camera/camera_follow.h"
+#include "view/camera/portrait_turn.h"
 #include "view/hud/skill_hint.h"
 
 #include <gtest/gtest.h>
@@ -490,6 +492,27 @@ TEST_F(MatchControlsTest, TheControlsFollowTheBindingsOnceRebound) {
     Send({Pad(engine::PadButton::North, true)});
     Send({Pad(engine::PadButton::North, false)});
     EXPECT_EQ(arbiter->skills().size(), 1u);
+}
+
+TEST_F(MatchControlsTest, InATurnedPortraitViewTheKeysAndSticksPushTheShipTheWayTheScreenShows) {
+    Make(InputType::Mouse);
+    auto* follow = host->cameraObject->GetComponent<Velkor::CameraFollow>();
+    ASSERT_NE(follow, nullptr);
+    follow->viewTurn = 90.0f;
+    using T = InputEvent::Type;
+    Send({KeyEvent(T::KeyDown, engine::Key::W)});
+    ASSERT_FALSE(Moving().empty());
+    const glm::vec2 up = Velkor::ScreenToArena({0, 1}, 90.0f);
+    EXPECT_NEAR(Moving().back().x, up.x, 1e-5f);
+    EXPECT_NEAR(Moving().back().y, up.y, 1e-5f);
+    EXPECT_NEAR(std::abs(up.x), 1.0f, 1e-5f) << "up the screen is along the arena's length";
+    Send({KeyEvent(T::KeyUp, engine::Key::W)});
+    arbiter->Clear();
+    Send({Axis(engine::PadAxis::LeftX, 1.0f)});
+    ASSERT_FALSE(Moving().empty());
+    const glm::vec2 right = Velkor::ScreenToArena({1, 0}, 90.0f);
+    EXPECT_NEAR(Moving().back().x, right.x, 1e-5f);
+    EXPECT_NEAR(Moving().back().y, right.y, 1e-5f);
 }
 
 TEST_F(MatchControlsTest, TheStoredPreferencePicksTheDesktopsInputType) {
