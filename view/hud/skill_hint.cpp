@@ -39,8 +39,8 @@ Image& Disc(engine::ui::Widget& parent, const char* name, float size, glm::vec4 
 SkillHint& SkillHint::Create(engine::ui::Widget& parent) {
     auto& hint = parent.Add<SkillHint>("SkillHint");
     const glm::vec2 size(kDisc + 2.0f * kRing, kDisc + 2.0f * kRing + kKeyHeight + 6.0f);
-    hint.rect = RectTransform::At({1.0f, 1.0f}, {-kMargin, -kMargin}, size);
-    hint.rect.pivot = {1.0f, 1.0f};
+    hint.rect = RectTransform::At({0.0f, 1.0f}, {kMargin, -kMargin}, size);
+    hint.rect.pivot = {0.0f, 1.0f};
     hint.blocksPointer = false;
     hint.Build();
     return hint;

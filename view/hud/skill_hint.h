@@ -22,7 +22,8 @@ public:
         std::string key;  // "E", "RB"
     };
 
-    // In the bottom-right corner of `parent`, its margin clear.
+    // In the bottom-left corner of `parent`, its margin clear (the bottom-right is the tutorial's
+    // skip button).
     static SkillHint& Create(engine::ui::Widget& parent);
     explicit SkillHint(std::string name = {}) : Widget(std::move(name)) {}
 
