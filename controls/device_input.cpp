@@ -17,34 +17,33 @@ void Set(A& held, E which, V value) {
 
 DeviceInput* DeviceInput::Current() { return current.Find(); }
 
-bool IsMoveKey(engine::Key key) {
-    using engine::Key;
-    switch (key) {
-        case Key::W:
-        case Key::A:
-        case Key::S:
-        case Key::D:
-        case Key::Up:
-        case Key::Down:
-        case Key::Left:
-        case Key::Right: return true;
-        default: return false;
-    }
-}
-
 void DeviceInput::Feed(const std::vector<engine::InputEvent>& events) {
     events_ = events;
     for (const auto& e : events_) Apply(e);
 }
 
-glm::vec2 DeviceInput::KeysDirection() const {
-    using engine::Key;
+namespace {
+
+template <class Held>
+glm::vec2 Direction(Held held) {
     glm::vec2 d(0.0f);
-    if (HeldKey(Key::W) || HeldKey(Key::Up)) d.y += 1.0f;
-    if (HeldKey(Key::S) || HeldKey(Key::Down)) d.y -= 1.0f;
-    if (HeldKey(Key::D) || HeldKey(Key::Right)) d.x += 1.0f;
-    if (HeldKey(Key::A) || HeldKey(Key::Left)) d.x -= 1.0f;
+    if (held(ControlAction::MoveUp)) d.y += 1.0f;
+    if (held(ControlAction::MoveDown)) d.y -= 1.0f;
+    if (held(ControlAction::MoveRight)) d.x += 1.0f;
+    if (held(ControlAction::MoveLeft)) d.x -= 1.0f;
     return d == glm::vec2(0.0f) ? d : glm::normalize(d);
+}
+
+bool IsMove(std::optional<ControlAction> a) { return a && *a <= ControlAction::MoveRight; }
+
+}  // namespace
+
+glm::vec2 DeviceInput::KeysDirection() const {
+    return Direction([this](ControlAction a) { return HeldAction(a); });
+}
+
+glm::vec2 DeviceInput::PadButtonsDirection() const {
+    return Direction([this](ControlAction a) { return HeldPadAction(a); });
 }
 
 glm::vec2 DeviceInput::Stick(engine::PadAxis x, engine::PadAxis y) const {
@@ -58,7 +57,7 @@ glm::vec2 DeviceInput::LeftStick() const { return Stick(engine::PadAxis::LeftX, 
 glm::vec2 DeviceInput::RightStick() const { return Stick(engine::PadAxis::RightX, engine::PadAxis::RightY); }
 
 bool DeviceInput::CursorSteers() const {
-    if (KeysDirection() != glm::vec2(0.0f) || LeftStick() != glm::vec2(0.0f)) return false;
+    if (KeysDirection() != glm::vec2(0.0f) || LeftStick() != glm::vec2(0.0f) || PadButtonsDirection() != glm::vec2(0.0f)) return false;
     return cursorMovedAt_ > steeredAt_;
 }
 
@@ -76,28 +75,36 @@ void DeviceInput::Apply(const engine::InputEvent& e) {
     switch (e.type) {
         case T::KeyDown:
             if (e.key != engine::Key::Other) Set(keys_, e.key, true);
-            if (!e.repeat && IsMoveKey(e.key)) steeredAt_ = seen_;
+            if (!e.repeat && IsMove(bindings().ActionOfKey(e.key))) steeredAt_ = seen_;
+            padLastUsed_ = false;
             break;
         case T::KeyUp:
             if (e.key != engine::Key::Other) Set(keys_, e.key, false);
-            if (IsMoveKey(e.key)) steeredAt_ = seen_;
+            if (IsMove(bindings().ActionOfKey(e.key))) steeredAt_ = seen_;
             break;
         case T::MouseDown:
         case T::MouseUp:
             Set(mouse_, e.mouseButton, e.type == T::MouseDown);
             cursor_ = e.position;
+            padLastUsed_ = false;
             break;
         case T::MouseMove:
             cursor_ = e.position;
             cursorMovedAt_ = seen_;
+            padLastUsed_ = false;
             break;
         case T::PadButtonDown:
         case T::PadButtonUp:
             if (e.padButton != engine::PadButton::Other) Set(pad_, e.padButton, e.type == T::PadButtonDown);
+            if (IsMove(bindings().ActionOfPad(e.padButton))) steeredAt_ = seen_;
+            padLastUsed_ = true;
             break;
         case T::PadAxisMoved:
             Set(axes_, e.padAxis, e.value);
-            if (LeftStick() != glm::vec2(0.0f) || RightStick() != glm::vec2(0.0f)) steeredAt_ = seen_;
+            if (LeftStick() != glm::vec2(0.0f) || RightStick() != glm::vec2(0.0f)) {
+                steeredAt_ = seen_;
+                padLastUsed_ = true;
+            }
             break;
         case T::PadRemoved:
             pad_.fill(false);

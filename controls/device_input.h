@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/control_bindings.h"
 #include "engine/input/input_event.h"
 
 #include <glm/glm.hpp>
@@ -34,6 +35,16 @@ public:
     // The movement keys held as one direction on the arena (up the screen +y), unit length or
     // zero: opposite keys cancel, diagonals are no faster.
     glm::vec2 KeysDirection() const;
+    // The same for the controller buttons bound to the moves (the D-pad unless rebound).
+    glm::vec2 PadButtonsDirection() const;
+    // Whether an action's key (or controller button) is held, as bound now.
+    bool HeldAction(ControlAction action) const { return bindings().KeyHeld(action, keys_); }
+    bool HeldPadAction(ControlAction action) const { return HeldPad(bindings().PadFor(action)); }
+    // Whether the controller was the last device used (a button or a stick), not the keys or mouse.
+    bool padLastUsed() const { return padLastUsed_; }
+    // The bindings read; the application's own unless a test gives others.
+    const ControlBindings& bindings() const { return bindings_ ? *bindings_ : ControlBindings::Current(); }
+    void UseBindings(const ControlBindings* bindings) { bindings_ = bindings; }
     // A controller stick with its y turned up, zero inside the resting dead zone.
     glm::vec2 LeftStick() const;
     glm::vec2 RightStick() const;
@@ -56,9 +67,8 @@ private:
     std::size_t seen_ = 0;
     std::size_t cursorMovedAt_ = 0;
     std::size_t steeredAt_ = 0;
+    bool padLastUsed_ = false;
+    const ControlBindings* bindings_ = nullptr;
 };
-
-// WASD or the arrows.
-bool IsMoveKey(engine::Key key);
 
 }  // namespace Velkor

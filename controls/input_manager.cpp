@@ -7,6 +7,9 @@
 #include "controls/pilot_traits.h"
 #include "core/math/math.h"
 #include "engine/io/preferences.h"
+#include "engine/scene/game_object.h"
+#include "view/camera/camera_follow.h"
+#include "view/camera/portrait_turn.h"
 #include "view/match/game_manager_view.h"
 #include "view/player/player_view.h"
 
@@ -31,13 +34,21 @@ glm::vec3 SafeNormalize(glm::vec3 v) {
 
 InputManager::InputType InputManager::StoredInputType() {
     const int stored = engine::Preferences::Shared().GetInt(kInputTypeKey, static_cast<int>(InputType::Mouse));
-    return stored == static_cast<int>(InputType::VirtualJoystick) ? InputType::VirtualJoystick : InputType::Mouse;
+    for (InputType t : {InputType::VirtualJoystick, InputType::Keyboard, InputType::Controller})
+        if (stored == static_cast<int>(t)) return t;
+    return InputType::Mouse;
 }
 
 void InputManager::Awake() { currentInputType = ChooseInputType(isDesktop, preferedInputType); }
 
 void InputManager::Start() {
     if (!gameManager) gameManager = GameManagerView::Instance();
+}
+
+glm::vec2 InputManager::FromScreen(glm::vec2 direction) const {
+    const auto* m = match();
+    const auto* follow = m && m->cameraObject ? m->cameraObject->GetComponent<CameraFollow>() : nullptr;
+    return follow ? ScreenToArena(direction, follow->viewTurn) : direction;
 }
 
 GameManagerView* InputManager::match() const { return gameManager ? gameManager : GameManagerView::Instance(); }

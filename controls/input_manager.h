@@ -56,6 +56,10 @@ public:
     void OnCapture(bool pressed);
     void OnSkill(bool pressed, glm::vec2 direction);
 
+    // A direction on the screen (x right, y up: a stick, the keys) as one on the arena, for a view
+    // turned round on a portrait screen; the same direction on an unturned one.
+    glm::vec2 FromScreen(glm::vec2 direction) const;
+
     // The person's pilot view while the match has made it; none before.
     PlayerView* userPilot() const;
     GameManagerView* match() const;

@@ -31,9 +31,7 @@ glm::vec2 KeyboardInput::SkillOffset(glm::vec3 from, glm::vec3 cursor) const {
 void KeyboardInput::Update() {
     auto* devices = DeviceInput::Current();
     if (!inputManager || !devices) return;
-    using engine::Key;
-
-    const glm::vec2 keys = devices->KeysDirection();
+    const glm::vec2 keys = inputManager->FromScreen(devices->KeysDirection());
     if (keys != glm::vec2(0.0f) || moving_) {
         // A shot leans toward what lies near the heading; the flight keeps the keys' own.
         glm::vec2 aim = keys;
@@ -44,11 +42,11 @@ void KeyboardInput::Update() {
     }
     moving_ = keys != glm::vec2(0.0f);
 
-    const bool capture = devices->HeldKey(Key::Space);
+    const bool capture = devices->HeldAction(ControlAction::Capture);
     if (capture != captureDown_) inputManager->OnCapture(capture);
     captureDown_ = capture;
 
-    const bool skill = devices->HeldKey(Key::E) || devices->HeldMouse(engine::MouseButton::Right);
+    const bool skill = devices->HeldAction(ControlAction::Skill) || devices->HeldMouse(engine::MouseButton::Right);
     if (!skill && !skillDown_) return;
     if (skill && !skillDown_) {
         pressCursor_ = devices->cursor();

@@ -11,9 +11,10 @@ namespace Velkor {
 class GameManagerView;
 class InputManager;
 
-// The keyboard beside the mouse or the sticks: WASD or the arrows fly, Space captures while held
-// and shoots when let go (the shot leaning toward the enemy or target nearest the heading), E or the right mouse button aims the skill at the cursor while held and
-// fires it when let go.
+// The keyboard beside the mouse or the sticks, as bound (WASD, Space and E unless rebound): the
+// move keys or the arrows fly, the capture key captures while held and shoots when let go (the shot
+// leaning toward the enemy or target nearest the heading), the skill key or the right mouse button
+// aims the skill at the cursor while held and fires it when let go.
 class KeyboardInput : public engine::Component {
 public:
     InputManager* inputManager = nullptr;

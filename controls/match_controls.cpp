@@ -6,11 +6,13 @@
 #include "controls/keyboard_input.h"
 #include "controls/mouse_input.h"
 #include "controls/pad_input.h"
+#include "controls/skill_hint_feed.h"
 #include "controls/touch_inputs.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/icons.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "view/hud/skill_hint.h"
 #include "view/look/palette.h"
 #include "view/match/game_manager_view.h"
 
@@ -148,6 +150,12 @@ MatchControls MakeMatchControls(GameManagerView& match, InputType inputType, eng
         manager->shootJoystickUI = capture->joystick = &shootStick;
         manager->skillJoystickUI = skill->joystick = &skillStick;
         out.controllers = &controllers;
+        auto& hint = SkillHint::Create(*uiParent);
+        hint.active = inputType != InputType::VirtualJoystick;
+        auto* feed = object->AddComponent<SkillHintFeed>();
+        feed->inputManager = manager;
+        feed->hint = &hint;
+        out.skillHint = &hint;
     }
     object->SetActive(true);
     out.inputManager = manager;

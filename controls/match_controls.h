@@ -15,6 +15,8 @@ struct MatchControls {
     InputManager* inputManager = nullptr;
     // The on-screen sticks' widget, for the HUD to show or hide; none without an interface.
     engine::ui::Widget* controllers = nullptr;
+    // The skill's icon, charge and key where no sticks are drawn; none without an interface.
+    engine::ui::Widget* skillHint = nullptr;
 };
 
 // The person's controls in a match scene, under the match view's object: the input manager with

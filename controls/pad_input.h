@@ -8,9 +8,10 @@ namespace Velkor {
 
 class InputManager;
 
-// A game controller: the left stick flies, the right stick aims a held ball and the skill, the
-// south button captures while held and shoots when let go, the right shoulder holds the skill
-// and fires it when let go (the right stick pushed to its edge is the skill's farthest point).
+// A game controller, as bound (the D-pad, (A) and RB unless rebound): the left stick or the move
+// buttons fly, the right stick aims a held ball and the skill, the capture button captures while
+// held and shoots when let go, the skill button holds the skill and fires it when let go (the right
+// stick pushed to its edge is the skill's farthest point).
 class PadInput : public engine::Component {
 public:
     InputManager* inputManager = nullptr;

@@ -28,7 +28,7 @@ void TouchInputMove::Start() {
 }
 
 void TouchInputMove::Update() {
-    if (Sticks(inputManager) && joystick) inputManager->OnMoveDirection(joystick->Direction());
+    if (Sticks(inputManager) && joystick) inputManager->OnMoveDirection(inputManager->FromScreen(joystick->Direction()));
 }
 
 void TouchInputCapture::Start() {
@@ -44,7 +44,7 @@ void TouchInputCapture::Update() {
             inputManager->OnCapture(true);
             wasDown = true;
         }
-        inputManager->OnShootDirection(joystick->Direction());
+        inputManager->OnShootDirection(inputManager->FromScreen(joystick->Direction()));
     } else if (wasDown) {
         inputManager->OnCapture(false);
         wasDown = false;
@@ -58,10 +58,10 @@ void TouchInputSkill::Start() {
 void TouchInputSkill::Update() {
     if (!inputManager) return;
     if (joystick && joystick->IsDown()) {
-        inputManager->OnSkill(true, joystick->originalInput);
+        inputManager->OnSkill(true, inputManager->FromScreen(joystick->originalInput));
         wasDown = true;
     } else if (wasDown) {
-        inputManager->OnSkill(false, joystick ? joystick->originalInput : glm::vec2(0.0f));
+        inputManager->OnSkill(false, joystick ? inputManager->FromScreen(joystick->originalInput) : glm::vec2(0.0f));
         wasDown = false;
     }
     ShowGauge();

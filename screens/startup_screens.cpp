@@ -1,5 +1,6 @@
 #include "screens/startup_screens.h"
 
+#include "screens/dialogs/controls_ui.h"
 #include "screens/dialogs/escape_key.h"
 #include "screens/dialogs/house_advert_view.h"
 #include "screens/dialogs/message_box.h"
@@ -21,6 +22,7 @@ void AttachStartUpScreens(engine::GameObject& bootstrapObject, LoadingUI* loadin
     // Later ones cover earlier ones: a question can come over any window.
     AddLayeredObject<StatsUI>(dialogs, "StatsUI", kDialogLayerOrder, true);
     AddLayeredObject<SettingsUI>(dialogs, "SettingsUI", kDialogLayerOrder, true);
+    AddLayeredObject<ControlsUI>(dialogs, "ControlsUI", kDialogLayerOrder, true);
     AddLayeredObject<RewardUI>(dialogs, "RewardUI", kDialogLayerOrder + 1, true);
     AddLayeredObject<NameInputDialog>(dialogs, "NameInputDialog", kDialogLayerOrder + 2, true);
     AddLayeredObject<MessageBox>(dialogs, "MessageBox", kDialogLayerOrder + 3, true);

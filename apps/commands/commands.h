@@ -51,13 +51,13 @@ struct PlayOptions {
     std::string mode;  // empty: the whole game from the title screen
     std::string character;
     std::string seed;
-    bool autopilot = false;         // the person's seat flown by the mode's computer player
-    int frames = 0;                 // 0: until the person quits
-    std::string recordInput;        // write the device input by frame here
-    std::string replayInput;        // feed this recording instead of the devices
-    std::string roomRecord;         // write the last match's room record here at exit
-    std::string inputType;          // Mouse or VirtualJoystick; empty: the stored preference
-    std::string size = "1280x720";  // the window's size, WIDTHxHEIGHT
+    bool autopilot = false;   // the person's seat flown by the mode's computer player
+    int frames = 0;           // 0: until the person quits
+    std::string recordInput;  // write the device input by frame here
+    std::string replayInput;  // feed this recording instead of the devices
+    std::string roomRecord;   // write the last match's room record here at exit
+    std::string inputType;    // Mouse or VirtualJoystick; empty: the stored preference
+    std::string size;         // the window's size, WIDTHxHEIGHT; none: 1280x720 turned and fitted to the screen
     std::string screenshot;
     bool stats = false;
     std::string dataDir;

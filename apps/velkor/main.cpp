@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     playCommand->add_option("--replay-input", play.replayInput, "Play FILE's recorded input instead of the devices");
     playCommand->add_option("--room-record", play.roomRecord, "Write the last match's room record to FILE at exit");
     playCommand->add_option("--input", play.inputType, "Mouse or VirtualJoystick (on-screen sticks)");
-    playCommand->add_option("--size", play.size, "Window size, WIDTHxHEIGHT (720x1280 is a phone held upright)")->capture_default_str();
+    playCommand->add_option("--size", play.size, "Window size, WIDTHxHEIGHT (720x1280 is a phone held upright); by default 1280x720, turned upright on an upright screen");
     playCommand->add_option("--screenshot", play.screenshot, "Write a PNG of the last frame");
     playCommand->add_flag("--stats", play.stats, "Print one JSON line of frame figures at exit");
     playCommand->add_option("--data-dir", play.dataDir, "Data directory to use (default: yours; with --frames a fresh temporary one)");

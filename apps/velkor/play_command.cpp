@@ -6,10 +6,12 @@
 #include "apps/velkor/play_window.h"
 #include "arbiter/game_arbiter.h"
 #include "core/json/json_form.h"
+#include "core/startup/device_settings.h"
 #include "engine/audio/sound_content.h"
 #include "engine/audio/sound_player.h"
 #include "engine/input/input_recording.h"
 #include "engine/io/files.h"
+#include "engine/io/preferences.h"
 #include "engine/log/log.h"
 #include "engine/loop/application.h"
 #include "engine/util/enum_names.h"
@@ -22,6 +24,7 @@
 #include "scenes/runtime/next_match_context.h"
 #include "screens/dialogs/escape_key.h"
 #include "screens/dialogs/message_box.h"
+#include "screens/dialogs/settings_ui.h"
 #include "screens/kit/screen_hooks.h"
 #include "services/device/review.h"
 #include "services/device/vibrator.h"
@@ -110,15 +113,24 @@ void WireSession(PlaySession& session, PlayWindow& shown, engine::MixerSoundPlay
         p.onQuit = quit;
     }
     auto* input = shown.input.get();
+    auto* window = shown.window.get();
     BindScreenHooks({sound, [&hooks](bool on) { hooks.vibrationOn = on; }, [&device](int level) { device.SetPostProcessing(level); },
                      [](const std::string& url) { Zorv::Review::OpenUrl(url); }, quit, [input] { return input->PadCount() > 0; },
-                     true});
+                     true,
+                     [window, &setup](bool fullscreen, int sizeIndex) {
+                         if (setup.replay) return;
+                         window->SetFullscreen(fullscreen);
+                         // A size asked for on the command line, or none chosen yet, stands.
+                         if (fullscreen || setup.sizeGiven || !engine::Preferences::Shared().HasKey(SettingsUI::WindowSizeKey)) return;
+                         const auto& size = DeviceSettings::kWindowSizes[std::clamp(sizeIndex, 0, DeviceSettings::kWindowSizeCount - 1)];
+                         window->SetSize(size[0], size[1]);
+                     },
+                     [&p](InputType type) { p.inputType = type; }});
     ApplyDeviceSettings();
     // The back key goes through the screens front to back; the quit question is the last.
     session.onBackKey = [&session] {
         if (!HandleBackKey()) session.RequestQuit();
     };
-    auto* window = shown.window.get();
     session.onTextInput = [input, window](bool on, glm::vec2 min, glm::vec2 max) {
         input->SetTextInput(on);
         const float scale = window->pixelScale() > 0.0f ? window->pixelScale() : 1.0f;
@@ -190,13 +202,17 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
             std::fprintf(stderr, "velkor play: %s\n", notice.c_str());
             if (auto* box = MessageBox::Instance()) box->Show({"Your settings were damaged and start afresh.\n" + notice, "OK"});
         }
-        // With a server, the menu's play buttons find online rooms for the modes played online.
-        if (setup.whole() && !runtime.serverUrl().empty())
-            SetDefaultMatchContext([](GameMode m) {
-                auto* modes = GameModeManager::Instance();
-                auto settings = modes ? modes->GetModeSetting(m) : nullptr;
-                return settings && settings->supportNetwork ? OnlineMatchContext() : SoloMatchContext();
-            });
+        // With a server, the menu's play buttons find online rooms for the modes played online; the
+        // others are played here, where no pilots are being found.
+        const bool online = !runtime.serverUrl().empty();
+        SetDefaultMatchContext([online](GameMode m) {
+            auto* modes = GameModeManager::Instance();
+            auto settings = modes ? modes->GetModeSetting(m) : nullptr;
+            if (online && settings && settings->supportNetwork) return OnlineMatchContext();
+            MatchContext offline = SoloMatchContext();
+            offline.computerSeatsTrickleIn = false;
+            return offline;
+        });
         std::optional<MatchSimulator> match;
         int index = 1;
         if (!setup.whole()) {

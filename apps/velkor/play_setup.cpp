@@ -1,6 +1,7 @@
 #include "apps/velkor/play_setup.h"
 
 #include "apps/commands/whole_number.h"
+#include "controls/input_manager.h"
 #include "engine/io/preferences.h"
 #include "engine/platform/window.h"
 #include "engine/util/enum_names.h"
@@ -51,7 +52,8 @@ PlaySetup ReadPlaySetup(PlayOptions options) {
     const auto recorded = [&](const std::string& what) {
         return setup.replay ? "can't replay " + options.replayInput + ": " + what : what;
     };
-    {
+    setup.sizeGiven = !options.size.empty();
+    if (setup.sizeGiven) {
         const auto x = options.size.find('x');
         std::uint64_t width = 0, height = 0;
         if (x == std::string::npos || !ParseSeed(options.size.substr(0, x), width) || !ParseSeed(options.size.substr(x + 1), height) ||
@@ -81,13 +83,14 @@ PlaySetup ReadPlaySetup(PlayOptions options) {
         auto t = engine::TryParseEnum<InputType>(options.inputType);
         if (!t)
             throw UsageError(setup.replay ? recorded("its input \"" + options.inputType + "\" is neither Mouse nor VirtualJoystick")
-                                          : "--input must be Mouse or VirtualJoystick");
+                                          : "--input must be Mouse, Keyboard, Controller or VirtualJoystick");
         setup.inputType = *t;
     } else {
-        setup.inputType = engine::Preferences::Shared().GetInt("InputType", 0) == 1 ? InputType::VirtualJoystick : InputType::Mouse;
+        setup.inputType = InputManager::StoredInputType();
     }
     setup.sim.autopilot = options.autopilot;
     setup.sim.autopilotReadies = false;  // the count-down waits for the intro, as for a person
+    setup.sim.seatsAtOnce = true;        // a person's match on this device: nobody to find
     setup.sim.maxSeconds = 1e9;          // a person's match ends by its own rules
     return setup;
 }

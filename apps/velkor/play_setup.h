@@ -22,6 +22,7 @@ struct PlaySetup {
     SimulationOptions sim;
     InputType inputType = InputType::Mouse;
     glm::ivec2 size{1280, 720};
+    bool sizeGiven = false;  // by --size or the recording: the screen and the settings leave it alone
     std::optional<engine::InputRecording> replay;
 
     bool whole() const { return sim.mode == GameMode::None; }  // title, menus and every match

@@ -28,7 +28,7 @@ std::unique_ptr<PlayWindow> PlayWindow::Open(const PlaySetup& setup, bool paced)
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     auto shown = std::make_unique<PlayWindow>();
     std::string error;
-    shown->window = engine::Window::Open({"Velkor", setup.size.x, setup.size.y, true, false, paced}, error);
+    shown->window = engine::Window::Open({"Velkor", setup.size.x, setup.size.y, true, false, paced, !setup.sizeGiven}, error);
     // SDL falls back to its offscreen driver when nothing else opens; only take that when asked.
     if (!shown->window || (shown->window->VideoDriver() == "offscreen" && !(asked && std::string(asked) == "offscreen"))) {
         std::fprintf(stderr, "velkor play: no display to open a window on (%s); `velkor sim` plays matches headless\n",

@@ -16,9 +16,17 @@ void DeviceSettings::InitSettings() {
     auto& s = Current();
     const int quality = prefs.GetInt("GraphicQuality", static_cast<int>(s.graphicQuality));
     s.graphicQuality = static_cast<GraphicQuality>(std::clamp(quality, 0, static_cast<int>(GraphicQuality::Max)));
-    s.muteMusic = prefs.GetInt("MuteMusic", 0) != 0;
-    s.muteSfx = prefs.GetInt("MuteSfx", 0) != 0;
+    const auto volume = [&](const char* key, const char* muteKey) {
+        return std::clamp(prefs.GetInt(key, prefs.GetInt(muteKey, 0) != 0 ? 0 : 100), 0, 100);
+    };
+    s.musicVolume = volume("MusicVolume", "MuteMusic");
+    s.sfxVolume = volume("SfxVolume", "MuteSfx");
+    s.muteMusic = s.musicVolume == 0;
+    s.muteSfx = s.sfxVolume == 0;
     s.vibrationEnabled = prefs.GetInt("MuteVibration", 0) == 0;
+    s.colorBlindAid = prefs.GetInt("ColorBlindAid", 0) != 0;
+    s.fullscreen = prefs.GetInt("Fullscreen", 0) != 0;
+    s.windowSize = std::clamp(prefs.GetInt("WindowSize", 0), 0, kWindowSizeCount - 1);
 }
 
 }  // namespace Velkor

@@ -26,15 +26,15 @@ bool SoundPlayer::Play(const std::string& name, float volume) {
         }
         return false;
     }
-    if (sfxMuted_) return false;
-    return PlayClip(name, volume);
+    if (sfxMuted_ || sfxVolume_ <= 0.0f) return false;
+    return PlayClip(name, volume * sfxVolume_);
 }
 
 void SoundPlayer::PlayMusic(const std::string& name) {
     if (name == music_) return;
     HaltMusic();
     music_ = StartMusic(name) ? name : std::string();
-    ApplyMusicVolume(musicMuted_);
+    ApplyMusicVolume(MusicLevel());
 }
 
 void SoundPlayer::StopMusic() {
@@ -44,10 +44,17 @@ void SoundPlayer::StopMusic() {
 
 void SoundPlayer::SetMusicMuted(bool muted) {
     musicMuted_ = muted;
-    ApplyMusicVolume(muted);
+    ApplyMusicVolume(MusicLevel());
 }
 
 void SoundPlayer::SetSfxMuted(bool muted) { sfxMuted_ = muted; }
+
+void SoundPlayer::SetMusicVolume(float volume) {
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    ApplyMusicVolume(MusicLevel());
+}
+
+void SoundPlayer::SetSfxVolume(float volume) { sfxVolume_ = std::clamp(volume, 0.0f, 1.0f); }
 
 struct MixerSoundPlayer::Chunk {
     std::vector<Sint16> pcm;  // interleaved stereo
@@ -130,7 +137,16 @@ bool MixerSoundPlayer::StartMusic(const std::string& name) {
 
 void MixerSoundPlayer::HaltMusic() { Mix_HaltChannel(kMusicChannel); }
 
-void MixerSoundPlayer::ApplyMusicVolume(bool muted) { Mix_Volume(kMusicChannel, muted ? 0 : MIX_MAX_VOLUME); }
+void MixerSoundPlayer::ApplyMusicVolume(float level) {
+    Mix_Volume(kMusicChannel, static_cast<int>(std::lround(std::clamp(level, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+int MixerSoundPlayer::MixerMusicVolume() const { return Mix_Volume(kMusicChannel, -1); }
+
+int MixerSoundPlayer::MixerClipVolume(const std::string& name) const {
+    auto it = clips_.find(name);
+    return it == clips_.end() ? 0 : Mix_VolumeChunk(it->second->chunk, -1);
+}
 
 int MixerSoundPlayer::PlayingCount() const {
     int n = 0;

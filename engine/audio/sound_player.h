@@ -26,6 +26,11 @@ public:
     void SetSfxMuted(bool muted);
     bool musicMuted() const { return musicMuted_; }
     bool sfxMuted() const { return sfxMuted_; }
+    // The player's loudness of each, 0 (silent) to 1, over the clips' own volumes; applied at once.
+    void SetMusicVolume(float volume);
+    void SetSfxVolume(float volume);
+    float musicVolume() const { return musicVolume_; }
+    float sfxVolume() const { return sfxVolume_; }
     const std::string& currentMusic() const { return music_; }
     virtual bool HasClip(const std::string& name) const = 0;
 
@@ -33,11 +38,15 @@ protected:
     virtual bool PlayClip(const std::string& name, float volume) = 0;
     virtual bool StartMusic(const std::string& name) = 0;
     virtual void HaltMusic() = 0;
-    virtual void ApplyMusicVolume(bool muted) = 0;
+    // The music channel's level, 0 to 1: zero while muted.
+    virtual void ApplyMusicVolume(float level) = 0;
+    float MusicLevel() const { return musicMuted_ ? 0.0f : musicVolume_; }
 
 private:
     bool musicMuted_ = false;
     bool sfxMuted_ = false;
+    float musicVolume_ = 1.0f;
+    float sfxVolume_ = 1.0f;
     std::string music_;
     std::vector<std::string> warned_;
 };
@@ -49,17 +58,20 @@ public:
     void AddMusic(const std::string& name, std::vector<float>) override { music_[name] = true; }
     bool HasClip(const std::string& name) const override { return clips_.count(name) != 0; }
 
-    // Every clip played, in order.
+    // Every clip played, in order, and the volume the last one was played at.
     std::vector<std::string> played;
+    float lastVolume = 0.0f;
+    float musicLevel = 1.0f;
 
 protected:
-    bool PlayClip(const std::string& name, float) override {
+    bool PlayClip(const std::string& name, float volume) override {
         played.push_back(name);
+        lastVolume = volume;
         return true;
     }
     bool StartMusic(const std::string& name) override { return music_.count(name) != 0; }
     void HaltMusic() override {}
-    void ApplyMusicVolume(bool) override {}
+    void ApplyMusicVolume(float level) override { musicLevel = level; }
 
 private:
     std::unordered_map<std::string, bool> clips_, music_;
@@ -78,12 +90,15 @@ public:
     // How many effect channels are sounding now.
     int PlayingCount() const;
     const std::string& driver() const { return driver_; }
+    // What the mixer holds now, 0 to MIX_MAX_VOLUME: the music channel's volume and a clip's.
+    int MixerMusicVolume() const;
+    int MixerClipVolume(const std::string& name) const;
 
 protected:
     bool PlayClip(const std::string& name, float volume) override;
     bool StartMusic(const std::string& name) override;
     void HaltMusic() override;
-    void ApplyMusicVolume(bool muted) override;
+    void ApplyMusicVolume(float level) override;
 
 private:
     MixerSoundPlayer() = default;

@@ -2,7 +2,29 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace engine {
+
+void FitToDisplay(int& width, int& height, int displayWidth, int displayHeight) {
+    if (displayWidth <= 0 || displayHeight <= 0 || width <= 0 || height <= 0) return;
+    if ((displayHeight > displayWidth) != (height > width) && width != height) std::swap(width, height);
+    const double room = 0.9;
+    const double scale = std::min({1.0, room * displayWidth / width, room * displayHeight / height});
+    width = std::max(Window::kMinSide, int(std::floor(width * scale)));
+    height = std::max(Window::kMinSide, int(std::floor(height * scale)));
+}
+
+namespace {
+
+void FitToFirstDisplay(int& width, int& height) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) FitToDisplay(width, height, usable.w, usable.h);
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -19,8 +41,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* sdlWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                             options.width, options.height, flags);
+    int width = options.width, height = options.height;
+    if (options.fitDisplay) FitToFirstDisplay(width, height);
+    SDL_Window* sdlWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!sdlWindow) {
         error = std::string("could not open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -68,6 +91,11 @@ float Window::pixelScale() const {
 void Window::SetFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         fullscreen_ = on;
+}
+
+void Window::SetSize(int width, int height) {
+    FitToFirstDisplay(width, height);
+    SDL_SetWindowSize(static_cast<SDL_Window*>(window_), width, height);
 }
 
 void Window::Present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }

@@ -12,7 +12,14 @@ struct WindowOptions {
     bool resizable = true;
     bool fullscreen = false;
     bool vsync = true;
+    // Turn the size to the display's orientation and keep it inside the display (a portrait
+    // screen opens a portrait window).
+    bool fitDisplay = false;
 };
+
+// `width` by `height` turned to a `displayWidth` by `displayHeight` display's orientation and, when
+// larger than nine tenths of it, scaled down to fit with its aspect kept.
+void FitToDisplay(int& width, int& height, int displayWidth, int displayHeight);
 
 // The one window and its OpenGL 3.3 core context. With SDL_VIDEODRIVER=offscreen it needs no
 // display at all, which is how tests and screenshots run on a machine without one.
@@ -33,6 +40,8 @@ public:
     // Drawable pixels per logical pixel (2 on a typical high-DPI screen).
     float pixelScale() const;
     void SetFullscreen(bool on);
+    // A windowed size, fitted to the display as FitToDisplay does.
+    void SetSize(int width, int height);
     bool fullscreen() const { return fullscreen_; }
     void Present();
     // Which SDL video driver is in use ("x11", "wayland", "offscreen").

@@ -41,6 +41,10 @@ struct MatchContext {
     std::shared_ptr<engine::RandomStream> random;
     // The match's own entity ids; none: the application's, shared by its matches one after another.
     std::shared_ptr<EntityIds> entityIds;
+    // Computer players take their seats one a second, as pilots found one by one would (the
+    // simulator's matches keep this timetable). A device playing offline finds nobody: there they
+    // all sit down at once and the waiting panel goes as it comes.
+    bool computerSeatsTrickleIn = true;
 };
 
 }  // namespace Velkor

@@ -95,8 +95,10 @@ void WaitingBehaviour::OnUpdate() {
         game->SetGameState(GameState::Ready);
         return;
     }
-    // Computer players join on a timetable: all but two at once, then one a second.
-    const float d = game->CurrentMode() == GameMode::Tutorial ? 0.0f : 3.0f;
+    // Computer players join on a timetable: all but two at once, then one a second; all at once
+    // where nobody is being found.
+    const bool atOnce = game->CurrentMode() == GameMode::Tutorial || !game->context().computerSeatsTrickleIn;
+    const float d = atOnce ? 0.0f : 3.0f;
     while (elapsedTime - d + static_cast<float>(seats) > static_cast<float>(room->players.size()))
         AddComputerPlayer(*room, seats);
 }

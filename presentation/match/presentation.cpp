@@ -79,7 +79,7 @@ GameManagerView* BuildMatchView(GameMode mode, const Presentation& p, const std:
         arrows->SetActive(true);
     }
     const MatchControls controls = MakeMatchControls(*view, p.inputType, layer->widget());
-    GameUI* hud = MakeGameUI(*layer, *view, mode, p.inputType, controls.controllers);
+    GameUI* hud = MakeGameUI(*layer, *view, mode, p.inputType, controls.controllers, controls.skillHint);
     hud->onPlayAgain = p.onPlayAgain;
     hud->onQuit = p.onQuit;
     // A match from the main menu ends on the result screens, whose continue goes back to it; one

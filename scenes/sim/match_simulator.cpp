@@ -105,6 +105,7 @@ void MatchSimulator::Begin(int index) {
     // The person's match on this device, with its own random stream from the match's seed.
     MatchContext context = SoloMatchContext();
     context.random = std::make_shared<engine::RandomStream>(run_->seed);
+    context.computerSeatsTrickleIn = !options_.seatsAtOnce;
     SetNextMatchContext(std::move(context));
     if (!app.scenes().LoadSceneNow(engine::EnumToString(options_.mode))) throw std::runtime_error("no scene for the mode");
     run_->match = GameManager::Instance();

@@ -29,6 +29,8 @@ struct SimulationOptions {
     // intro has played (a person watching); headless, nothing else would.
     bool autopilotReadies = true;
     bool applyToProfile = false;  // apply each finished match's rewards to the profile and save it
+    // Computer seats sit down at once rather than one a second: a person playing offline.
+    bool seatsAtOnce = false;
     // Asked between frames; when it holds, the match stops and RunMatch throws.
     std::function<bool()> stopRequested;
 };

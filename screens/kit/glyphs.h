@@ -28,4 +28,7 @@ inline constexpr const char* kFileText = "\uf15c";
 inline constexpr const char* kHeadphones = "\uf025";
 inline constexpr const char* kThumbsUp = "\uf164";
 inline constexpr const char* kBarChart = "\uf080";
+inline constexpr const char* kEye = "\uf06e";
+inline constexpr const char* kKeyboard = "\uf11c";
+inline constexpr const char* kGamepad = "\uf11b";
 }  // namespace Velkor::Glyphs

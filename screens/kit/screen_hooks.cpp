@@ -24,9 +24,12 @@ void ApplyDeviceSettings() {
     const auto& s = DeviceSettings::Current();
     auto& h = Hooks();
     if (h.sound) {
+        h.sound->SetMusicVolume(float(s.musicVolume) / 100.0f);
+        h.sound->SetSfxVolume(float(s.sfxVolume) / 100.0f);
         h.sound->SetMusicMuted(s.muteMusic);
         h.sound->SetSfxMuted(s.muteSfx);
     }
+    if (h.window) h.window(s.fullscreen, s.windowSize);
     if (h.graphicQuality) h.graphicQuality(static_cast<int>(s.graphicQuality));
     Zorv::Vibrator::Instance().Init();
     Zorv::Vibrator::Instance().enable = s.vibrationEnabled;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/types/input_type.h"
 #include "engine/audio/sound_player.h"
 
 #include <functional>
@@ -19,12 +20,17 @@ struct ScreenHooks {
     std::function<bool()> canRumble;
     // A desktop has no store page to rate nor a terms page of its own: those links are not shown.
     bool desktop = false;
+    // Windowed or fullscreen, and the windowed size (an index into DeviceSettings::kWindowSizes);
+    // none where the program's window is not the game's to change (a phone, a screenshot).
+    std::function<void(bool fullscreen, int sizeIndex)> window;
+    // The input type chosen in the controls, for the matches to come.
+    std::function<void(InputType type)> inputType;
 };
 
 // The current application's hooks.
 ScreenHooks& Hooks();
 void BindScreenHooks(ScreenHooks hooks);
-// Applies the stored device settings (mutes, vibration, quality) to the bound hooks.
+// Applies the stored device settings (volumes, vibration, quality, window) to the bound hooks.
 void ApplyDeviceSettings();
 // Plays an interface clip through the bound sound player, if any.
 void PlaySfx(const std::string& clip);

@@ -1,6 +1,7 @@
 #include "screens/kit/widgets.h"
 
 #include "engine/ui/icons.h"
+#include "engine/ui/ui_root.h"
 
 #include <fmt/format.h>
 
@@ -17,6 +18,11 @@ void Responsive::ArrangeChildren() {
     if (portrait != portrait_) {
         portrait_ = portrait;
         if (arrange_) arrange_(portrait == 1);
+    }
+    if (arrangeToSize_ && size != size_) {
+        size_ = size;
+        const float scale = ui() && ui()->scale() > 0.0f ? ui()->scale() : 1.0f;
+        arrangeToSize_(size / scale);
     }
     Widget::ArrangeChildren();
 }

@@ -27,13 +27,21 @@ public:
         arrange_ = std::move(arrange);
         portrait_ = -1;
     }
+    // Places the children again whenever the size changes at all, given in reference pixels, for a screen
+    // whose columns follow the width as well as the orientation.
+    void SetArrangeToSize(std::function<void(glm::vec2 size)> arrange) {
+        arrangeToSize_ = std::move(arrange);
+        size_ = glm::vec2(-1.0f);
+    }
 
 protected:
     void ArrangeChildren() override;
 
 private:
     std::function<void(bool)> arrange_;
+    std::function<void(glm::vec2)> arrangeToSize_;
     int portrait_ = -1;
+    glm::vec2 size_{-1.0f};
 };
 
 // A rectangle from its top-left corner in the parent (x, y) with its size.

@@ -35,6 +35,7 @@ void GameModeButton::Build(Widget& card) {
         auto* name = static_cast<Text*>(face->Find("name"));
         auto* kind = static_cast<Text*>(face->Find("type"));
         auto* play = static_cast<Text*>(face->Find("play"));
+        Widget* unlock = playButton->parent() ? playButton->parent()->Find("unlock") : nullptr;
         const HAlign align = tall ? HAlign::Center : HAlign::Left;
         name->style.hAlign = kind->style.hAlign = play->style.hAlign = align;
         if (tall) {
@@ -42,11 +43,14 @@ void GameModeButton::Build(Widget& card) {
             name->rect = Kit::Span({0, 0}, {1, 0}, {8, 106, 8, -142});
             kind->rect = Kit::Span({0, 0}, {1, 0}, {8, 142, 8, -172});
             play->rect = Kit::Span({0, 1}, {1, 1}, {8, -40, 8, 10});
+            if (unlock) unlock->rect = {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -6}, {190, 40}};
         } else {
             badge->rect = {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {84, 84}};
             name->rect = Kit::Span({0, 0}, {1, 0.5f}, {116, 10, 12, 0});  // below the info button
             kind->rect = Kit::Span({0, 0.5f}, {1, 0.72f}, {116, 2, 12, 0});
             play->rect = Kit::Span({0, 0.72f}, {1, 1}, {116, 0, 12, 8});
+            // In the play row, clear of the mode's subtitle above it.
+            if (unlock) unlock->rect = {{1, 1}, {1, 1}, {1, 1}, {-10, -6}, {170, 42}};
         }
     });
     face.rect = RectTransform::Stretch();

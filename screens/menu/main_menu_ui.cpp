@@ -15,6 +15,8 @@
 #include "screens/menu/drag_preview.h"
 #include "screens/stats/stats_ui.h"
 
+#include <algorithm>
+
 namespace Velkor {
 
 using namespace engine::ui;
@@ -88,35 +90,53 @@ void NewMainMenuUI::Build(Widget& root) {
         c->Build(card);
         crateCards.push_back(&card);
     }
-    // Both orientations keep the middle of the screen for the ship.
-    auto arrange = [this, topBar = &topBar, road = &road, arrows = &arrows, pilot = &pilot, drag = &drag, modeCards, crateCards](bool portrait) {
+    // Both orientations keep the middle of the screen for the ship; the cards shrink to the room
+    // the width (landscape) or the height (portrait) leaves them.
+    auto arrange = [this, topBar = &topBar, road = &road, arrows = &arrows, pilot = &pilot, drag = &drag, modeCards, crateCards](glm::vec2 size) {
         const float m = style::kMargin;
-        // Beside the coins in landscape; under the trophy road widget in portrait, where the bar is full.
-        statsButton->rect = portrait ? TopLeft(24, 100, 60, 60) : RectTransform{{1, 0}, {1, 0}, {1, 0}, {-(m + 318), 22}, {60, 60}};
+        const bool portrait = size.y > size.x;
+        // Beside the coins in landscape.
+        statsButton->rect = RectTransform{{1, 0}, {1, 0}, {1, 0}, {-(m + 318), 22}, {60, 60}};
         if (portrait) {
+            // 720 wide; from 926 high (a window of 7:9) to far taller. Below the full 1280 the
+            // ship's stage gives up height first, then the crates; the cards stay tall enough for
+            // their upright faces.
+            const float spare = std::max(size.y - 926.0f, 0.0f);
+            const float stageHeight = 120.0f + std::min(spare, 210.0f);
+            const float crates = 250.0f + std::clamp(spare - 210.0f, 0.0f, 50.0f);
+            const float cards = 220.0f + std::clamp(spare - 260.0f, 0.0f, 10.0f);
+            const float pilotY = 100.0f + stageHeight;
+            const float modesY = pilotY + 200.0f + 12.0f;
             topBar->rect = TopLeft(24, 20, 672, 64);
             road->rect = TopLeft(0, 0, 330, 64);
-            arrows->rect = TopLeft(24, 230, 672, 100);
-            drag->rect = TopLeft(0, 100, 720, 330);
-            pilot->rect = TopLeft(80, 436, 560, 200);
-            Lay(modeCards, {24, 652}, {216, 230}, {228, 0});
-            Lay(crateCards, {24, 898}, {216, 300}, {228, 0});
-            if (stage) stage->viewportTarget = {0.5f, 0.22f};
+            arrows->rect = TopLeft(24, 100.0f + stageHeight * 0.5f - 50.0f, 672, 100);
+            drag->rect = TopLeft(0, 100, 720, stageHeight - 6.0f);
+            pilot->rect = TopLeft(80, pilotY, 560, 200);
+            // In portrait the bar is full: in the margin beside the pilot's panel.
+            statsButton->rect = TopLeft(10, pilotY + 70, 60, 60);
+            Lay(modeCards, {24, modesY}, {216, cards}, {228, 0});
+            Lay(crateCards, {24, modesY + cards + 12.0f}, {216, crates}, {228, 0});
+            if (stage) stage->viewportTarget = {0.5f, (100.0f + stageHeight * 0.5f) / size.y};
         } else {
-            // Landscape screens are 720 high but of any width: columns keep to the sides.
+            // 720 high and of any width: the cards keep to the sides, as wide as the room beside
+            // the ship's column allows (that column narrows first, to no less than 300).
+            constexpr float kGap = 12.0f;
+            const float room = size.x - 2.0f * m - 2.0f * kGap;
+            const float middle = std::clamp(room - 2.0f * 380.0f, 300.0f, 440.0f);
+            const float card = std::min(380.0f, (room - middle) * 0.5f);
             auto centred = [](float y, float w, float h) { return RectTransform{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, y}, {w, h}}; };
             topBar->rect = Kit::Span({0, 0}, {1, 0}, {m, 20, m, -84});
-            road->rect = TopLeft(0, 0, 420, 64);
-            arrows->rect = centred(236, 440, 100);
-            drag->rect = centred(96, 440, 380);
-            pilot->rect = centred(476, 400, 200);
-            Lay(modeCards, {m, 100}, {380, 184}, {0, 196});
+            road->rect = TopLeft(0, 0, std::min(420.0f, card + 40.0f), 64);
+            arrows->rect = centred(236, middle, 100);
+            drag->rect = centred(96, middle, 380);
+            pilot->rect = centred(476, std::min(400.0f, middle), 200);
+            Lay(modeCards, {m, 100}, {card, 184}, {0, 196});
             for (std::size_t i = 0; i < crateCards.size(); ++i)
-                crateCards[i]->rect = {{1, 0}, {1, 0}, {1, 0}, {-m, 100 + 196 * float(i)}, {380, 184}};
+                crateCards[i]->rect = {{1, 0}, {1, 0}, {1, 0}, {-m, 100 + 196 * float(i)}, {card, 184}};
             if (stage) stage->viewportTarget = {0.5f, 0.4f};
         }
     };
-    screen.SetArrange(arrange);
+    screen.SetArrangeToSize(arrange);
 }
 
 void NewMainMenuUI::Update() {

@@ -155,27 +155,41 @@ void UpgradeUI::Build(Widget& root) {
     row.alignment = {0, 0.5f};
     row.rect = {{0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0}};
     listContent_ = &row;
-    screen.SetArrange([this, title = &title, drag = &drag, prev = &prev, next = &next, summary = &summary, stats = &stats](bool portrait) {
+    // The panels shrink to the room the height (portrait) or the width (landscape) leaves them; the
+    // ship's stage gives up its room first.
+    screen.SetArrangeToSize([this, title = &title, drag = &drag, prev = &prev, next = &next, summary = &summary, stats = &stats](glm::vec2 size) {
         const float m = style::kMargin;
-        if (portrait) {
+        if (size.y > size.x) {
+            // 720 wide, from 926 high (a window of 7:9).
+            const float spare = std::max(size.y - 926.0f, 0.0f);
+            const float stage = 130.0f + std::min(spare, 210.0f);
+            const float summaryHeight = 240.0f + std::clamp(spare - 210.0f, 0.0f, 50.0f);
+            const float statsHeight = 280.0f + std::clamp(spare - 260.0f, 0.0f, 60.0f);
+            const float summaryY = 96.0f + stage + 8.0f;
+            const float statsY = summaryY + summaryHeight + 16.0f;
             title->rect = Kit::Span({0, 0}, {1, 0}, {200, 20, 200, -80});
-            drag->rect = Kit::TopLeft(0, 96, 720, 340);
-            prev->rect = Kit::TopLeft(24, 220, 64, 96);
-            next->rect = Kit::TopLeft(632, 220, 64, 96);
-            summary->rect = Kit::TopLeft(24, 444, 672, 290);
-            stats->rect = Kit::TopLeft(24, 750, 672, 340);
-            characterListScrollRect->rect = Kit::TopLeft(0, 1106, 720, 140);
-            if (stage) stage->viewportTarget = {0.5f, 0.2f};
+            drag->rect = Kit::TopLeft(0, 96, 720, stage);
+            prev->rect = Kit::TopLeft(24, 96.0f + stage * 0.5f - 48.0f, 64, 96);
+            next->rect = Kit::TopLeft(632, 96.0f + stage * 0.5f - 48.0f, 64, 96);
+            summary->rect = Kit::TopLeft(24, summaryY, 672, summaryHeight);
+            stats->rect = Kit::TopLeft(24, statsY, 672, statsHeight);
+            characterListScrollRect->rect = Kit::TopLeft(0, statsY + statsHeight + 16.0f, 720, 140);
+            if (this->stage) this->stage->viewportTarget = {0.5f, (96.0f + stage * 0.5f) / size.y};
         } else {
+            // 720 high and of any width: the panels keep to the sides of the ship's column.
+            constexpr float kGap = 12.0f;
+            const float room = size.x - 2.0f * m - 2.0f * kGap;
+            const float middle = std::clamp(room - 2.0f * 380.0f, 300.0f, 440.0f);
+            const float panel = std::min(380.0f, (room - middle) * 0.5f);
             auto centred = [](float y, float w, float h) { return RectTransform{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, y}, {w, h}}; };
             title->rect = Kit::Span({0, 0}, {1, 0}, {220, 20, 220, -80});
-            drag->rect = centred(96, 440, 460);
-            prev->rect = RectTransform{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-190, 250}, {64, 96}};
-            next->rect = RectTransform{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {190, 250}, {64, 96}};
-            summary->rect = Kit::TopLeft(m, 100, 380, 470);
-            stats->rect = RectTransform{{1, 0}, {1, 0}, {1, 0}, {-m, 100}, {380, 470}};
+            drag->rect = centred(96, middle, 460);
+            prev->rect = RectTransform{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-(middle * 0.5f - 30.0f), 250}, {56, 96}};
+            next->rect = RectTransform{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {middle * 0.5f - 30.0f, 250}, {56, 96}};
+            summary->rect = Kit::TopLeft(m, 100, panel, 470);
+            stats->rect = RectTransform{{1, 0}, {1, 0}, {1, 0}, {-m, 100}, {panel, 470}};
             characterListScrollRect->rect = Kit::Span({0, 1}, {1, 1}, {m, -140, m, 8});
-            if (stage) stage->viewportTarget = {0.5f, 0.42f};
+            if (this->stage) this->stage->viewportTarget = {0.5f, 0.42f};
         }
     });
 }

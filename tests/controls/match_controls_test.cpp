@@ -13,6 +13,9 @@
 #include "engine/ui/ui_layer.h"
 #include "engine/ui/ui_root.h"
 #include "tests/controls/controls_fixture.h"
+#include "view/camera/camera_follow.h"
+#include "view/camera/portrait_turn.h"
+#include "view/hud/skill_hint.h"
 
 #include <gtest/gtest.h>
 
@@ -267,6 +270,47 @@ TEST_F(MatchControlsTest, APressOnTheChargingSkillStickFlashesItsRing) {
     EXPECT_TRUE(arbiter->skills().empty());
 }
 
+TEST_F(MatchControlsTest, WithoutSticksTheHudShowsTheSkillsChargeAndItsKeyOnTheDeviceInUse) {
+    Make(InputType::Mouse);
+    auto* hint = dynamic_cast<Velkor::SkillHint*>(controls.skillHint);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->active);
+    using T = InputEvent::Type;
+    struct Case {
+        const char* what;
+        float gauge;
+        std::vector<InputEvent> events;
+        float charge;
+        bool ready;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"half charged, the keys in use", 50.0f, {KeyEvent(T::KeyDown, engine::Key::W), KeyEvent(T::KeyUp, engine::Key::W)}, 0.5f, false, "E"},
+        {"a controller button: its binding", 50.0f, {Pad(engine::PadButton::West, true), Pad(engine::PadButton::West, false)}, 0.5f, false, "RB"},
+        {"full", 100.0f, {}, 1.0f, true, "RB"},
+        {"the mouse again: the key", 100.0f, {Mouse(T::MouseMove, {10, 10})}, 1.0f, true, "E"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        me->dynamic->skillGauge = c.gauge;
+        Send(c.events);
+        Send({});
+        EXPECT_FLOAT_EQ(hint->shown().charge, c.charge);
+        EXPECT_EQ(hint->shown().ready, c.ready);
+        EXPECT_EQ(hint->shown().key, c.key);
+        EXPECT_FALSE(hint->shown().icon.empty());
+    }
+    ASSERT_TRUE(Velkor::ControlBindings::Current().BindKey(Velkor::ControlAction::Skill, engine::Key::F));
+    Send({});
+    EXPECT_EQ(hint->shown().key, "F") << "a rebound key shows at once";
+}
+
+TEST_F(MatchControlsTest, TheSkillHintIsNotShownBesideTheSticks) {
+    Make(InputType::VirtualJoystick);
+    ASSERT_NE(controls.skillHint, nullptr);
+    EXPECT_FALSE(controls.skillHint->active);
+}
+
 TEST_F(MatchControlsTest, TheSkillStickLetsGoTheMomentTheGaugeIsNoLongerFull) {
     Make(InputType::VirtualJoystick);
     const glm::vec2 at = Centre(skillStick());
@@ -464,10 +508,66 @@ TEST_F(MatchControlsTest, TheControllerFliesCapturesAndAims) {
     EXPECT_NEAR(arbiter->skills()[0].x, -40.0f, 1e-3f);
 }
 
+TEST_F(MatchControlsTest, TheControlsFollowTheBindingsOnceRebound) {
+    Make(InputType::Mouse);
+    using T = InputEvent::Type;
+    auto& bindings = Velkor::ControlBindings::Current();
+    ASSERT_TRUE(bindings.BindKey(Velkor::ControlAction::Capture, engine::Key::Q));
+    ASSERT_TRUE(bindings.BindKey(Velkor::ControlAction::MoveUp, engine::Key::R));
+    ASSERT_TRUE(bindings.BindPad(Velkor::ControlAction::Skill, engine::PadButton::North));
+    ASSERT_TRUE(bindings.BindPad(Velkor::ControlAction::MoveLeft, engine::PadButton::LeftShoulder));
+    Send({KeyEvent(T::KeyDown, engine::Key::Space)});
+    Send({KeyEvent(T::KeyUp, engine::Key::Space)});
+    EXPECT_TRUE(arbiter->captures().empty()) << "Space no longer captures";
+    Send({KeyEvent(T::KeyDown, engine::Key::Q)});
+    Send({KeyEvent(T::KeyUp, engine::Key::Q)});
+    EXPECT_EQ(arbiter->captures(), (std::vector<bool>{true, false}));
+    Send({KeyEvent(T::KeyDown, engine::Key::W)});
+    EXPECT_TRUE(Moving().empty()) << "W is no longer a move key";
+    Send({KeyEvent(T::KeyUp, engine::Key::W), KeyEvent(T::KeyDown, engine::Key::R)});
+    ASSERT_FALSE(Moving().empty());
+    EXPECT_EQ(Moving().back(), glm::vec2(0, 1));
+    Send({KeyEvent(T::KeyUp, engine::Key::R)});
+    arbiter->Clear();
+    Send({Pad(engine::PadButton::LeftShoulder, true)});
+    ASSERT_FALSE(Moving().empty());
+    EXPECT_EQ(Moving().back(), glm::vec2(-1, 0));
+    Send({Pad(engine::PadButton::LeftShoulder, false)});
+    Send({Pad(engine::PadButton::RightShoulder, true)});
+    Send({Pad(engine::PadButton::RightShoulder, false)});
+    EXPECT_TRUE(arbiter->skills().empty()) << "RB no longer holds the skill";
+    Send({Pad(engine::PadButton::North, true)});
+    Send({Pad(engine::PadButton::North, false)});
+    EXPECT_EQ(arbiter->skills().size(), 1u);
+}
+
+TEST_F(MatchControlsTest, InATurnedPortraitViewTheKeysAndSticksPushTheShipTheWayTheScreenShows) {
+    Make(InputType::Mouse);
+    auto* follow = host->cameraObject->GetComponent<Velkor::CameraFollow>();
+    ASSERT_NE(follow, nullptr);
+    follow->viewTurn = 90.0f;
+    using T = InputEvent::Type;
+    Send({KeyEvent(T::KeyDown, engine::Key::W)});
+    ASSERT_FALSE(Moving().empty());
+    const glm::vec2 up = Velkor::ScreenToArena({0, 1}, 90.0f);
+    EXPECT_NEAR(Moving().back().x, up.x, 1e-5f);
+    EXPECT_NEAR(Moving().back().y, up.y, 1e-5f);
+    EXPECT_NEAR(std::abs(up.x), 1.0f, 1e-5f) << "up the screen is along the arena's length";
+    Send({KeyEvent(T::KeyUp, engine::Key::W)});
+    arbiter->Clear();
+    Send({Axis(engine::PadAxis::LeftX, 1.0f)});
+    ASSERT_FALSE(Moving().empty());
+    const glm::vec2 right = Velkor::ScreenToArena({1, 0}, 90.0f);
+    EXPECT_NEAR(Moving().back().x, right.x, 1e-5f);
+    EXPECT_NEAR(Moving().back().y, right.y, 1e-5f);
+}
+
 TEST_F(MatchControlsTest, TheStoredPreferencePicksTheDesktopsInputType) {
     EXPECT_EQ(Velkor::InputManager::StoredInputType(), InputType::Mouse);
     engine::Preferences::Shared().SetInt(Velkor::InputManager::kInputTypeKey, 1);
     EXPECT_EQ(Velkor::InputManager::StoredInputType(), InputType::VirtualJoystick);
+    engine::Preferences::Shared().SetInt(Velkor::InputManager::kInputTypeKey, 3);
+    EXPECT_EQ(Velkor::InputManager::StoredInputType(), InputType::Controller);
     engine::Preferences::Shared().SetInt(Velkor::InputManager::kInputTypeKey, 7);
     EXPECT_EQ(Velkor::InputManager::StoredInputType(), InputType::Mouse);
     EXPECT_EQ(Velkor::InputManager::ChooseInputType(false, InputType::Mouse), InputType::VirtualJoystick);

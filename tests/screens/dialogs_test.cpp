@@ -5,6 +5,7 @@
 #include "engine/io/preferences.h"
 #include "engine/ui/state_switch.h"
 #include "engine/ui/toggle.h"
+#include "screens/dialogs/controls_ui.h"
 #include "screens/dialogs/house_advert_view.h"
 #include "screens/dialogs/message_box.h"
 #include "screens/dialogs/name_input_dialog.h"
@@ -23,24 +24,6 @@ namespace Velkor {
 namespace {
 
 using velkor::testing::ScreensTest;
-
-// Records the mutes the game sets.
-class MuteRecorder final : public engine::SoundPlayer {
-public:
-    void AddClip(const std::string&, std::vector<float>) override {}
-    void AddMusic(const std::string&, std::vector<float>) override {}
-    bool HasClip(const std::string&) const override { return false; }
-    std::vector<std::string> played;
-
-protected:
-    bool PlayClip(const std::string& name, float) override {
-        played.push_back(name);
-        return true;
-    }
-    bool StartMusic(const std::string&) override { return true; }
-    void HaltMusic() override {}
-    void ApplyMusicVolume(bool) override {}
-};
 
 class Dialogs : public ScreensTest {};
 
@@ -159,16 +142,25 @@ TEST_F(Dialogs, ANameOfOnlySpacesCannotBeSubmitted) {
 }
 
 TEST_F(Dialogs, TheSettingsChoicesAreStoredAndAppliedAgainAfterARestart) {
-    MuteRecorder sound;
+    engine::NullSoundPlayer sound;
+    sound.AddClip("SFX_Click", {0.1f});
     ASSERT_TRUE(StartIn("NewMainMenu"));
-    BindScreenHooks({&sound, nullptr, nullptr, nullptr, nullptr, nullptr, false});
+    BindScreenHooks({&sound, nullptr, nullptr, nullptr, nullptr, nullptr, false, nullptr, nullptr});
     auto* menu = Screen<NewMainMenuUI>("NewMainMenuUI");
     Click(menu->topRight.settingsButton);
     auto* settings = SettingsUI::Instance();
     ASSERT_TRUE(settings->showing());
-    EXPECT_TRUE(settings->music);
-    Click(settings->musicToggle);
+    EXPECT_EQ(settings->musicVolume, 100);
+    settings->musicSlider->SetValue(0.0f);
+    // Left on the focused slider takes a step of ten, as a keyboard player would move it.
+    ui->SetFocus(settings->sfxSlider);
+    for (int i = 0; i < 6; ++i) Press(engine::Key::Left);
+    EXPECT_EQ(settings->sfxVolume, 40);
+    EXPECT_FLOAT_EQ(sound.sfxVolume(), 0.4f) << "the effects' volume reaches the player at once";
+    EXPECT_FLOAT_EQ(sound.lastVolume, 0.4f) << "the click that says so is played at the new volume";
+    EXPECT_FLOAT_EQ(sound.musicLevel, 0.0f);
     Click(settings->vibrationToggle);
+    Click(settings->colorBlindToggle);
     // The left third of the switch is "Low".
     ui->Layout();
     const auto r = settings->graphicQualitySwitch->computedRect();
@@ -181,27 +173,82 @@ TEST_F(Dialogs, TheSettingsChoicesAreStoredAndAppliedAgainAfterARestart) {
     Click(settings->okButton);
     EXPECT_FALSE(settings->showing());
 
-    MuteRecorder fresh;
+    engine::NullSoundPlayer fresh;
     ASSERT_TRUE(Restart());
-    BindScreenHooks({&fresh, nullptr, nullptr, nullptr, nullptr, nullptr, false});
-    EXPECT_TRUE(fresh.musicMuted()) << "the stored mute is applied at start-up";
+    BindScreenHooks({&fresh, nullptr, nullptr, nullptr, nullptr, nullptr, false, nullptr, nullptr});
+    EXPECT_TRUE(fresh.musicMuted()) << "the stored volume of 0 is applied at start-up";
+    EXPECT_FLOAT_EQ(fresh.sfxVolume(), 0.4f);
     EXPECT_FALSE(fresh.sfxMuted());
     EXPECT_TRUE(DeviceSettings::Current().muteMusic);
+    EXPECT_TRUE(DeviceSettings::Current().colorBlindAid);
     EXPECT_FALSE(DeviceSettings::Current().vibrationEnabled);
     EXPECT_EQ(DeviceSettings::Current().graphicQuality, GraphicQuality::Low);
     (void)SettingsUI::Instance()->Show();
     Run(1);
-    EXPECT_FALSE(SettingsUI::Instance()->musicToggle->isOn());
+    EXPECT_EQ(SettingsUI::Instance()->musicSlider->value(), 0.0f);
+    EXPECT_EQ(SettingsUI::Instance()->sfxSlider->value(), 40.0f);
     EXPECT_FALSE(SettingsUI::Instance()->vibrationToggle->isOn());
-    EXPECT_TRUE(SettingsUI::Instance()->sfxToggle->isOn());
+    EXPECT_TRUE(SettingsUI::Instance()->colorBlindToggle->isOn());
     EXPECT_EQ(SettingsUI::Instance()->graphicQualitySwitch->index(), 0);
+}
+
+TEST_F(Dialogs, TheControlsWindowRebindsAKeyRefusesATakenOneAndKeepsItAfterARestart) {
+    ASSERT_TRUE(StartIn("NewMainMenu"));
+    Click(Screen<NewMainMenuUI>("NewMainMenuUI")->topRight.settingsButton);
+    Click(SettingsUI::Instance()->controlsButton);
+    auto* controls = ControlsUI::Instance();
+    ASSERT_TRUE(controls->showing());
+    const auto capture = static_cast<std::size_t>(ControlAction::Capture);
+    const auto skill = static_cast<std::size_t>(ControlAction::Skill);
+    EXPECT_EQ(controls->bindingButtons[capture]->label().text(), "Space");
+    Click(controls->bindingButtons[capture]);
+    EXPECT_EQ(controls->bindingButtons[capture]->label().text(), "Press a key");
+    Press(engine::Key::Q);
+    EXPECT_EQ(controls->bindingButtons[capture]->label().text(), "Q");
+    EXPECT_EQ(controls->noticeText, "");
+    Click(controls->bindingButtons[skill]);
+    Press(engine::Key::Q);
+    EXPECT_EQ(controls->noticeText, "Q is already Capture and shoot");
+    EXPECT_EQ(controls->bindingButtons[skill]->label().text(), "E") << "refused: the skill keeps its key";
+    Click(controls->bindingButtons[skill]);
+    Back();  // the back key while it listens lets the binding be
+    EXPECT_TRUE(controls->showing());
+    EXPECT_EQ(ControlBindings::Current().KeyFor(ControlAction::Skill), engine::Key::E);
+    // The controller's buttons, in the same window.
+    controls->deviceSwitch->SetIndex(1);
+    EXPECT_TRUE(controls->controller);
+    Click(controls->bindingButtons[skill]);
+    ui->HandleEvent(velkor::testing::PadDown(engine::PadButton::North));
+    Run(1);
+    EXPECT_EQ(controls->bindingButtons[skill]->label().text(), "(Y)");
+    Click(controls->okButton);
+    EXPECT_FALSE(controls->showing());
+
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(ControlBindings::Current().KeyFor(ControlAction::Capture), engine::Key::Q) << "stored";
+    EXPECT_EQ(ControlBindings::Current().PadFor(ControlAction::Skill), engine::PadButton::North);
+    Bootstrap::Instance()->LoadScene("NewMainMenu");
+    ASSERT_TRUE(WaitForScene("NewMainMenu"));
+    (void)ControlsUI::Instance()->Show();
+    Run(2);
+    ASSERT_TRUE(ControlsUI::Instance()->showing());
+    Click(ControlsUI::Instance()->resetButton);
+    EXPECT_EQ(ControlBindings::Current().KeyFor(ControlAction::Capture), engine::Key::Space);
+    EXPECT_EQ(ControlBindings::Current().PadFor(ControlAction::Skill), engine::PadButton::RightShoulder);
+}
+
+TEST_F(Dialogs, AnOlderStoredMuteStartsItsVolumeAtZero) {
+    engine::Preferences::Shared().SetInt(SettingsUI::MuteSfxKey, 1);
+    ASSERT_TRUE(StartUp());
+    EXPECT_EQ(DeviceSettings::Current().sfxVolume, 0);
+    EXPECT_EQ(DeviceSettings::Current().musicVolume, 100);
 }
 
 TEST_F(Dialogs, AStoredQualityPastTheSwitchKeepsTheSwitchWhereItWasButStartUpStillAppliesIt) {
     engine::Preferences::Shared().SetInt(SettingsUI::GraphicQualityKey, 3);
     int applied = -1;
     ASSERT_TRUE(StartUp());
-    BindScreenHooks({nullptr, nullptr, [&](int level) { applied = level; }, nullptr, nullptr, nullptr, false});
+    BindScreenHooks({nullptr, nullptr, [&](int level) { applied = level; }, nullptr, nullptr, nullptr, false, nullptr, nullptr});
     EXPECT_EQ(applied, 3);
     auto* settings = SettingsUI::Instance();
     settings->graphicQualitySwitch->SetIndex(1, false);
@@ -214,7 +261,7 @@ TEST_F(Dialogs, AStoredQualityPastTheSwitchKeepsTheSwitchWhereItWasButStartUpSti
 TEST_F(Dialogs, TheBackKeyClosesTheFrontWindowFirstAndAsksTheQuitQuestionLast) {
     int quits = 0;
     ASSERT_TRUE(StartIn("NewMainMenu"));
-    BindScreenHooks({nullptr, nullptr, nullptr, nullptr, [&] { ++quits; }, nullptr, false});
+    BindScreenHooks({nullptr, nullptr, nullptr, nullptr, [&] { ++quits; }, nullptr, false, nullptr, nullptr});
     auto* settings = SettingsUI::Instance();
     auto* names = NameInputDialog::Instance();
     auto* box = MessageBox::Instance();

@@ -6,6 +6,8 @@
 #include "screens/upgrade/upgrade_ui.h"
 #include "tests/screens/screens_fixture.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace Velkor {
@@ -38,10 +40,26 @@ bool Ancestor(const Widget* a, const Widget* b) {
     return false;
 }
 
+void Named(Widget& w, const std::vector<std::string>& names, std::vector<const Widget*>& out);
+
 class Layouts : public velkor::testing::ScreensTest,
                 public ::testing::WithParamInterface<glm::vec2> {
 protected:
     Layouts() : ScreensTest(GetParam()) {}
+    void ExpectApart(const std::vector<std::string>& names) {
+        ui->Layout();
+        std::vector<const Widget*> found;
+        Named(ui->root(), names, found);
+        ASSERT_GE(found.size(), names.size());
+        const auto screen = ui->safeRect().Expanded(0.5f);
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            const auto r = found[i]->computedRect();
+            EXPECT_TRUE(r.min.x >= screen.min.x && r.min.y >= screen.min.y && r.max.x <= screen.max.x && r.max.y <= screen.max.y)
+                << found[i]->name() << " runs off the screen";
+            for (std::size_t j = i + 1; j < found.size(); ++j)
+                EXPECT_FALSE(r.Overlaps(found[j]->computedRect())) << found[i]->name() << " covers " << found[j]->name();
+        }
+    }
     void ExpectClear(const char* scene) {
         SCOPED_TRACE(scene);
         ui->Layout();
@@ -63,6 +81,13 @@ protected:
     }
 };
 
+// The widgets of these names, wherever they are: on the screen and none over another.
+void Named(Widget& w, const std::vector<std::string>& names, std::vector<const Widget*>& out) {
+    if (!w.active) return;
+    if (std::find(names.begin(), names.end(), w.name()) != names.end()) out.push_back(&w);
+    for (const auto& c : w.children()) Named(*c, names, out);
+}
+
 TEST_P(Layouts, NoControlRunsOffTheScreenOrCoversAnother) {
     ASSERT_TRUE(StartUp());
     users().AddCharacter(CharacterId::Bomber);
@@ -75,11 +100,28 @@ TEST_P(Layouts, NoControlRunsOffTheScreenOrCoversAnother) {
         ASSERT_TRUE(WaitForScene(scene));
         ExpectClear(scene);
     }
+    // The ship's stage and the panels each have their own place.
+    ExpectApart({"stage drag", "summary panel", "stats panel", "pilot list"});
+    Bootstrap::Instance()->LoadScene("NewMainMenu");
+    ASSERT_TRUE(WaitForScene("NewMainMenu"));
+    ExpectApart({"stage drag", "pilot panel", "mode card", "crate card"});
+    // A mode's UNLOCK keeps clear of the mode's name and subtitle.
+    for (const char* mode : {"play TeamSoccer", "play DodgeBall", "play LastManStanding"}) {
+        Widget* card = ui->root().Find(mode);
+        Widget* unlock = card && card->parent() ? card->parent()->Find("unlock") : nullptr;
+        if (!unlock || !unlock->ActiveInHierarchy()) continue;
+        for (const char* text : {"name", "type"})
+            EXPECT_FALSE(unlock->computedRect().Overlaps(card->Find(text)->computedRect())) << mode << "'s UNLOCK covers its " << text;
+    }
 }
 
+// From the smallest window to a 4K monitor, each both ways up, through 4:3, 16:10, 16:9, 21:9 and
+// a tall phone's 19.5:9.
 INSTANTIATE_TEST_SUITE_P(Screens, Layouts,
-                         ::testing::Values(glm::vec2(720, 1280), glm::vec2(1080, 1920), glm::vec2(1280, 720), glm::vec2(1920, 1080),
-                                           glm::vec2(2340, 1080)));
+                         ::testing::Values(glm::vec2(800, 600), glm::vec2(600, 800), glm::vec2(900, 700), glm::vec2(700, 900),
+                                           glm::vec2(1280, 800), glm::vec2(800, 1280), glm::vec2(1280, 720), glm::vec2(720, 1280),
+                                           glm::vec2(1920, 1080), glm::vec2(1080, 1920), glm::vec2(2560, 1080), glm::vec2(1080, 2560),
+                                           glm::vec2(2340, 1080), glm::vec2(3840, 2160), glm::vec2(2160, 3840)));
 
 class Stage : public velkor::testing::ScreensTest {};
 

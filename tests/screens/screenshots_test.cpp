@@ -9,9 +9,11 @@
 #include "presentation/shown_game.h"
 #include "profile/crates/crates_system.h"
 #include "profile/trophy/trophy_system.h"
+#include "screens/dialogs/controls_ui.h"
 #include "screens/dialogs/escape_key.h"
 #include "screens/dialogs/message_box.h"
 #include "screens/dialogs/settings_ui.h"
+#include "screens/kit/screen_hooks.h"
 #include "screens/menu/main_menu_ui.h"
 #include "screens/result/match_summary.h"
 #include "screens/result/result_ui.h"
@@ -133,6 +135,33 @@ protected:
         auto statsPage = Shot("stats");
         EXPECT_TRUE(ShowsPrimary(statsPage, StatsUI::Instance()->okButton));
         StatsUI::Instance()->OnClickOK();
+        Run(0.4f);
+        // A desktop's: the window's sizes, no store links, vibration with a controller connected.
+        ScreenHooks desktop;
+        desktop.desktop = true;
+        desktop.canRumble = [] { return true; };
+        desktop.window = [](bool, int) {};
+        BindScreenHooks(desktop);
+        (void)SettingsUI::Instance()->Show();
+        Run(0.4f);
+        auto desktopSettings = Shot("settings_desktop");
+        EXPECT_TRUE(ShowsPrimary(desktopSettings, SettingsUI::Instance()->okButton));
+        SettingsUI::Instance()->OnClickControls();
+        Run(0.4f);
+        auto* controls = ControlsUI::Instance();
+        controls->OnClickBinding(ControlAction::Skill);
+        engine::InputEvent space;
+        space.type = engine::InputEvent::Type::KeyDown;
+        space.key = engine::Key::Space;
+        controls->OnBindingPressed(space);  // refused: the capture's
+        Run(0.4f);
+        EXPECT_EQ(controls->noticeText, "Space is already Capture and shoot");
+        auto controlsShot = Shot("controls");
+        EXPECT_TRUE(ShowsPrimary(controlsShot, controls->okButton));
+        controls->OnClickOK();
+        SettingsUI::Instance()->OnClickOK();
+        BindScreenHooks({});
+        Run(0.4f);
         HandleBackKey();
         Run(0.4f);
         Shot("quit_question");
@@ -230,6 +259,15 @@ protected:
         Shot("character");
         (void)title;
     }
+    // The main menu at a size between the usual ones, as a check on its layout.
+    void MainMenu() {
+        ASSERT_TRUE(StartUp());
+        users().AddCharacter(CharacterId::Bomber);
+        users().FinishTutorial();
+        Load("NewMainMenu");
+        Run(1.0f);
+        Shot("main");
+    }
     static UserManager& users() { return *UserManager::Instance(); }
 
     std::unique_ptr<engine::Window> window;
@@ -243,6 +281,16 @@ protected:
 TEST_F(Shots, EveryScreenInLandscape) {
     Open({1280, 720});
     AllScreens();
+}
+
+TEST_F(Shots, TheMainMenuOnANearlySquareScreen) {
+    Open({900, 700});
+    MainMenu();
+}
+
+TEST_F(Shots, TheMainMenuOnAShortPortraitScreen) {
+    Open({600, 800});
+    MainMenu();
 }
 
 TEST_F(Shots, EveryScreenInPortrait) {

@@ -9,6 +9,7 @@
 #include "view/camera/camera_shaker.h"
 #include "view/camera/camera_toggle.h"
 #include "view/camera/intro_camera_controller.h"
+#include "view/camera/portrait_turn.h"
 #include "view/look/arena_look.h"
 #include "view/match/step_smoother.h"
 #include "view/scenery/post_process_compatibility.h"
@@ -86,6 +87,68 @@ TEST(CameraFollowTest, TheWholeArenaStaysInViewWhereverTheShipIsAndTheViewVisibl
                                 << ", " << z << ") at (" << p.x << ", " << p.y << ")";
                         }
             }
+    }
+}
+
+// On a portrait screen the view turns a quarter round: the arena's long side runs up the screen,
+// the whole arena stays in view wherever the ship is, and it fills much of the screen.
+TEST(CameraFollowTest, APortraitScreenTurnsTheViewSoTheArenaFillsIt) {
+    Velkor::CameraFollow follow;
+    const Velkor::ArenaLayout arena;
+    const float outerX = arena.halfLength + arena.goalDepth + arena.wallThickness;
+    const float outerZ = arena.halfWidth + arena.wallThickness;
+    engine::Camera look;
+    look.LookAt(Velkor::CameraFollow::kDefaultOffset, glm::vec3(0.0f));
+    follow.initialRot = look.rotation;
+    struct Case {
+        glm::ivec2 screen;
+        float least;  // the share of the screen the arena's outline covers from the overview, at least
+    };
+    for (const Case c : {Case{{720, 1280}, 0.4f}, Case{{1080, 2560}, 0.3f}, Case{{600, 800}, 0.3f}, Case{{1280, 720}, 0.45f}}) {
+        SCOPED_TRACE(::testing::Message() << c.screen.x << "x" << c.screen.y);
+        const float turn = Velkor::PortraitTurnDegrees(c.screen);
+        EXPECT_EQ(turn != 0.0f, c.screen.y > c.screen.x);
+        const glm::quat q = Velkor::PortraitTurn(turn);
+        engine::Camera lens = look;
+        lens.rotation = q * look.rotation;
+        lens.aspect = float(c.screen.x) / float(c.screen.y);
+        lens.fieldOfView = turn != 0.0f ? Velkor::CameraFovAspect::TurnedVerticalFov(Velkor::CameraFollow::kHorizontalFoV, {16, 9}, float(c.screen.x),
+                                                                                     float(c.screen.y))
+                                        : Velkor::CameraFovAspect::VerticalFov(Velkor::CameraFollow::kHorizontalFoV, {16, 9}, float(c.screen.x),
+                                                                               float(c.screen.y));
+        float least = 1.0f;
+        for (float shipX : {-arena.halfLength, 0.0f, arena.halfLength})
+            for (float shipZ : {-arena.halfWidth, 0.0f, arena.halfWidth}) {
+                const glm::vec3 ship = glm::inverse(q) * glm::vec3(shipX, 0.0f, shipZ);
+                follow.viewTurn = turn;
+                lens.position = q * follow.DesiredPosition(follow.FollowPoint(ship, lens), GameState::Playing, Team::None);
+                glm::vec2 lo(1e9f), hi(-1e9f);
+                for (float x : {-outerX, outerX})
+                    for (float z : {-outerZ, outerZ})
+                        for (float y : {0.0f, 2.0f}) {
+                            const glm::vec3 p = lens.WorldToViewportPoint({x, y, z});
+                            EXPECT_TRUE(p.x > 0.0f && p.x < 1.0f && p.y > 0.0f && p.y < 1.0f && p.z > 0.0f)
+                                << "corner (" << x << ", " << z << ") at (" << p.x << ", " << p.y << ")";
+                            lo = glm::min(lo, glm::vec2(p));
+                            hi = glm::max(hi, glm::vec2(p));
+                        }
+                const float share = (hi.x - lo.x) * (hi.y - lo.y);
+                least = std::min(least, share);
+                if (shipX == 0.0f && shipZ == 0.0f) {
+                    EXPECT_GE(share, c.least) << "the overview's share";
+                }
+            }
+        // Following slides the arena off centre, and its outline shrinks on the screen with it.
+        EXPECT_GE(least, 0.6f * c.least) << "share " << least;
+        // Up on the screen flies the ship up the screen: the camera's forward on the ground.
+        const glm::vec2 up = Velkor::ScreenToArena({0, 1}, turn);
+        lens.position = q * follow.DesiredPosition(glm::vec3(0.0f), GameState::Playing, Team::None);
+        const glm::vec3 from = lens.WorldToViewportPoint({0, 0, 0});
+        const glm::vec3 to = lens.WorldToViewportPoint({up.x * 5.0f, 0, up.y * 5.0f});
+        EXPECT_GT(to.y - from.y, 0.01f) << "up the screen";
+        EXPECT_NEAR(to.x, from.x, 1e-3f);
+        const glm::vec2 right = Velkor::ScreenToArena({1, 0}, turn);
+        EXPECT_GT(lens.WorldToViewportPoint({right.x * 5.0f, 0, right.y * 5.0f}).x - from.x, 0.01f) << "right across it";
     }
 }
 

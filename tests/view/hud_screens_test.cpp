@@ -1,6 +1,10 @@
 // The HUD over a drawn match, on an offscreen GL context, in landscape and portrait. Written as
 // pictures where VELKOR_UI_SHOTS points (under screens/), for a person to look at; else to a
 // temporary folder, and still checked to show the HUD's colours where its parts are.
+#include "core/startup/device_settings.h"
+#include "engine/render/gl_render_device.h"
+#include "engine/scene_render/scene_renderer.h"
+#include "engine/text/font_atlas.h"
 #include "engine/ui/button.h"
 #include "tests/view/match_shots_fixture.h"
 #include "view/hud/bolt_view.h"
@@ -110,6 +114,36 @@ TEST_P(HudScreens, LastManStandingThenTheWinAndTheSummary) {
     ui.Update(1.0f);
     const auto image = Shoot("summary");
     EXPECT_TRUE(Near(At(image, *hud->playAgainButton, {-90, 0}), engine::ui::style::kPrimary));
+}
+
+TEST_P(HudScreens, TheColourBlindAidsPaletteAndShapes) {
+    Velkor::DeviceSettings::Current().colorBlindAid = true;
+    struct Off {
+        ~Off() { Velkor::DeviceSettings::Current().colorBlindAid = false; }
+    } off;
+    TeamSeats();
+    Start(GameMode::TeamSoccer);
+    hud->OnStart();
+    host->teamBlueScore = 2;
+    host->teamRedScore = 1;
+    hud->UpdateScore();
+    const auto image = Shoot("colourblind_teamsoccer");
+    EXPECT_TRUE(Near(At(image, *hud->teamSoccer->teamBlueScore.widget, {-36, 0}), Velkor::Palette::TeamColor(Team::Blue)));
+    EXPECT_TRUE(Near(At(image, *hud->teamSoccer->teamRedScore.widget, {36, 0}), Velkor::Palette::TeamColor(Team::Red)));
+    EXPECT_FALSE(Near(At(image, *hud->teamSoccer->teamRedScore.widget, {36, 0}), Velkor::Palette::Red)) << "amber, not red";
+}
+
+TEST_P(HudScreens, TheColourBlindAidsRivals) {
+    Velkor::DeviceSettings::Current().colorBlindAid = true;
+    struct Off {
+        ~Off() { Velkor::DeviceSettings::Current().colorBlindAid = false; }
+    } off;
+    RivalSeats();
+    Start(GameMode::LastManStanding);
+    hud->OnStart();
+    hud->UpdateScore();
+    Shoot("colourblind_lastmanstanding");
+    for (const auto* view : host->GetPlayers()) EXPECT_FALSE(view->teamMark.empty()) << view->uid;
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, HudScreens, velkor::testing::kOrientations, velkor::testing::OrientationName);

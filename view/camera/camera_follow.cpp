@@ -5,6 +5,7 @@
 #include "engine/time/time.h"
 #include "view/camera/camera_fov_fit.h"
 #include "view/camera/camera_shaker.h"
+#include "view/camera/portrait_turn.h"
 #include "view/match/game_manager_view.h"
 #include "view/player/player_view.h"
 
@@ -40,11 +41,13 @@ glm::vec3 CameraFollow::DesiredPosition(glm::vec3 target, GameState state, Team 
 }
 
 glm::vec3 CameraFollow::FollowPoint(glm::vec3 ship, engine::Camera lens) const {
-    lens.rotation = initialRot;
+    // Worked out unturned, and checked through the lens as it will be turned.
+    const glm::quat turn = PortraitTurn(viewTurn);
+    lens.rotation = turn * initialRot;
     const float outerX = arena.halfLength + (arena.goals ? arena.goalDepth : 0.0f) + arena.wallThickness;
     const float outerZ = arena.halfWidth + arena.wallThickness;
     auto inView = [&](glm::vec3 point) {
-        lens.position = point + offset;
+        lens.position = turn * (point + offset);
         for (float x : {-outerX, outerX})
             for (float z : {-outerZ, outerZ})
                 for (float y : {0.0f, 2.0f}) {
@@ -84,12 +87,20 @@ glm::quat CameraFollow::DesiredRotation(GameState state, Team lastGoal) const {
 void CameraFollow::LateUpdate() {
     if (!gameManager) return;
     PlayerView* user = gameManager->userPlayerView;
+    const glm::quat turn = PortraitTurn(viewTurn);
     if (!hasTarget) {
         hasTarget = user != nullptr;
+        // A turned view starts turned, rather than swinging round as play begins.
+        if (hasTarget && viewTurn != 0.0f) {
+            transform().SetPosition(turn * DesiredPosition(glm::vec3(0.0f), GameState::Playing, Team::None));
+            transform().SetLocalRotation(turn * initialRot);
+        }
         return;
     }
     const float dt = engine::time().deltaTime;
-    const glm::vec3 target = user && user->modelObjectHolder ? user->modelObjectHolder->transform().position() : glm::vec3(0.0f);
+    // Worked out unturned, then turned as a whole.
+    const glm::vec3 seen = user && user->modelObjectHolder ? user->modelObjectHolder->transform().position() : glm::vec3(0.0f);
+    const glm::vec3 target = glm::inverse(turn) * seen;
     // Knocked out of a free-for-all the person may watch the rest: the whole arena, not the result's far view.
     const bool watching = gameManager->gameState() == GameState::Defeat && gameManager->currentMode() == GameMode::LastManStanding &&
                           gameManager->AlivePlayers().size() > 1;
@@ -101,8 +112,9 @@ void CameraFollow::LateUpdate() {
     glm::vec3 desired = watching ? DesiredPosition(glm::vec3(0.0f), GameState::Playing, Team::None)
                                  : DesiredPosition(FollowPoint(target, lens), gameManager->gameState(), gameManager->lastGoalTeamId);
     if (cameraShaker) desired += cameraShaker->lastPosition();
+    desired = turn * desired;
     transform().SetPosition(SmoothDamp(transform().position(), desired, velocity, smoothSpeed, dt));
-    glm::quat want = DesiredRotation(gameManager->gameState(), gameManager->lastGoalTeamId);
+    glm::quat want = turn * DesiredRotation(gameManager->gameState(), gameManager->lastGoalTeamId);
     if (cameraShaker) want = want * engine::Transform::EulerToQuat(cameraShaker->lastRotation());
     const glm::quat now = transform().localRotation();
     const float angle = glm::degrees(glm::angle(glm::inverse(now) * want));

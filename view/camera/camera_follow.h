@@ -40,6 +40,9 @@ public:
     // The result's view: the overview pulled back a little, so the banner over the top of the
     // screen leaves the whole arena readable below it.
     glm::vec3 resultViewPoint = kDefaultOffset * 1.12f;
+    // Degrees the whole view is turned about the arena's centre: a quarter-turn on a portrait
+    // screen (PortraitTurnDegrees), none otherwise. Every place above is given unturned.
+    float viewTurn = 0.0f;
     bool hasTarget = false;  // the person's ship has been found
 
     void Awake() override;

@@ -58,6 +58,7 @@ void GameUI::Awake() {
             else engine::Log::Error("[GameUI:LoadScene] no bootstrap to load " + scene);
         };
     controllers.SetActive(false);
+    skillHint.SetActive(false);
     waitingPlayers.SetActive(false);
     summary.SetActive(false);
     Reset();
@@ -121,7 +122,10 @@ void GameUI::OnStart() {
     ShowControllerUI();
 }
 
-void GameUI::ShowControllerUI() { controllers.SetActive(inputType == InputType::VirtualJoystick); }
+void GameUI::ShowControllerUI() {
+    controllers.SetActive(inputType == InputType::VirtualJoystick);
+    skillHint.SetActive(inputType != InputType::VirtualJoystick);
+}
 
 void GameUI::SetReadyCountDown(int n) {
     if (!start.shown) return;
@@ -208,6 +212,7 @@ void GameUI::OnResult(std::shared_ptr<const GameResult> gameResultIn, const Game
     gameOver.SetActive(!won);
     result.SetActive(true);
     controllers.SetActive(false);
+    skillHint.SetActive(false);
     start.SetActive(false);
     gameResult = std::move(gameResultIn);
     reward = rewardIn;

@@ -58,6 +58,7 @@ public:
 
     // --- The parts, shown and hidden as the match goes ---
     HudPart controllers;  // the on-screen sticks, made by the controls
+    HudPart skillHint;    // the skill's key and charge for the other inputs, made by the controls
     HudPart start;        // the count-down panel
     HudText readyCountDownText;
     engine::ui::Widget* readyCountDownBacking = nullptr;  // shown only with a number on it

@@ -59,12 +59,18 @@ ui::Widget& BuildScores(ui::Widget& parent, TeamScoreUI& panel, const char* name
     row.rect = TopCentre(kTop, {2 * kPill + gap, 64});
     for (bool blue : {true, false}) {
         auto& pill = row.Add<ui::Image>(blue ? "blue" : "red");
-        pill.color = blue ? Palette::Blue : Palette::Red;
+        const Team team = blue ? Team::Blue : Team::Red;
+        pill.color = Palette::TeamColor(team);
         pill.cornerRadius = style::kPanelRadius;
         pill.borderWidth = style::kPanelBorderWidth;
-        pill.borderColor = blue ? Palette::BlueLight : Palette::RedLight;
+        pill.borderColor = Palette::TeamLight(team);
         pill.rect = RectTransform::At({blue ? 0.0f : 1.0f, 0.5f}, {0, 0}, {kPill, 64});
         auto& score = Label(pill, "score", "0", style::kHeading, true, style::kText);
+        // The team's shape beside its score, so the sides read without their colours.
+        if (*Palette::TeamMark(team)) {
+            auto& mark = Label(pill, "mark", Palette::TeamMark(team), style::kLabel, false, style::kText);
+            mark.rect = RectTransform::At({blue ? 0.0f : 1.0f, 0.5f}, {blue ? -22.0f : 22.0f, 0}, {28, 28});
+        }
         (blue ? panel.teamBlueScore : panel.teamRedScore).widget = &score;
     }
     panel.parts.push_back({&row, true});
@@ -75,9 +81,9 @@ void BuildSoccer(ui::Widget& root, TeamSoccerUI& panel) {
     BuildScores(root, panel, "soccer scores", 16);
     for (bool blue : {true, false}) {
         auto& banner = Panel(root, blue ? "blue goal" : "red goal", RectTransform::At({0.5f, 0.5f}, {0, -120}, {560, 132}));
-        banner.borderColor = blue ? Palette::Blue : Palette::Red;
+        banner.borderColor = Palette::TeamColor(blue ? Team::Blue : Team::Red);
         banner.borderWidth = 4.0f;
-        auto& title = Label(banner, "title", "Goal!", style::kBigNumber, true, blue ? Palette::BlueLight : Palette::RedLight);
+        auto& title = Label(banner, "title", "Goal!", style::kBigNumber, true, Palette::TeamLight(blue ? Team::Blue : Team::Red));
         title.rect = {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 76}};
         auto& who = Label(banner, "team", blue ? "Blue team scores" : "Red team scores", style::kBody, false, style::kTextSecondary);
         who.rect = {{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 36}};
@@ -243,7 +249,8 @@ bool IsTeamMode(GameMode mode) {
 
 }  // namespace
 
-GameUI* MakeGameUI(engine::ui::UiLayer& layer, GameManagerView& game, GameMode mode, InputType input, engine::ui::Widget* controllers) {
+GameUI* MakeGameUI(engine::ui::UiLayer& layer, GameManagerView& game, GameMode mode, InputType input, engine::ui::Widget* controllers,
+                   engine::ui::Widget* skillHint) {
     auto* object = engine::GameObject::Create("GameUI", &layer.gameObject());
     object->SetActive(false);
     auto* hud = object->AddComponent<GameUI>();
@@ -266,6 +273,7 @@ GameUI* MakeGameUI(engine::ui::UiLayer& layer, GameManagerView& game, GameMode m
     bolts->gameUI = hud;
     if (game.cameraObject) hud->cameraSwitch = game.cameraObject->GetComponent<CameraToggle>();
     hud->controllers.widget = controllers;
+    hud->skillHint.widget = skillHint;
 
     if (ui::Widget* root = layer.widget()) {
         // Drawn in this order: the dimming under everything, the bolts over everything.

@@ -34,7 +34,7 @@ engine::MeshData MakeArenaFloor(const ArenaLayout& l) {
     m.Append(circle, {0, 0.03f, 0});
     if (l.goals) {
         for (float side : {-1.0f, 1.0f}) {
-            const glm::vec4 mouth = side < 0 ? Palette::Blue : Palette::Red;
+            const glm::vec4 mouth = Palette::TeamColor(side < 0 ? Team::Blue : Team::Red);
             AddBox(m, {l.goalDepth, 0.04f, l.goalHalfWidth * 2.0f}, {side * (l.halfLength + l.goalDepth * 0.5f), 0.01f, 0},
                    mouth * glm::vec4(0.55f, 0.55f, 0.55f, 1.0f));
             AddBox(m, {0.4f, 0.05f, l.goalHalfWidth * 2.0f}, {side * (l.halfLength - 0.2f), 0.02f, 0}, Palette::Lines);
@@ -67,8 +67,7 @@ engine::MeshData MakeArenaEdges(const ArenaLayout& l, std::optional<glm::vec4> o
     const float y = 2.02f, w = width;
     auto sideColor = [&](float x) {
         if (oneColor) return *oneColor;
-        return !l.goals ? Palette::Lines : x < 0 ? Palette::Blue
-                                                 : Palette::Red;
+        return !l.goals ? Palette::Lines : Palette::TeamColor(x < 0 ? Team::Blue : Team::Red);
     };
     for (float side : {-1.0f, 1.0f})
         for (float half : {-1.0f, 1.0f})

@@ -1,14 +1,43 @@
 #include "view/look/palette.h"
 
+#include "core/startup/device_settings.h"
+
 namespace Velkor::Palette {
+namespace {
+
+constexpr int kRivals = 4;
+
+int Rival(int seatIndex) { return ((seatIndex % kRivals) + kRivals) % kRivals; }
+bool Aid() { return DeviceSettings::Current().colorBlindAid; }
+
+}  // namespace
 
 glm::vec4 TeamColor(Team team, int seatIndex) {
-    if (team == Team::Blue) return Blue;
-    if (team == Team::Red) return Red;
+    const bool aid = Aid();
+    // The aid's red team is a vermillion: apart from its blue for red-green blindness, and from the
+    // shot ball's amber.
+    if (team == Team::Blue) return aid ? Hex(0x3D8EF0) : Blue;
+    if (team == Team::Red) return aid ? Hex(0xD55E00) : Red;
     // Far from every ball state's colour (white, hot amber) and from each other.
-    constexpr glm::vec4 rivals[] = {Hex(0xE8557A), Hex(0x9B51E0), Hex(0x27AE60), Hex(0x4FC3F7)};
-    const int n = static_cast<int>(std::size(rivals));
-    return rivals[((seatIndex % n) + n) % n];
+    constexpr glm::vec4 rivals[kRivals] = {Hex(0xE8557A), Hex(0x9B51E0), Hex(0x27AE60), Hex(0x4FC3F7)};
+    // Told apart by red-green blindness too (in lightness and on the blue-yellow axis), and still
+    // clear of the ball's colours.
+    constexpr glm::vec4 aided[kRivals] = {Hex(0xD55E00), Hex(0x9B51E0), Hex(0x7FE0FF), Hex(0xEE3377)};
+    return (aid ? aided : rivals)[Rival(seatIndex)];
+}
+
+glm::vec4 TeamLight(Team team, int seatIndex) {
+    if (!Aid() && team == Team::Blue) return BlueLight;
+    if (!Aid() && team == Team::Red) return RedLight;
+    return glm::vec4(glm::mix(glm::vec3(TeamColor(team, seatIndex)), glm::vec3(1.0f), 0.45f), 1.0f);
+}
+
+const char* TeamMark(Team team, int seatIndex) {
+    if (!Aid()) return "";
+    if (team == Team::Blue) return "\u25CF";  // circle
+    if (team == Team::Red) return "\u25B2";   // triangle
+    constexpr const char* rivals[kRivals] = {"\u25CF", "\u25B2", "\u25A0", "\u25C6"};
+    return rivals[Rival(seatIndex)];
 }
 
 glm::vec4 CharacterColor(CharacterId character) {
@@ -25,6 +54,7 @@ glm::vec4 CharacterColor(CharacterId character) {
 
 glm::vec4 NameColor(bool isUser, Team team, glm::vec4 seatColor) {
     if (isUser) return White;
+    if (Aid() && team != Team::None) return TeamLight(team);
     if (team == Team::Red) return glm::vec4(245, 103, 103, 255) / 255.0f;
     if (team == Team::Blue) return glm::vec4(153, 204, 255, 255) / 255.0f;
     return glm::mix(seatColor, White, 0.35f);

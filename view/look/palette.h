@@ -25,8 +25,14 @@ inline constexpr glm::vec4 White = Hex(0xFFFFFF);
 inline constexpr glm::vec4 Invincible = Hex(0xFFD54A), Stun = Hex(0xF2C94C), Root = Hex(0x27AE60),
                            Channelling = Hex(0x56CCF2), Shield = Hex(0x7FE7FF), Blitz = Hex(0xFF8A3D);
 
-// Team trim; a seat without a team takes its own hue by seat index.
-glm::vec4 TeamColor(Team team, int seatIndex);
+// Team trim; a seat without a team takes its own hue by seat index. With the colour-blind aid on,
+// hues that a protanope and a deuteranope tell apart (blue against amber, no red against green).
+glm::vec4 TeamColor(Team team, int seatIndex = 0);
+// The lighter tint of a team's colour, for text and borders on dark panels.
+glm::vec4 TeamLight(Team team, int seatIndex = 0);
+// With the colour-blind aid on, a shape that says the team (or the rival) by itself: a circle, a
+// triangle, a square or a diamond; empty with the aid off.
+const char* TeamMark(Team team, int seatIndex = 0);
 // The hull colour of each ship: never a red or a blue, so the trim alone says the team.
 glm::vec4 CharacterColor(CharacterId character);
 glm::vec4 EffectColor(PlayerEffectId effect);

@@ -22,6 +22,7 @@
 #include "view/camera/camera_shaker.h"
 #include "view/camera/camera_toggle.h"
 #include "view/camera/intro_camera_controller.h"
+#include "view/camera/portrait_turn.h"
 #include "view/hud/game_ui.h"
 #include "view/look/effect_burst.h"
 #include "view/look/match_effects.h"
@@ -163,9 +164,11 @@ void GameManagerView::MakeCamera() {
     follow->gameManager = this;
     follow->cameraShaker = cameraShaker;
     follow->arena = layout;
+    follow->viewTurn = PortraitTurnDegrees(screen);
     auto* fov = cameraObject->AddComponent<CameraFovAspect>();
     fov->horizontalFoV = CameraFollow::kHorizontalFoV;
     fov->screen = screen;
+    fov->turned = follow->viewTurn != 0.0f;
     auto* toggle = cameraObject->AddComponent<CameraToggle>();
     toggle->cameraFollow = follow;
     toggle->cameraShaker = cameraShaker;
@@ -208,6 +211,7 @@ PlayerView* GameManagerView::MakePlayerView(const PlayerData& seat, int seatInde
     view->characterId = seat.characterId;
     view->isCurrentUser = !userUid.empty() && seat.uid == userUid;
     view->color = Palette::TeamColor(seat.team, seatIndex);
+    view->teamMark = Palette::TeamMark(seat.team, seatIndex);
     view->gameManager = this;
 
     auto* body = engine::GameObject::Create("Body", root);

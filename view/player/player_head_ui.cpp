@@ -14,6 +14,11 @@ void PlayerHeadUI::SetPlayer(PlayerView* view) {
     textColor_ = Palette::NameColor(view->isCurrentUser, view->teamId, view->color);
 }
 
+std::string PlayerHeadUI::ShownName() const {
+    if (!player_) return {};
+    return player_->teamMark.empty() ? player_->displayName() : player_->teamMark + " " + player_->displayName();
+}
+
 std::optional<float> PlayerHeadUI::effectDuration() const {
     if (!player_ || !player_->isCurrentUser) return std::nullopt;
     for (const auto& [kind, e] : player_->effects)
@@ -38,7 +43,7 @@ float PlayerHeadUI::TextScale(glm::vec2 size) const {
 std::optional<LabelBox> PlayerHeadUI::NameBox(const engine::Camera& camera, glm::vec2 size) const {
     const auto at = Anchor(camera, size);
     if (!at || !font) return std::nullopt;
-    const glm::vec2 extent = font->Measure(player_->displayName(), TextScale(size));
+    const glm::vec2 extent = font->Measure(ShownName(), TextScale(size));
     return LabelBox{*at - glm::vec2(extent.x * 0.5f + 6.0f, extent.y + 4.0f), *at + glm::vec2(extent.x * 0.5f + 6.0f, 2.0f)};
 }
 
@@ -67,7 +72,7 @@ void PlayerHeadUI::DrawCanvas(engine::Canvas& canvas, const engine::Camera& came
     if (auto box = NameBox(camera, size)) {
         const glm::vec2 lift(0.0f, layout ? layout->Lift(this, camera, size) : 0.0f);
         canvas.AddRect(box->min - lift, box->max - lift, Palette::Hex(0x14202E, 0.6f));
-        font->AddText(canvas, fontTexture, player_->displayName(), box->min - lift + glm::vec2(6.0f, 2.0f), TextScale(size), textColor_);
+        font->AddText(canvas, fontTexture, ShownName(), box->min - lift + glm::vec2(6.0f, 2.0f), TextScale(size), textColor_);
     }
     if (auto fill = effectDuration()) {
         const glm::vec2 min = at + glm::vec2(-40.0f, 6.0f), max = at + glm::vec2(40.0f, 14.0f);

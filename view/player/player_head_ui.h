@@ -29,6 +29,8 @@ public:
     glm::vec4 textColor() const { return textColor_; }
     // The bar's fill (0 to 1) when it shows: the person's own label, the first effect marked to show.
     std::optional<float> effectDuration() const;
+    // The name as shown: after the team's shape when the colour-blind aid is on.
+    std::string ShownName() const;
 
     // Where the name's backing sits on a `size` screen, when the label shows.
     std::optional<LabelBox> NameBox(const engine::Camera& camera, glm::vec2 size) const;

@@ -36,6 +36,7 @@ public:
     std::string lookId;  // the look the intro names it by ("green" is the person's own)
     std::shared_ptr<PlayerInGameStats> stats = std::make_shared<PlayerInGameStats>();
     glm::vec4 color{1.0f};  // the team's (or the rival's own) colour
+    std::string teamMark;   // its shape, shown by the name with the colour-blind aid on
     glm::vec4 deactiveColor{1.0f};
     float speed = 10.0f;         // the ship's top speed, for the move ratio
     float captureRange = 10.0f;  // size of the team ring

@@ -94,4 +94,34 @@ TEST_F(Sound, TheMixerPlaysOnTheDummyDriverWithNoSoundCard) {
     EXPECT_FALSE(player->Play("beep"));
 }
 
+TEST_F(Sound, ThePlayersVolumesReachTheMixerAtOnce) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto player = engine::MixerSoundPlayer::Open(error);
+    ASSERT_NE(player, nullptr) << error;
+    player->AddClip("beep", std::vector<float>(engine::kSampleRate, 0.25f));
+    player->AddMusic("loop", std::vector<float>(engine::kSampleRate, 0.1f));
+    player->PlayMusic("loop");
+    constexpr int kFull = 128;  // the mixer's whole volume
+    struct Case {
+        float music, sfx, clip;
+        int musicLevel, clipLevel;
+    };
+    for (const Case c : {Case{1.0f, 1.0f, 1.0f, kFull, kFull}, Case{0.5f, 0.25f, 1.0f, 64, 32},
+                         Case{0.3f, 0.5f, 0.5f, 38, 32}, Case{0.0f, 2.0f, 1.0f, 0, kFull}}) {
+        SCOPED_TRACE(c.music);
+        player->SetMusicVolume(c.music);
+        player->SetSfxVolume(c.sfx);
+        EXPECT_EQ(player->MixerMusicVolume(), c.musicLevel);
+        EXPECT_TRUE(player->Play("beep", c.clip));
+        EXPECT_EQ(player->MixerClipVolume("beep"), c.clipLevel);
+    }
+    player->SetMusicMuted(true);
+    EXPECT_EQ(player->MixerMusicVolume(), 0) << "a mute silences whatever the volume";
+    player->SetMusicMuted(false);
+    EXPECT_EQ(player->MixerMusicVolume(), 0) << "the volume of 0 set last";
+    player->SetSfxVolume(0.0f);
+    EXPECT_FALSE(player->Play("beep")) << "effects at 0 are not played at all";
+}
+
 }  // namespace
