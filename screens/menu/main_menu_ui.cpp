@@ -54,12 +54,22 @@ void NewMainMenuUI::OnBootstrapInitialized() {
     topRight.Start();
     trophyRoad.Refresh();
     started = true;
-    // Only a match that could not end brings a reason along (its server went): the menu says it.
+    // Only a match that could not end brings a reason along (its server went): the menu says it,
+    // and offers the same mode again.
     if (auto* bootstrap = Bootstrap::Instance(); bootstrap && !bootstrap->LoadSceneExtraInfo().empty())
         if (auto* box = MessageBox::Instance()) {
-            std::vector<std::string> args{bootstrap->LoadSceneExtraInfo()};
-            StartOwned(&gameObject(), [box, &args] { return box->Show(std::move(args)); });
+            auto* modes = GameModeManager::Instance();
+            const GameMode mode = modes ? modes->CurrentMode() : GameMode::None;
+            std::string reason = bootstrap->LoadSceneExtraInfo();
+            StartOwned(&gameObject(), [&] { return SayWhyTheMatchEnded(*box, std::move(reason), mode); });
         }
+}
+
+engine::Task<void> NewMainMenuUI::SayWhyTheMatchEnded(MessageBox& box, std::string reason, GameMode mode) {
+    std::vector<std::string> args{reason};
+    if (mode != GameMode::None) args = {reason, "Play again", "Menu"};
+    const bool again = co_await box.Show(std::move(args));
+    if (again && mode != GameMode::None) OnClickPlayGameMode(mode);
 }
 
 void NewMainMenuUI::Build(Widget& root) {

@@ -2,6 +2,7 @@
 
 #include "core/startup/bootstrap_initialized.h"
 #include "core/types/game_enums.h"
+#include "engine/task/task.h"
 #include "screens/menu/crate_ui.h"
 #include "screens/menu/game_mode_button.h"
 #include "screens/menu/main_menu_trophy_road.h"
@@ -9,11 +10,13 @@
 #include "screens/menu/top_right_ui.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Velkor {
 
 class CharacterStage;
+class MessageBox;
 
 // The main menu ("NewMainMenu"): a play card per mode, the selected pilot on its stage, coins,
 // crates and the trophy-road widget, laid out for portrait and landscape alike.
@@ -34,6 +37,8 @@ public:
     void OnDestroy() override;
 
     void OnClickPlayGameMode(GameMode mode);
+    // A match that could not end came back with `reason`: said, with `mode` offered again.
+    engine::Task<void> SayWhyTheMatchEnded(MessageBox& box, std::string reason, GameMode mode);
     void OnClickCharacterListButton();
     void OnClickStats();
     GameModeButton* ModeButton(GameMode mode);

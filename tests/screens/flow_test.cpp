@@ -280,6 +280,11 @@ TEST_F(MenuMessage, TheMenuSaysWhyAMatchCameBackUnfinished) {
     Run(3);
     ASSERT_TRUE(MessageBox::Instance()->showing());
     EXPECT_EQ(MessageBox::Instance()->message, "The server ended the match. Your profile is safe.");
+    // It offers the mode again, and its yes plays it.
+    EXPECT_EQ(MessageBox::Instance()->okText, "Play again");
+    const GameMode mode = GameModeManager::Instance()->CurrentMode();
+    MessageBox::Instance()->OnClickOK();
+    ASSERT_TRUE(WaitForScene(engine::EnumToString(mode)));
 }
 
 }  // namespace
