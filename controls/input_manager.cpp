@@ -74,7 +74,7 @@ bool InputManager::Playing() const {
 void InputManager::OnMoveDirection(glm::vec2 direction) {
     PlayerView* pilot = userPilot();
     if (!pilot || pilot->playerState() == PlayerState::Shooting || !Playing() || !pilot->CanMove()) return;
-    if (auto* arbiter = GameArbiter::Instance()) arbiter->SetPlayerInputDirection(userUid(), direction);
+    GameArbiter::InMatch().SetPlayerInputDirection(userUid(), direction);
 }
 
 void InputManager::OnShootDirection(glm::vec2 direction) {
@@ -92,7 +92,7 @@ void InputManager::OnShootDirection(glm::vec2 direction) {
                 aim = Math::DegreeToVector2(PilotHeading(*pilot));
             }
         }
-        if (auto* arbiter = GameArbiter::Instance()) arbiter->SetPlayerInputDirection(userUid(), aim);
+        GameArbiter::InMatch().SetPlayerInputDirection(userUid(), aim);
     } else if (capturePressed) {
         capturePressed = false;
         SendCapture(false);
@@ -117,7 +117,7 @@ void InputManager::OnCapture(bool pressed) {
 void InputManager::SendCapture(bool pressed) {
     PlayerInputEventCapture e;
     e.capture = pressed;
-    if (auto* arbiter = GameArbiter::Instance()) arbiter->AddPlayerInputEvent(userUid(), e);
+    GameArbiter::InMatch().AddPlayerInputEvent(userUid(), e);
 }
 
 void InputManager::HideGuides() {
@@ -146,7 +146,7 @@ void InputManager::OnSkill(bool pressed, glm::vec2 direction) {
         if (send) {
             PlayerInputEventSkill e;
             e.target = skillTarget.value_or(glm::vec3(0.0f));
-            if (auto* arbiter = GameArbiter::Instance()) arbiter->AddPlayerInputEvent(userUid(), e);
+            GameArbiter::InMatch().AddPlayerInputEvent(userUid(), e);
             skillTarget.reset();
         }
         skillManualDirection = false;
