@@ -10,6 +10,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/templates.h"
 #include "engine/time/time.h"
+#include "engine/util/assert.h"
 #include "engine/util/random.h"
 #include "match/arena/game_layers.h"
 #include "match/ball/ball.h"
@@ -420,7 +421,7 @@ void BaseBehaviour::FixedStep(float dt) {
 void BaseBehaviour::StopPlayer() { player->StopPlayer(); }
 
 void BaseBehaviour::MovePlayer() {
-    if (!player->rigidbody) return;
+    VELKOR_ASSERT(player->rigidbody, "a pilot flies with no body");
     if (player->CanMove()) {
         const glm::vec2 d = player->direction();
         player->rigidbody->SetVelocity(glm::vec3(d.x, 0.0f, d.y) * player->currentSpeed);

@@ -4,6 +4,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/templates.h"
+#include "engine/util/assert.h"
 #include "match/arena/map_manager.h"
 #include "match/entity.h"
 #include "match/game_manager.h"
@@ -101,7 +102,9 @@ bool CastBlitz(Player& caster, const Skills::SkillBaseSettings& s, glm::vec3 tar
 
 bool ActivateSkill(Player& caster, glm::vec3 target) {
     auto* skills = SkillManager::Instance();
-    auto settings = skills ? skills->Get(caster.skillId()) : nullptr;
+    VELKOR_ASSERT(skills, "a skill cast before the skills were loaded");
+    // A stored profile may name a skill this game does not have: nothing is cast.
+    auto settings = skills->Get(caster.skillId());
     if (!settings) return false;
     switch (caster.skillId()) {
         case SkillId::Stealth: AddSelfEffect(caster, PlayerEffectId::Stealth, settings->durationInSec); return true;
