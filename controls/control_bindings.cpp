@@ -3,6 +3,7 @@
 #include "engine/io/preferences.h"
 #include "engine/log/log.h"
 #include "engine/loop/app_local.h"
+#include "engine/util/bounded_json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -50,7 +51,8 @@ template <class Code, std::size_t N, class Bindable>
 void ReadInto(const engine::Preferences& prefs, const char* key, std::array<Code, N>& bound, Bindable bindable) {
     const std::string text = prefs.GetString(key);
     if (text.empty()) return;
-    const auto j = nlohmann::json::parse(text, nullptr, false);
+    // A list of bindings is one level deep: anything deeper is not one.
+    const auto j = engine::ParseBoundedJson(text, 1);
     if (!j.is_object()) {
         engine::Log::Warning("[ControlBindings:Load] {0} is not a list of bindings; the defaults stand.", key);
         return;
