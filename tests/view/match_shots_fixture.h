@@ -8,7 +8,9 @@
 #include "engine/text/font_atlas.h"
 #include "tests/support/offscreen_window.h"
 #include "tests/view/hud_fixture.h"
+#include "view/camera/camera_follow.h"
 #include "view/camera/camera_fov_fit.h"
+#include "view/camera/portrait_turn.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +56,12 @@ protected:
         host->font = font.get();
         host->fontTexture = fontTexture->texture();
         host->screen = size;
+        // The camera was made for the default screen: turned now, as it is for a portrait one.
+        auto* follow = host->cameraObject->GetComponent<Velkor::CameraFollow>();
+        if (follow) follow->viewTurn = Velkor::PortraitTurnDegrees(size);
         if (auto* fov = host->cameraObject->GetComponent<Velkor::CameraFovAspect>()) {
             fov->screen = size;
+            fov->turned = follow && follow->viewTurn != 0.0f;
             fov->UpdateCrop();
         }
         room->ball->ballState = Velkor::BallState::Normal;
