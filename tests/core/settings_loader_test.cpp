@@ -25,7 +25,7 @@ protected:
         Write("Ships/B.json", R"({"id": 1, "speed": 3})");
         engine::Resources::SetRoot(root.path());
     }
-    ~SettingsLoaderTest() override { engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS); }
+    ~SettingsLoaderTest() override { engine::Resources::SetRoot(velkor::testing::ShippedSettings()); }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(root.path() / rel) << text; }
     TempDir root;
 };

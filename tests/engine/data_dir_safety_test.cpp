@@ -92,7 +92,7 @@ TEST(Resources, UnreadableFilesAreNamed) {
     const auto broken = engine::Resources::FindUnreadable();
     ASSERT_TRUE(broken);
     EXPECT_NE(broken->find("Characters/Bomber.json is not valid JSON"), std::string::npos) << *broken;
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     EXPECT_FALSE(engine::Resources::FindUnreadable());  // every shipped asset reads
 }
 

@@ -54,7 +54,7 @@ protected:
         host.Attach(writer);
     }
     static RoomHost::Options Options(const TempDir& dir) {
-        engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+        engine::Resources::SetRoot(velkor::testing::ShippedSettings());
         RoomHost::Options o;
         o.workDir = dir.path() / "rooms";
         return o;

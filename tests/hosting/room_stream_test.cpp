@@ -67,7 +67,7 @@ protected:
         host.Attach(forms);
     }
     static RoomHost::Options Options(const TempDir& dir) {
-        engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+        engine::Resources::SetRoot(velkor::testing::ShippedSettings());
         RoomHost::Options o;
         o.workDir = dir.path() / "rooms";
         o.readyWait = std::chrono::milliseconds(0);  // the person's seat is flown by a computer at once

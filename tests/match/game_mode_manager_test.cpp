@@ -46,7 +46,7 @@ TEST_F(GameModeManagerTest, ANewUserCanUnlockTheDefaultModeAtOnce) {
 
 TEST_F(GameModeManagerTest, AWrongNumberOfModesStopsTheStartUp) {
     velkor::testing::TempDir settings;
-    std::filesystem::copy(VELKOR_SOURCE_SETTINGS, settings.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(velkor::testing::ShippedSettings(), settings.path(), std::filesystem::copy_options::recursive);
     std::ofstream(settings.path() / "GameModeManagerSettings.json") << R"({"modes":[{"mode":0}], "defaultMode":0})";
     engine::Resources::SetRoot(settings.path());
     engine::LogCapture log;

@@ -30,7 +30,7 @@ RuntimeOptions In(const fs::path& dir) {
 
 // Two programs on one data directory would each write their whole profile over the other's.
 TEST(DataDirectory, IsHeldByOneProgramAtATime) {
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     TempDir dir;
     {
         GameRuntime first(In(dir.path()));
@@ -50,7 +50,7 @@ TEST(DataDirectory, IsHeldByOneProgramAtATime) {
 
 // A directory whose store is refused gets nothing written into it.
 TEST(DataDirectory, ARefusedStoreLeavesTheDirectoryAsItWas) {
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     TempDir dir;
     std::ofstream(dir.path() / "cloud.sqlite3") << "not a database";
     const auto before = Listing(dir.path());
@@ -77,7 +77,7 @@ TEST(DataDirectory, ABrokenShippedAssetStopsTheStartUpNamingIt) {
                           Case{"PlayerSettings.json", "{"}}) {  // read by each match, checked at start-up
         SCOPED_TRACE(std::string(c.file) + " " + c.text);
         TempDir settings, data;
-        fs::copy(VELKOR_SOURCE_SETTINGS, settings.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(velkor::testing::ShippedSettings(), settings.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         std::ofstream(settings.path() / c.file) << c.text;
         engine::Resources::SetRoot(settings.path());
         GameRuntime runtime(In(data.path()));
@@ -85,7 +85,7 @@ TEST(DataDirectory, ABrokenShippedAssetStopsTheStartUpNamingIt) {
         const std::string name = fs::path(c.file).stem().string();
         EXPECT_NE(runtime.FailureReason().find(name), std::string::npos) << runtime.FailureReason();
     }
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
 }
 
 // A shipped asset deleted, emptied or short of a member stops the start-up naming what is gone,
@@ -103,7 +103,7 @@ TEST(DataDirectory, AShippedAssetThatIsGoneOrEmptiedStopsTheStartUpNamingIt) {
                           Case{"Skills/Laser.json", "[]", "Settings/Skills/Laser has no"}}) {
         SCOPED_TRACE(c.file);
         TempDir settings, data;
-        fs::copy(VELKOR_SOURCE_SETTINGS, settings.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(velkor::testing::ShippedSettings(), settings.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         if (c.text)
             std::ofstream(settings.path() / c.file) << c.text;
         else
@@ -113,12 +113,12 @@ TEST(DataDirectory, AShippedAssetThatIsGoneOrEmptiedStopsTheStartUpNamingIt) {
         EXPECT_FALSE(runtime.RunStartUp());
         EXPECT_NE(runtime.FailureReason().find(c.said), std::string::npos) << runtime.FailureReason();
     }
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
 }
 
 // The simulator prints a match's rewards only once they are stored.
 TEST(DataDirectory, TheSimulatorStopsWhenTheProfileCanNotBeSaved) {
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     TempDir dir;
     GameRuntime runtime(In(dir.path()));
     ASSERT_TRUE(runtime.RunStartUp());

@@ -66,7 +66,7 @@ std::unique_ptr<GameRuntime> StartedRuntime(const TempDir& dir) {
 // pilots where the authority has them and the same events in the same order, and runs no rule of
 // its own (no pilots, ball or computer players, nothing written).
 TEST(FollowerMatch, FollowsTheAuthoritysRoomAndRunsNoRules) {
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     TempDir authorityDir, followerDir;
     auto authority = StartedRuntime(authorityDir);
     SimulationOptions options;

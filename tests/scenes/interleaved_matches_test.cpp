@@ -61,7 +61,7 @@ MatchRecord RunAlone(GameMode mode, std::uint64_t seed) {
 // A server runs many rooms in one process, each its own application, taking turns on a thread.
 // Two different matches run a frame each in turn leave exactly the records each leaves alone.
 TEST(InterleavedMatches, EachGivesItsOwnFixedSeedRecord) {
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     const MatchRecord soccerAlone = RunAlone(GameMode::TeamSoccer, 7);
     const MatchRecord lastManAlone = RunAlone(GameMode::LastManStanding, 100);
     ASSERT_NE(soccerAlone.room.find("gameEvents"), std::string::npos);

@@ -17,7 +17,7 @@ using velkor::testing::TempDir;
 // How long, in simulated seconds, a six-seat room takes from waiting to its last seat.
 float SecondsToFill(bool trickle) {
     TempDir dir;
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     RuntimeOptions options;
     options.dataDir = dir.path();
     GameRuntime runtime(options);

@@ -18,7 +18,7 @@ namespace {
 using velkor::testing::TempDir;
 
 std::unique_ptr<GameRuntime> Started(const TempDir& dir) {
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     RuntimeOptions options;
     options.dataDir = dir.path();
     options.newAccountId = "pilot";

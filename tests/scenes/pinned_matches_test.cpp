@@ -25,7 +25,7 @@ std::uint64_t Fnv1a(const std::string& bytes) {
 }
 
 std::string RoomRecordOf(GameMode mode, std::uint64_t seed) {
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     TempDir dir;
     RuntimeOptions runtimeOptions;
     runtimeOptions.dataDir = dir.path();

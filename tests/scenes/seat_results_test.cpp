@@ -23,7 +23,7 @@ bool Ended(GameState s) { return s == GameState::Win || s == GameState::Defeat |
 class SeatResults : public ::testing::Test {
 protected:
     GameManager* Play(GameMode mode, MatchContext context) {
-        engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+        engine::Resources::SetRoot(velkor::testing::ShippedSettings());
         RuntimeOptions options;
         options.dataDir = dir_.path();
         options.newAccountId = "simulated-pilot";

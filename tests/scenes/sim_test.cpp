@@ -36,7 +36,7 @@ std::string RunSimulation(const SimulationOptions& options) {
 }
 
 TEST(Simulator, SeededRunsRepeatByteForByteAndFinish) {
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     SimulationOptions options;
     options.mode = GameMode::LastManStanding;
     options.matches = 20;
@@ -56,7 +56,7 @@ TEST(Simulator, SeededRunsRepeatByteForByteAndFinish) {
 }
 
 TEST(Simulator, TestLabRunsToItsCap) {
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     SimulationOptions options;
     options.mode = GameMode::TestLab;
     options.maxSeconds = 20.0;
@@ -68,7 +68,7 @@ TEST(Simulator, TestLabRunsToItsCap) {
 }
 
 TEST(Simulator, AppliedResultsReachTheSavedProfile) {
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     TempDir dir;
     SimulationOptions options;
     options.mode = GameMode::TeamSoccer;

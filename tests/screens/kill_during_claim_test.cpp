@@ -26,7 +26,7 @@ RuntimeOptions At(const std::filesystem::path& dir) {
 }
 
 TEST(KillDuringClaim, EachCrateOpeningIsStoredWholeOrNotAtAll) {
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     velkor::testing::TempDir dir;
     {
         GameRuntime runtime(At(dir.path()));

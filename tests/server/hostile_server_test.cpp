@@ -70,7 +70,7 @@ const BrokenSave kBrokenSaves[] = {
 // A save still waiting on the server when the device shuts down must not resume into the
 // managers that went away.
 TEST(HostileServer, ASaveThatTheServerBreaksEndsOrIsCancelledAtShutdownWithoutACrash) {
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     for (const auto& c : kBrokenSaves) {
         SCOPED_TRACE(c.name);
         TempDir dir;
@@ -106,7 +106,7 @@ struct BrokenStartUp {
 };
 
 TEST(HostileServer, AStartUpTheServerBreaksFailsWithTheReason) {
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     const std::string deep = std::string(300000, '[') + std::string(300000, ']');
     const BrokenStartUp cases[] = {
         {"never answers", [](FakeServer&, const json&) { return FakeAnswer::Nothing(); }, false, "does not answer", true},
@@ -136,7 +136,7 @@ TEST(HostileServer, AStartUpTheServerBreaksFailsWithTheReason) {
 }
 
 TEST(HostileServer, PlayingOfflineLeavesTheServerAlone) {
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     TempDir dir;
     FakeServer server([](FakeServer&, const json&) { return FakeAnswer::Nothing(); });
     RuntimeOptions options = Device(dir.path(), server.url());
@@ -149,7 +149,7 @@ TEST(HostileServer, PlayingOfflineLeavesTheServerAlone) {
 
 // The sign-in says which version of the requests the device speaks, so a server can refuse it.
 TEST(HostileServer, EverySignInCarriesTheProtocolVersion) {
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     TempDir dir;
     FakeServer server([](FakeServer& s, const json& r) { return s.Honest(r); });
     for (int run = 0; run < 2; ++run) {  // a new account, then the stored one
@@ -193,7 +193,7 @@ TEST(HostileServer, ProfileShowAgainstABrokenServerSaysWhyAndExitsCleanly) {
 
 // Copying or freeing a value recurses once per level: the account file is refused before that.
 TEST(HostileServer, AServerAccountFileNestedTooDeepIsRefusedAsDamaged) {
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     TempDir dir;
     std::ofstream(dir.path() / "server_accounts.json") << std::string(300000, '[') + std::string(300000, ']');
     try {
@@ -206,7 +206,7 @@ TEST(HostileServer, AServerAccountFileNestedTooDeepIsRefusedAsDamaged) {
 
 // Optional members of another type read as missing, not as a failed start-up.
 TEST(HostileServer, ASignInAnswerWithANameThatIsNotTextStillSignsIn) {
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     TempDir dir;
     FakeServer server([](FakeServer& s, const json& r) {
         if (r.value("op", "") != "signIn") return s.Honest(r);

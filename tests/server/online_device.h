@@ -11,6 +11,7 @@
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/runtime/next_match_context.h"
 #include "services/firebase/firebase_manager.h"
+#include "tests/support/test_app.h"
 #include "view/match/game_manager_view.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ public:
 
 private:
     static Velkor::RuntimeOptions Options(const std::filesystem::path& dir, const std::string& url) {
-        engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+        engine::Resources::SetRoot(velkor::testing::ShippedSettings());
         Velkor::RuntimeOptions o;
         o.dataDir = dir;
         o.serverUrl = url;

@@ -28,7 +28,7 @@ RuntimeOptions Device(const std::filesystem::path& dir, const std::string& serve
 
 // A device's whole start-up against a real server: the account and profile live there.
 TEST(RemoteCloud, AProfileSavedOnTheServerIsLoadedByTheNextStartOfTheDevice) {
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     TempDir dir;
     ServerProcess server(dir.path() / "server");
     std::string userId;
@@ -59,7 +59,7 @@ TEST(RemoteCloud, AProfileSavedOnTheServerIsLoadedByTheNextStartOfTheDevice) {
 }
 
 TEST(RemoteCloud, AnUnreachableServerFailsTheStartUpWithItsReason) {
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     TempDir dir;
     GameRuntime device(Device(dir.path(), "ws://127.0.0.1:" + std::to_string(ServerProcess::FreePort())));
     EXPECT_FALSE(device.RunStartUp());
@@ -67,7 +67,7 @@ TEST(RemoteCloud, AnUnreachableServerFailsTheStartUpWithItsReason) {
 }
 
 TEST(RemoteCloud, ABadAddressIsRefusedBeforeAnythingStarts) {
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     TempDir dir;
     for (const char* url : {"http://127.0.0.1:80", "ws://", "ws://host:port"}) {
         SCOPED_TRACE(url);

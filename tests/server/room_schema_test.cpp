@@ -16,7 +16,7 @@ using velkor::testing::TempDir;
 // The matchmaking answer names the version of the room records it hands out; a device follows
 // only its own (or an older server's, which names none).
 TEST(RoomSchema, AMatchmakingAnswerOfAnotherRoomVersionIsRefusedWithUpdateTheGame) {
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     struct Case {
         const char* name;
         json schema;  // null: not in the answer

@@ -9,6 +9,7 @@
 #include "presentation/shown_game.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/sim/match_simulator.h"
+#include "tests/support/test_app.h"
 #include "view/match/game_manager_view.h"
 
 #include <filesystem>
@@ -93,7 +94,7 @@ public:
 
 private:
     static Velkor::RuntimeOptions Options(const std::filesystem::path& dir) {
-        engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+        engine::Resources::SetRoot(velkor::testing::ShippedSettings());
         Velkor::RuntimeOptions o;
         o.dataDir = dir;
         o.newAccountId = "pilot";

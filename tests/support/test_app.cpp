@@ -10,6 +10,12 @@
 namespace velkor::testing {
 namespace fs = std::filesystem;
 
+fs::path ShippedSettings() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return self.parent_path() / "settings";
+}
+
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
     path_ = fs::temp_directory_path() /
@@ -24,7 +30,7 @@ TempDir::~TempDir() {
 }
 
 AppTest::AppTest() {
-    engine::Resources::SetRoot(VELKOR_SOURCE_SETTINGS);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     engine::Preferences::Shared().Open(dataDir.path() / "preferences.json");
 }
 

@@ -11,6 +11,10 @@
 namespace velkor::testing {
 
 // A fresh temporary directory, removed when the test ends.
+// The shipped settings tree the build copies beside the test programs. Found from the running
+// program, not compiled in, so a checkout in another folder builds the same objects.
+std::filesystem::path ShippedSettings();
+
 class TempDir {
 public:
     TempDir();
