@@ -1,6 +1,7 @@
 #include "bench/good_devices.h"
 
 #include "core/util/percentile.h"
+#include "core/util/process_memory.h"
 #include "tests/server/server_process.h"
 
 #include <nlohmann/json.hpp>
@@ -19,15 +20,8 @@ using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
 ServerMemory MemoryOf(pid_t pid) {
-    ServerMemory m;
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    double kb = 0.0;
-    while (status >> key) {
-        if (key == "VmRSS:" && status >> kb) m.rssMb = kb / 1024.0;
-        if (key == "VmHWM:" && status >> kb) m.hwmMb = kb / 1024.0;
-    }
-    return m;
+    const ProcessMemory m = ReadProcessMemory("/proc/" + std::to_string(pid) + "/status");
+    return ServerMemory{m.residentMiB, m.peakMiB};
 }
 
 double StoreMb(const std::filesystem::path& dataDir) {

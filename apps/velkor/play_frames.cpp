@@ -47,6 +47,10 @@ void PlayFrames::Run() {
             return true;
         });
         if (recorder) recorder->AddFrame(dt, events);
+        // The inspector shows every frame's passes; the figures sample a few.
+        const bool inspecting = shown.overlay && shown.overlay->visible();
+        if (inspecting || (timePasses && frame % FrameFigures::kPassTimingEvery == FrameFigures::kPassTimingEvery - 1))
+            shown.device->TimeNextFrameByPass();
         session.Frame(dt, events, step);
         if (afterFrame) afterFrame();
         const double tick = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -60,6 +64,7 @@ void PlayFrames::Run() {
             timings.updateMs = float(tick - drawn.deviceMs - drawn.walkMs);
             timings.renderMs = float(drawn.walkMs + drawn.deviceMs);
             timings.drawCalls = drawn.drawCalls();
+            if (drawn.passes.measured) timings.passes = PassTimesText(drawn.passes);
             shown.overlay->Draw(app.world(), timings);
         }
         const auto presentStart = Clock::now();

@@ -31,6 +31,7 @@ struct PlayFrames {
     int frames = 0;            // 0: until the person quits
     bool counted = false;      // frames of a fixed length, as fast as they go
     bool keepPicture = false;  // read each frame back for the screenshot
+    bool timePasses = false;   // time some frames by pass, for the figures
     engine::InputRecorder* recorder = nullptr;
     std::function<void(float)> step;   // the match's step or the application's frame
     std::function<void()> afterFrame;  // between frames: a match played again

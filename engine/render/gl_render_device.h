@@ -41,6 +41,8 @@ private:
     std::unique_ptr<State> s_;
     int postQuality_ = 0;
     void PostProcess(int width, int height);
+    // Waits for the driver and counts the time since the last mark to `pass`, while timing.
+    void MarkPass(FramePass pass);
 };
 
 }  // namespace engine
