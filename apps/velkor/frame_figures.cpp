@@ -4,9 +4,10 @@
 #include "core/util/process_memory.h"
 #include "engine/scene_render/scene_renderer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 namespace Velkor {
 namespace {

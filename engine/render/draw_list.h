@@ -32,7 +32,7 @@ public:
         const Material* material = nullptr;
         glm::mat4 model{1.0f};
         glm::vec4 tint{1.0f};
-        float depth = 0.0f;  // along the view, for sorting the blended passes
+        float depth = 0.0f;                 // along the view, for sorting the blended passes
         FramePass pass = FramePass::Arena;  // what it shows, for timing the frame by pass
     };
     struct Batch {

@@ -8,7 +8,17 @@ namespace engine {
 
 // The parts of a frame the device can time apart: what the scene's draws show, the 2-D pass and
 // each post-processing pass.
-enum class FramePass : std::uint8_t { Sky, Arena, Ships, Particles, Trails, Canvas, Bloom, Composite, Count };
+enum class FramePass : std::uint8_t {
+    Sky,
+    Arena,
+    Ships,
+    Particles,
+    Trails,
+    Canvas,
+    Bloom,
+    Composite,
+    Count
+};
 
 constexpr std::size_t kFramePassCount = static_cast<std::size_t>(FramePass::Count);
 

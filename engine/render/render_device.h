@@ -40,7 +40,10 @@ struct FrameSetup {
 // A picture, rows top to bottom: RGBA8, or white with one coverage byte a pixel (glyphs and
 // shapes, a quarter of the memory on both sides of the driver).
 struct Image {
-    enum class Format : std::uint8_t { Rgba8, WhiteAlpha8 };
+    enum class Format : std::uint8_t {
+        Rgba8,
+        WhiteAlpha8
+    };
     int width = 0;
     int height = 0;
     Format format = Format::Rgba8;
