@@ -471,9 +471,15 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
     glDisable(GL_BLEND);
     const Material* bound = nullptr;
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+    // While timing, a wait per change of pass rather than per draw: each wait costs time of its own.
+    FramePass drawing = FramePass::Arena;
+    bool drawnAny = false;
     for (const auto& batch : list.batches()) {
         const auto& head = list.items()[batch.first];
         if (!head.mesh.valid() || head.mesh.id > s.meshes.size() || !s.meshes[head.mesh.id - 1].vao) continue;
+        if (drawnAny && head.pass != drawing) MarkPass(drawing);
+        drawing = head.pass;
+        drawnAny = true;
         const GpuMesh& mesh = s.meshes[head.mesh.id - 1];
         const Material& mat = *head.material;
         if (mat.renderQueue() != currentQueue) {
@@ -519,8 +525,8 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
         ++stats.drawCalls;
         stats.instances += static_cast<int>(batch.count);
         stats.triangles += static_cast<std::int64_t>(mesh.triangles * batch.count);
-        MarkPass(head.pass);
     }
+    if (drawnAny) MarkPass(drawing);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
