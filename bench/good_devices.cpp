@@ -20,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
 ServerMemory MemoryOf(pid_t pid) {
-    const ProcessMemory m = ReadProcessMemory("/proc/" + std::to_string(pid) + "/status");
+    const Velkor::ProcessMemory m = Velkor::ReadProcessMemory("/proc/" + std::to_string(pid) + "/status");
     return ServerMemory{m.residentMiB, m.peakMiB};
 }
 
@@ -33,7 +33,7 @@ double StoreMb(const std::filesystem::path& dataDir) {
 }
 
 double MeasuredPercentile(std::vector<double> values, double p) {
-    return Percentile(std::move(values), p).value_or(-1.0);  // nothing measured: shown as -1, never as a fast 0
+    return Velkor::Percentile(std::move(values), p).value_or(-1.0);  // nothing measured: shown as -1, never as a fast 0
 }
 
 TimeProbe::TimeProbe(std::string url) : url_(std::move(url)) {}
