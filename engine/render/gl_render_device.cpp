@@ -240,12 +240,12 @@ struct Instance {
 
 }  // namespace
 
-// A colour texture to draw into, with depth when the scene needs it.
+// A colour texture to draw into.
 struct Target {
-    GLuint fbo = 0, color = 0, depth = 0;
+    GLuint fbo = 0, color = 0;
     int width = 0, height = 0;
 
-    void Resize(int w, int h, bool withDepth) {
+    void Resize(int w, int h) {
         if (w == width && h == height && fbo) return;
         Release();
         width = w;
@@ -260,19 +260,12 @@ struct Target {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-        if (withDepth) {
-            glGenRenderbuffers(1, &depth);
-            glBindRenderbuffer(GL_RENDERBUFFER, depth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     void Release() {
-        if (depth) glDeleteRenderbuffers(1, &depth);
         if (color) glDeleteTextures(1, &color);
         if (fbo) glDeleteFramebuffers(1, &fbo);
-        fbo = color = depth = 0;
+        fbo = color = 0;
         width = height = 0;
     }
 };
@@ -566,10 +559,10 @@ void GlRenderDevice::PostProcess(int width, int height) {
     if (bloom) {
         // A glow is soft, so a quarter of the size serves: a sixteenth of the pixels to blur. The
         // halving blit and the bright pass's one linear tap average each 4x4 block of the scene.
-        s.bloomHalf.Resize(std::max(1, width / 2), std::max(1, height / 2), false);
+        s.bloomHalf.Resize(std::max(1, width / 2), std::max(1, height / 2));
         const int bw = std::max(1, width / 4), bh = std::max(1, height / 4);
-        s.bloomA.Resize(bw, bh, false);
-        s.bloomB.Resize(bw, bh, false);
+        s.bloomA.Resize(bw, bh);
+        s.bloomB.Resize(bw, bh);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.bloomHalf.fbo);
         glBlitFramebuffer(0, 0, width, height, 0, 0, s.bloomHalf.width, s.bloomHalf.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
@@ -605,15 +598,16 @@ unsigned GlRenderDevice::Upload(unsigned texture, const Image& image) {
     if (!texture) glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (image.format == Image::Format::WhiteAlpha8) {
+    // One channel each way (ES 3.0 has no four-at-once swizzle).
+    const bool coverage = image.format == Image::Format::WhiteAlpha8;
+    if (coverage)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE, image.rgba.data());
-        const GLint whiteWithCoverage[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, whiteWithCoverage);
-    } else {
+    else
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-        const GLint asStored[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, asStored);
-    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, coverage ? GL_ONE : GL_RED);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, coverage ? GL_ONE : GL_GREEN);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, coverage ? GL_ONE : GL_BLUE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, coverage ? GL_RED : GL_ALPHA);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
