@@ -21,7 +21,8 @@ public:
     // of the frame lengths.
     static constexpr int kPassTimingEvery = 10;
 
-    // One frame: `tickMs` of our code and the driver's drawing, then `presentMs` of the swap.
+    // One frame: `tickMs` of our code and the driver's drawing, then `presentMs` of waiting for the
+    // driver and the swap.
     void Add(double tickMs, double presentMs, const engine::SceneFrameStats& drawn);
     nlohmann::ordered_json Line(const std::string& driverName) const;
 

@@ -49,11 +49,14 @@ void PlayFrames::Run() {
         if (recorder) recorder->AddFrame(dt, events);
         // The inspector shows every frame's passes; the figures sample a few.
         const bool inspecting = shown.overlay && shown.overlay->visible();
-        if (inspecting || (timePasses && frame % FrameFigures::kPassTimingEvery == FrameFigures::kPassTimingEvery - 1))
+        if (inspecting || (measure && frame % FrameFigures::kPassTimingEvery == FrameFigures::kPassTimingEvery - 1))
             shown.device->TimeNextFrameByPass();
         session.Frame(dt, events, step);
         if (afterFrame) afterFrame();
         const double tick = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const auto waitStart = Clock::now();
+        if (measure) shown.device->Finish();
+        const double waitMs = std::chrono::duration<double, std::milli>(Clock::now() - waitStart).count();  // the driver's
         if (keepPicture) {
             if (!shown.device->ReadPixels(picture)) throw std::runtime_error("can't read the frame back");
             havePicture = true;
@@ -69,7 +72,7 @@ void PlayFrames::Run() {
         }
         const auto presentStart = Clock::now();
         window.Present();
-        figures.Add(tick, std::chrono::duration<double, std::milli>(Clock::now() - presentStart).count(),
+        figures.Add(tick, waitMs + std::chrono::duration<double, std::milli>(Clock::now() - presentStart).count(),
                     session.screen().renderer().lastFrame());
         if (session.quitRequested()) break;
         // A person's frames stop at 144 a second where the display does not pace them, so a

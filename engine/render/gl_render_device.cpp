@@ -691,6 +691,8 @@ RenderStats GlRenderDevice::DrawCanvas(const Canvas& canvas, int width, int heig
     return stats;
 }
 
+void GlRenderDevice::Finish() { glFinish(); }
+
 bool GlRenderDevice::ReadPixels(Image& out) {
     if (s_->width <= 0 || s_->height <= 0) return false;
     out.width = s_->width;

@@ -22,6 +22,7 @@ public:
     void DestroyTexture(TextureHandle texture) override;
     RenderStats DrawCanvas(const Canvas& canvas, int width, int height) override;
     bool ReadPixels(Image& out) override;
+    void Finish() override;
 
     // What the driver calls itself, for logs and --stats.
     std::string DriverName() const;

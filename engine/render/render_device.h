@@ -96,6 +96,8 @@ public:
 
     // The last finished frame's pixels; false when there are none (the null device).
     virtual bool ReadPixels(Image& out) = 0;
+    // Returns once the driver has done everything asked of it so far.
+    virtual void Finish() {}
 
     // On, the next frame (scene, canvas and post-processing) waits for the driver after each pass
     // and keeps how long each took, read back once the frame is drawn. That wait costs time of its
