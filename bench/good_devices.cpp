@@ -1,6 +1,7 @@
 #include "bench/good_devices.h"
 
 #include "core/util/percentile.h"
+#include "core/util/process_memory.h"
 #include "tests/server/server_process.h"
 
 #include <nlohmann/json.hpp>
@@ -19,15 +20,8 @@ using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
 ServerMemory MemoryOf(pid_t pid) {
-    ServerMemory m;
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    double kb = 0.0;
-    while (status >> key) {
-        if (key == "VmRSS:" && status >> kb) m.rssMb = kb / 1024.0;
-        if (key == "VmHWM:" && status >> kb) m.hwmMb = kb / 1024.0;
-    }
-    return m;
+    const Velkor::ProcessMemory m = Velkor::ReadProcessMemory("/proc/" + std::to_string(pid) + "/status");
+    return ServerMemory{m.residentMiB, m.peakMiB};
 }
 
 double StoreMb(const std::filesystem::path& dataDir) {
@@ -39,7 +33,7 @@ double StoreMb(const std::filesystem::path& dataDir) {
 }
 
 double MeasuredPercentile(std::vector<double> values, double p) {
-    return Percentile(std::move(values), p).value_or(-1.0);  // nothing measured: shown as -1, never as a fast 0
+    return Velkor::Percentile(std::move(values), p).value_or(-1.0);  // nothing measured: shown as -1, never as a fast 0
 }
 
 TimeProbe::TimeProbe(std::string url) : url_(std::move(url)) {}

@@ -224,6 +224,7 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
         frames.frames = options.frames;
         frames.counted = counted;
         frames.keepPicture = !options.screenshot.empty();
+        frames.measure = options.stats;
         frames.recorder = recorder.get();
         frames.step = [&](float dt) {
             if (match && !over)

@@ -47,9 +47,16 @@ void PlayFrames::Run() {
             return true;
         });
         if (recorder) recorder->AddFrame(dt, events);
+        // The inspector shows every frame's passes; the figures sample a few.
+        const bool inspecting = shown.overlay && shown.overlay->visible();
+        if (inspecting || (measure && frame % FrameFigures::kPassTimingEvery == FrameFigures::kPassTimingEvery - 1))
+            shown.device->TimeNextFrameByPass();
         session.Frame(dt, events, step);
         if (afterFrame) afterFrame();
         const double tick = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const auto waitStart = Clock::now();
+        if (measure) shown.device->Finish();
+        const double waitMs = std::chrono::duration<double, std::milli>(Clock::now() - waitStart).count();  // the driver's
         if (keepPicture) {
             if (!shown.device->ReadPixels(picture)) throw std::runtime_error("can't read the frame back");
             havePicture = true;
@@ -60,11 +67,12 @@ void PlayFrames::Run() {
             timings.updateMs = float(tick - drawn.deviceMs - drawn.walkMs);
             timings.renderMs = float(drawn.walkMs + drawn.deviceMs);
             timings.drawCalls = drawn.drawCalls();
+            if (drawn.passes.measured) timings.passes = PassTimesText(drawn.passes);
             shown.overlay->Draw(app.world(), timings);
         }
         const auto presentStart = Clock::now();
         window.Present();
-        figures.Add(tick, std::chrono::duration<double, std::milli>(Clock::now() - presentStart).count(),
+        figures.Add(tick, waitMs + std::chrono::duration<double, std::milli>(Clock::now() - presentStart).count(),
                     session.screen().renderer().lastFrame());
         if (session.quitRequested()) break;
         // A person's frames stop at 144 a second where the display does not pace them, so a

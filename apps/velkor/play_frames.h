@@ -31,6 +31,9 @@ struct PlayFrames {
     int frames = 0;            // 0: until the person quits
     bool counted = false;      // frames of a fixed length, as fast as they go
     bool keepPicture = false;  // read each frame back for the screenshot
+    // For the figures: each frame waits for the driver, so its length is the driver's whole work
+    // and not only what was queued; and some frames are timed by pass.
+    bool measure = false;
     engine::InputRecorder* recorder = nullptr;
     std::function<void(float)> step;   // the match's step or the application's frame
     std::function<void()> afterFrame;  // between frames: a match played again

@@ -108,6 +108,7 @@ void DevOverlay::Draw(const World& world, const FrameTimings& timings) {
                     sum / FrameTimings::kHistory, worst, timings.updateMs, timings.renderMs, timings.drawCalls);
         ImGui::PlotLines("##frames", timings.frameMs.data(), FrameTimings::kHistory, timings.next, nullptr, 0.0f,
                          std::max(33.0f, worst), ImVec2(-1, 50));
+        if (!timings.passes.empty()) ImGui::TextWrapped("driver ms by pass: %s", timings.passes.c_str());
         ImGui::Separator();
         ImGui::Text("%zu objects", world.ObjectCount());
         if (ImGui::BeginChild("tree", ImVec2(0, 180), true))

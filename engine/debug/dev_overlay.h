@@ -17,6 +17,7 @@ struct FrameTimings {
     float updateMs = 0.0f;  // the game's own work in the last frame
     float renderMs = 0.0f;  // building and submitting the frame's draws
     int drawCalls = 0;
+    std::string passes;  // the driver's milliseconds by pass, from the last frame timed so
 
     void Push(float ms) {
         frameMs[static_cast<std::size_t>(next)] = ms;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/camera.h"
+#include "engine/render/frame_passes.h"
 #include "engine/render/material.h"
 
 #include <glm/glm.hpp>
@@ -31,7 +32,8 @@ public:
         const Material* material = nullptr;
         glm::mat4 model{1.0f};
         glm::vec4 tint{1.0f};
-        float depth = 0.0f;  // along the view, for sorting the blended passes
+        float depth = 0.0f;                 // along the view, for sorting the blended passes
+        FramePass pass = FramePass::Arena;  // what it shows, for timing the frame by pass
     };
     struct Batch {
         std::size_t first = 0;  // into items()
@@ -42,8 +44,8 @@ public:
         items_.clear();
         batches_.clear();
     }
-    void Add(MeshHandle mesh, const Material& material, const glm::mat4& model, glm::vec4 tint) {
-        items_.push_back(Item{mesh, &material, model, tint, 0.0f});
+    void Add(MeshHandle mesh, const Material& material, const glm::mat4& model, glm::vec4 tint, FramePass pass = FramePass::Arena) {
+        items_.push_back(Item{mesh, &material, model, tint, 0.0f, pass});
     }
     void Sort(const Camera& camera);
 

@@ -4,6 +4,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 
@@ -158,18 +159,18 @@ void main() {
 }
 )";
 
+// Drawn blended over the finished scene (source one, destination by this alpha): the scene comes out
+// as (scene + glow * strength) * vignette without a full-size copy of it.
 constexpr const char* kCompositeShader = R"(#version 330 core
 in vec2 vUv;
-uniform sampler2D uScene;
 uniform sampler2D uBloom;
 uniform float uBloomStrength;
 uniform float uVignette;
 out vec4 fragColor;
 void main() {
-    vec3 c = texture(uScene, vUv).rgb + texture(uBloom, vUv).rgb * uBloomStrength;
     float d = distance(vUv, vec2(0.5));
-    c *= 1.0 - uVignette * smoothstep(0.35, 0.8, d);
-    fragColor = vec4(c, 1.0);
+    float keep = 1.0 - uVignette * smoothstep(0.35, 0.8, d);
+    fragColor = vec4(texture(uBloom, vUv).rgb * uBloomStrength * keep, keep);
 }
 )";
 
@@ -239,12 +240,12 @@ struct Instance {
 
 }  // namespace
 
-// A colour texture to draw into, with depth when the scene needs it.
+// A colour texture to draw into.
 struct Target {
-    GLuint fbo = 0, color = 0, depth = 0;
+    GLuint fbo = 0, color = 0;
     int width = 0, height = 0;
 
-    void Resize(int w, int h, bool withDepth) {
+    void Resize(int w, int h) {
         if (w == width && h == height && fbo) return;
         Release();
         width = w;
@@ -259,19 +260,12 @@ struct Target {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-        if (withDepth) {
-            glGenRenderbuffers(1, &depth);
-            glBindRenderbuffer(GL_RENDERBUFFER, depth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     void Release() {
-        if (depth) glDeleteRenderbuffers(1, &depth);
         if (color) glDeleteTextures(1, &color);
         if (fbo) glDeleteFramebuffers(1, &fbo);
-        fbo = color = depth = 0;
+        fbo = color = 0;
         width = height = 0;
     }
 };
@@ -279,7 +273,7 @@ struct Target {
 struct GlRenderDevice::State {
     GLuint program = 0;
     GLuint brightPass = 0, blur = 0, composite = 0, emptyVao = 0;
-    Target scene, bloomA, bloomB;
+    Target bloomHalf, bloomA, bloomB;  // the scene at half size, then the glow at a quarter
     GLuint canvasProgram = 0, canvasVao = 0, canvasBuffer = 0, whiteTexture = 0;
     GLint canvasTarget = -1;
     std::vector<GLuint> textures;  // by id - 1
@@ -288,6 +282,8 @@ struct GlRenderDevice::State {
     std::vector<GpuMesh> meshes;  // by id - 1; a destroyed one keeps its slot empty
     std::vector<Instance> scratch;
     int width = 0, height = 0;  // of the last frame
+    bool timing = false;        // this frame is timed by pass
+    std::chrono::steady_clock::time_point passStart;
     struct {
         GLint viewProjection, shader, eye, sky, blend, color, tint, emission, dissolve, ambient, sunDirection, sunColor, pointCount,
             pointPosition, pointColor, pointRange;
@@ -353,7 +349,7 @@ GlRenderDevice::~GlRenderDevice() {
     for (GLuint p : {s_->brightPass, s_->blur, s_->composite})
         if (p) glDeleteProgram(p);
     if (s_->emptyVao) glDeleteVertexArrays(1, &s_->emptyVao);
-    s_->scene.Release();
+    s_->bloomHalf.Release();
     s_->bloomA.Release();
     s_->bloomB.Release();
 }
@@ -419,13 +415,16 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
     State& s = *s_;
     s.width = setup.width;
     s.height = setup.height;
-    // With post-processing the scene goes to a texture first, then through the passes.
-    if (postQuality_ > 0) {
-        s.scene.Resize(setup.width, setup.height, true);
-        glBindFramebuffer(GL_FRAMEBUFFER, s.scene.fbo);
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    s.timing = timeNextFrame_;
+    timeNextFrame_ = false;
+    lastPassTimes_ = FramePassTimes{};
+    if (s.timing) {
+        glFinish();  // what earlier frames left queued is not this frame's
+        s.passStart = std::chrono::steady_clock::now();
+        lastPassTimes_.measured = true;
     }
+    // The scene goes straight to the window; post-processing reads it back small and blends over it.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, setup.width, setup.height);
     glDepthMask(GL_TRUE);
     glClearColor(setup.clearColor.r, setup.clearColor.g, setup.clearColor.b, setup.clearColor.a);
@@ -465,9 +464,15 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
     glDisable(GL_BLEND);
     const Material* bound = nullptr;
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+    // While timing, a wait per change of pass rather than per draw: each wait costs time of its own.
+    FramePass drawing = FramePass::Arena;
+    bool drawnAny = false;
     for (const auto& batch : list.batches()) {
         const auto& head = list.items()[batch.first];
         if (!head.mesh.valid() || head.mesh.id > s.meshes.size() || !s.meshes[head.mesh.id - 1].vao) continue;
+        if (drawnAny && head.pass != drawing) MarkPass(drawing);
+        drawing = head.pass;
+        drawnAny = true;
         const GpuMesh& mesh = s.meshes[head.mesh.id - 1];
         const Material& mat = *head.material;
         if (mat.renderQueue() != currentQueue) {
@@ -514,6 +519,7 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
         stats.instances += static_cast<int>(batch.count);
         stats.triangles += static_cast<std::int64_t>(mesh.triangles * batch.count);
     }
+    if (drawnAny) MarkPass(drawing);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -525,6 +531,15 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
     return stats;
 }
 
+void GlRenderDevice::MarkPass(FramePass pass) {
+    State& s = *s_;
+    if (!s.timing) return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    lastPassTimes_[pass] += std::chrono::duration<double, std::milli>(now - s.passStart).count();
+    s.passStart = now;
+}
+
 void GlRenderDevice::PostProcess(int width, int height) {
     State& s = *s_;
     glDisable(GL_DEPTH_TEST);
@@ -532,9 +547,9 @@ void GlRenderDevice::PostProcess(int width, int height) {
     glDisable(GL_BLEND);
     glBindVertexArray(s.emptyVao);
     glActiveTexture(GL_TEXTURE0);
-    auto pass = [&](GLuint program, GLuint source, const Target* into) {
-        glBindFramebuffer(GL_FRAMEBUFFER, into ? into->fbo : 0);
-        glViewport(0, 0, into ? into->width : width, into ? into->height : height);
+    auto pass = [&](GLuint program, GLuint source, const Target& into) {
+        glBindFramebuffer(GL_FRAMEBUFFER, into.fbo);
+        glViewport(0, 0, into.width, into.height);
         glUseProgram(program);
         glBindTexture(GL_TEXTURE_2D, source);
         glUniform1i(glGetUniformLocation(program, "uSource"), 0);
@@ -542,41 +557,57 @@ void GlRenderDevice::PostProcess(int width, int height) {
     };
     const bool bloom = postQuality_ >= 2;
     if (bloom) {
-        // Half size is plenty for a glow and a quarter of the work.
-        const int bw = std::max(1, width / 2), bh = std::max(1, height / 2);
-        s.bloomA.Resize(bw, bh, false);
-        s.bloomB.Resize(bw, bh, false);
-        pass(s.brightPass, s.scene.color, &s.bloomA);
+        // A glow is soft, so a quarter of the size serves: a sixteenth of the pixels to blur. The
+        // halving blit and the bright pass's one linear tap average each 4x4 block of the scene.
+        s.bloomHalf.Resize(std::max(1, width / 2), std::max(1, height / 2));
+        const int bw = std::max(1, width / 4), bh = std::max(1, height / 4);
+        s.bloomA.Resize(bw, bh);
+        s.bloomB.Resize(bw, bh);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.bloomHalf.fbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, s.bloomHalf.width, s.bloomHalf.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        pass(s.brightPass, s.bloomHalf.color, s.bloomA);
+        // Steps of half a texel keep the glow as wide on screen as it was at half size.
         const GLint step = glGetUniformLocation(s.blur, "uStep");
         for (int i = 0; i < (postQuality_ == 3 ? 2 : 1); ++i) {
             glUseProgram(s.blur);
-            glUniform2f(step, 1.0f / static_cast<float>(bw), 0.0f);
-            pass(s.blur, s.bloomA.color, &s.bloomB);
+            glUniform2f(step, 0.5f / static_cast<float>(bw), 0.0f);
+            pass(s.blur, s.bloomA.color, s.bloomB);
             glUseProgram(s.blur);
-            glUniform2f(step, 0.0f, 1.0f / static_cast<float>(bh));
-            pass(s.blur, s.bloomB.color, &s.bloomA);
+            glUniform2f(step, 0.0f, 0.5f / static_cast<float>(bh));
+            pass(s.blur, s.bloomB.color, s.bloomA);
         }
+        MarkPass(FramePass::Bloom);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glUseProgram(s.composite);
-    glUniform1i(glGetUniformLocation(s.composite, "uScene"), 0);
-    glUniform1i(glGetUniformLocation(s.composite, "uBloom"), 1);
+    glUniform1i(glGetUniformLocation(s.composite, "uBloom"), 0);
     glUniform1f(glGetUniformLocation(s.composite, "uBloomStrength"), bloom ? (postQuality_ == 3 ? 1.2f : 0.8f) : 0.0f);
     glUniform1f(glGetUniformLocation(s.composite, "uVignette"), 0.35f);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, bloom ? s.bloomA.color : s.scene.color);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, s.scene.color);
+    glBindTexture(GL_TEXTURE_2D, bloom ? s.bloomA.color : s.whiteTexture);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_SRC_ALPHA, GL_ZERO, GL_ONE);  // the window's alpha stays
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_BLEND);
     glBindVertexArray(0);
+    MarkPass(FramePass::Composite);
 }
 
 unsigned GlRenderDevice::Upload(unsigned texture, const Image& image) {
     if (!texture) glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    // One channel each way (ES 3.0 has no four-at-once swizzle).
+    const bool coverage = image.format == Image::Format::WhiteAlpha8;
+    if (coverage)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE, image.rgba.data());
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, coverage ? GL_ONE : GL_RED);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, coverage ? GL_ONE : GL_GREEN);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, coverage ? GL_ONE : GL_BLUE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, coverage ? GL_RED : GL_ALPHA);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -606,6 +637,7 @@ RenderStats GlRenderDevice::DrawCanvas(const Canvas& canvas, int width, int heig
     State& s = *s_;
     RenderStats stats;
     if (canvas.quads().empty() || width <= 0 || height <= 0) return stats;
+    s.passStart = std::chrono::steady_clock::now();  // the canvas was built on our side since the scene
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -654,8 +686,12 @@ RenderStats GlRenderDevice::DrawCanvas(const Canvas& canvas, int width, int heig
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+    MarkPass(FramePass::Canvas);
+    s.timing = false;
     return stats;
 }
+
+void GlRenderDevice::Finish() { glFinish(); }
 
 bool GlRenderDevice::ReadPixels(Image& out) {
     if (s_->width <= 0 || s_->height <= 0) return false;

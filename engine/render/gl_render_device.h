@@ -22,6 +22,7 @@ public:
     void DestroyTexture(TextureHandle texture) override;
     RenderStats DrawCanvas(const Canvas& canvas, int width, int height) override;
     bool ReadPixels(Image& out) override;
+    void Finish() override;
 
     // What the driver calls itself, for logs and --stats.
     std::string DriverName() const;
@@ -41,6 +42,8 @@ private:
     std::unique_ptr<State> s_;
     int postQuality_ = 0;
     void PostProcess(int width, int height);
+    // Waits for the driver and counts the time since the last mark to `pass`, while timing.
+    void MarkPass(FramePass pass);
 };
 
 }  // namespace engine

@@ -98,7 +98,7 @@ void ParticleSystem::Submit(RenderDevice& device, MeshHandle quad, const Materia
         const float size = p.size * (1.0f + (settings_.endSize - 1.0f) * t);
         const glm::vec4 color = settings_.startColor + (settings_.endColor - settings_.startColor) * t;
         const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), world) * facing, glm::vec3(size));
-        device.Submit(quad, material, model, color);
+        device.Submit(quad, material, model, color, FramePass::Particles);
     }
 }
 

@@ -37,14 +37,23 @@ struct FrameSetup {
     int height = 720;
 };
 
-// An RGBA8 picture, rows top to bottom.
+// A picture, rows top to bottom: RGBA8, or white with one coverage byte a pixel (glyphs and
+// shapes, a quarter of the memory on both sides of the driver).
 struct Image {
+    enum class Format : std::uint8_t {
+        Rgba8,
+        WhiteAlpha8
+    };
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;
+    Format format = Format::Rgba8;
+    std::vector<std::uint8_t> rgba;  // WhiteAlpha8: the alpha bytes alone
 
+    int BytesPerPixel() const { return format == Format::Rgba8 ? 4 : 1; }
     glm::u8vec4 At(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+        if (format == Format::WhiteAlpha8) return {255, 255, 255, rgba[at]};
+        const std::size_t i = at * 4;
         return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
     }
 };
@@ -68,8 +77,9 @@ public:
         list_.Clear();
     }
     // `material` must outlive the frame; `tint` multiplies its colour for this instance only.
-    void Submit(MeshHandle mesh, const Material& material, const glm::mat4& model, glm::vec4 tint = glm::vec4(1.0f)) {
-        list_.Add(mesh, material, model, tint);
+    void Submit(MeshHandle mesh, const Material& material, const glm::mat4& model, glm::vec4 tint = glm::vec4(1.0f),
+                FramePass pass = FramePass::Arena) {
+        list_.Add(mesh, material, model, tint, pass);
     }
     RenderStats EndFrame() {
         list_.Sort(frame_.camera);
@@ -86,9 +96,21 @@ public:
 
     // The last finished frame's pixels; false when there are none (the null device).
     virtual bool ReadPixels(Image& out) = 0;
+    // Returns once the driver has done everything asked of it so far.
+    virtual void Finish() {}
+
+    // On, the next frame (scene, canvas and post-processing) waits for the driver after each pass
+    // and keeps how long each took, read back once the frame is drawn. That wait costs time of its
+    // own, so only a few chosen frames are timed. The null device times nothing.
+    void TimeNextFrameByPass() { timeNextFrame_ = true; }
+    const FramePassTimes& lastPassTimes() const { return lastPassTimes_; }
 
 protected:
     virtual RenderStats Draw(const FrameSetup& setup, const DrawList& list) = 0;
+
+protected:
+    bool timeNextFrame_ = false;
+    FramePassTimes lastPassTimes_;
 
 private:
     FrameSetup frame_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/frame_passes.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/scene/component.h"
@@ -21,6 +22,7 @@ public:
     std::shared_ptr<const MeshData> mesh;
     std::shared_ptr<Material> material;
     glm::vec4 tint{1.0f};
+    FramePass pass = FramePass::Arena;  // what the frame's timing counts it as (a sky material is the sky's)
 };
 
 }  // namespace engine

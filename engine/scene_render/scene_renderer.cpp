@@ -117,19 +117,20 @@ void SceneRenderer::Render() {
     device_->BeginFrame(setup);
     for (MeshRenderer* r : found_.meshes) {
         if (!r->enabled() || !r->mesh || !r->material) continue;
-        device_->Submit(Upload(r->mesh), *r->material, r->transform().localToWorldMatrix(), r->tint);
+        const FramePass pass = r->material->shader() == ShaderKind::Sky ? FramePass::Sky : r->pass;
+        device_->Submit(Upload(r->mesh), *r->material, r->transform().localToWorldMatrix(), r->tint, pass);
     }
     dynamicUsed_ = 0;
     const glm::vec3 eye = setup.camera.position;
     for (TrailRenderer* t : found_.trails) {
         if (!t->enabled() || !t->material || t->pointCount() < 2) continue;
-        device_->Submit(Dynamic(t->Build(eye)), *t->material, glm::mat4(1.0f));
+        device_->Submit(Dynamic(t->Build(eye)), *t->material, glm::mat4(1.0f), glm::vec4(1.0f), FramePass::Trails);
     }
     for (LineRenderer* l : found_.lines) {
         if (!l->enabled() || !l->material || l->positions.size() < 2) continue;
         const glm::mat4 model = l->useWorldSpace ? glm::mat4(1.0f) : l->transform().localToWorldMatrix();
         const glm::vec3 localEye = glm::vec3(glm::inverse(model) * glm::vec4(eye, 1.0f));
-        device_->Submit(Dynamic(l->Build(localEye)), *l->material, model);
+        device_->Submit(Dynamic(l->Build(localEye)), *l->material, model, glm::vec4(1.0f), FramePass::Trails);
     }
     for (ParticleEmitter* p : found_.particles) {
         if (!p->enabled() || !p->material || p->system.particleCount() == 0) continue;
@@ -153,6 +154,7 @@ void SceneRenderer::Render() {
     const auto canvasDeviceStart = Clock::now();
     if (!canvas_.quads().empty()) stats.canvas = device_->DrawCanvas(canvas_, width_, height_);
     stats.deviceMs += MsSince(canvasDeviceStart);
+    stats.passes = device_->lastPassTimes();
     last_ = stats;
     if (++frames_ % 120 == 0) PruneMeshes();
 }

@@ -29,6 +29,7 @@ struct SceneFrameStats {
     int drawCalls() const { return scene.drawCalls + canvas.drawCalls; }
     double walkMs = 0.0;    // our side: walking the world, building trails, lines and the canvas
     double deviceMs = 0.0;  // the device: sorting, batching and the driver's work on the draws
+    FramePassTimes passes;  // when the device was asked to time this frame by pass
 };
 
 // Draws an application's world in its present phase: the main camera, the sun and point lights,

@@ -95,10 +95,11 @@ std::unique_ptr<FontAtlas> FontAtlas::Create(const std::vector<std::string>& fam
     atlas->ascent_ = static_cast<float>(first->size->metrics.ascender) / 64.0f;
     atlas->lineHeight_ = static_cast<float>(first->size->metrics.height) / 64.0f;
     atlas->image_.width = kAtlasWidth;
-    atlas->image_.height = std::min(kAtlasMaxHeight, std::max(256, pixelSize * 16));
-    // White everywhere; coverage goes into alpha, so the canvas's colour tints the text.
-    atlas->image_.rgba.assign(static_cast<std::size_t>(atlas->image_.width) * atlas->image_.height * 4, 255);
-    for (std::size_t i = 3; i < atlas->image_.rgba.size(); i += 4) atlas->image_.rgba[i] = 0;
+    // A few shelves to start: a match's labels use few characters, and the atlas grows on demand.
+    atlas->image_.height = std::min(kAtlasMaxHeight, std::max(64, pixelSize * 4));
+    // White everywhere with the coverage as alpha, so the canvas's colour tints the text.
+    atlas->image_.format = Image::Format::WhiteAlpha8;
+    atlas->image_.rgba.assign(static_cast<std::size_t>(atlas->image_.width) * atlas->image_.height, 0);
     return atlas;
 }
 
@@ -112,11 +113,8 @@ bool FontAtlas::Place(int w, int h, int& x, int& y) {
     while (shelfY_ + h + 1 > image_.height) {
         if (image_.height * 2 > kAtlasMaxHeight) return false;
         // Grow downwards: what is placed keeps its pixels, so only the v coordinates change.
-        const int old = image_.height;
         image_.height *= 2;
-        image_.rgba.resize(static_cast<std::size_t>(image_.width) * image_.height * 4, 255);
-        for (std::size_t i = static_cast<std::size_t>(image_.width) * old * 4 + 3; i < image_.rgba.size(); i += 4)
-            image_.rgba[i] = 0;
+        image_.rgba.resize(static_cast<std::size_t>(image_.width) * image_.height, 0);
         for (auto& [cp, g] : glyphs_) {
             g.uvMin.y *= 0.5f;
             g.uvMax.y *= 0.5f;
@@ -156,7 +154,7 @@ const FontAtlas::Glyph& FontAtlas::Get(char32_t cp) {
             Place(static_cast<int>(bm.width), static_cast<int>(bm.rows), x, y)) {
             for (unsigned row = 0; row < bm.rows; ++row)
                 for (unsigned col = 0; col < bm.width; ++col) {
-                    const std::size_t at = (static_cast<std::size_t>(y + static_cast<int>(row)) * image_.width + x + col) * 4 + 3;
+                    const std::size_t at = static_cast<std::size_t>(y + static_cast<int>(row)) * image_.width + x + col;
                     image_.rgba[at] = bm.buffer[row * static_cast<unsigned>(bm.pitch) + col];
                 }
             g.uvMin = {static_cast<float>(x) / image_.width, static_cast<float>(y) / image_.height};

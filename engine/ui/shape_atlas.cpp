@@ -22,11 +22,11 @@ float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f);
 ShapeAtlas::ShapeAtlas(RenderDevice& device) : device_(&device) {
     image_.width = kSize;
     image_.height = kSize;
-    image_.rgba.assign(static_cast<std::size_t>(image_.width) * static_cast<std::size_t>(image_.height) * 4, 255);
-    for (std::size_t i = 3; i < image_.rgba.size(); i += 4) image_.rgba[i] = 0;
+    image_.format = engine::Image::Format::WhiteAlpha8;
+    image_.rgba.assign(static_cast<std::size_t>(image_.width) * static_cast<std::size_t>(image_.height), 0);
     // A 5x5 white patch in the corner: plain colour samples its middle.
     for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 5; ++x) image_.rgba[(static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 4 + 3] = 255;
+        for (int x = 0; x < 5; ++x) image_.rgba[static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)] = 255;
     shelfX_ = 6;
     shelfHeight_ = 5;
     texture_ = device.CreateTexture(image_);
@@ -85,7 +85,7 @@ const ShapeAtlas::Entry& ShapeAtlas::Get(Kind kind, int radius, int width) {
                 const float inner = w > 0.0f ? Coverage(RoundBox(p, c, c - glm::vec2(w), std::max(r - w, 0.0f))) : outer;
                 a = kind == Kind::Fill ? inner : std::max(outer - inner, 0.0f);
             }
-            image_.rgba[(static_cast<std::size_t>(e.y + y) * static_cast<std::size_t>(image_.width) + static_cast<std::size_t>(e.x + x)) * 4 + 3] =
+            image_.rgba[(static_cast<std::size_t>(e.y + y) * static_cast<std::size_t>(image_.width) + static_cast<std::size_t>(e.x + x))] =
                 static_cast<std::uint8_t>(std::lround(a * 255.0f));
         }
     dirty_ = true;

@@ -49,13 +49,21 @@ TEST(PlayCommand, OffscreenItDrawsTheFramesAskedForWritesThePictureAndTheFigures
     velkor::testing::TempDir dir;
     const auto png = dir.path() / "shot.png";
     // The largest seed, as `velkor sim` takes it.
-    auto [code, out] = RunVelkor("play --mode TeamSoccer --seed 18446744073709551615 --frames 5 --stats --screenshot " + png.string(),
+    auto [code, out] = RunVelkor("play --mode TeamSoccer --seed 18446744073709551615 --frames 10 --stats --screenshot " + png.string(),
                                  "SDL_VIDEODRIVER=offscreen");
     ASSERT_EQ(code, 0) << out;
     EXPECT_TRUE(std::filesystem::exists(png));
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
-    EXPECT_NE(out.find("\"frames\":5"), std::string::npos) << out;
-    EXPECT_NE(out.find("\"drawCalls\""), std::string::npos) << out;
+    const auto start = out.rfind("{\"frames\"");
+    ASSERT_NE(start, std::string::npos) << out;
+    const auto figures = nlohmann::json::parse(out.substr(start, out.find('\n', start) - start));
+    EXPECT_EQ(figures["frames"], 10);
+    EXPECT_TRUE(figures.contains("drawCalls"));
+    // The tenth frame was timed by pass: every pass is named, the scene's draws took time.
+    for (const char* pass : {"sky", "arena", "ships", "particles", "trails", "canvas", "bloom", "composite"})
+        EXPECT_TRUE(figures["passMs"].contains(pass)) << pass << " in " << out;
+    EXPECT_GT(figures["passMs"]["arena"].get<double>(), 0.0) << out;
+    EXPECT_GT(figures["peakMiB"].get<double>(), 1.0) << out;
 }
 
 // A chosen server that can't be reached stops the start-up with its reason, not a silent local game.

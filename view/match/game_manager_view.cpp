@@ -247,6 +247,10 @@ PlayerView* GameManagerView::MakePlayerView(const PlayerData& seat, int seatInde
     capture->AddComponent<engine::MeshRenderer>(assets.ring, assets.glow)->tint = glm::vec4(glm::vec3(view->color) * 0.5f, 1.0f);
     view->captureEffect = capture;
     view->captureRange = kCaptureRingRadius;  // the view scales the unit ring to it at start
+    for (auto* part : {model, flame, ring, capture})
+        if (auto* r = part->GetComponent<engine::MeshRenderer>()) r->pass = engine::FramePass::Ships;
+    if (view->userIndicator)
+        if (auto* r = view->userIndicator->GetComponent<engine::MeshRenderer>()) r->pass = engine::FramePass::Ships;
 
     view->headUIHolder = engine::GameObject::Create("HeadUIHolder", body);
     view->headUIHolder->transform().SetLocalPosition({0.0f, 3.0f, 2.5f});

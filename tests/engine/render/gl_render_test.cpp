@@ -151,6 +151,29 @@ TEST_F(GlRender, PostProcessingGlowsAroundBrightThingsAndDarkensTheCornersByQual
     }
 }
 
+// A timed frame counts each draw to the pass it was submitted as, and each post-processing pass;
+// the frame after it, not asked for, is not timed.
+TEST_F(GlRender, AFrameAskedToBeTimedCountsItsPassesAndTheNextIsNot) {
+    using engine::FramePass;
+    const auto box = device->CreateMesh(engine::MakeBox({2, 2, 2}));
+    Material white(ShaderKind::Unlit, RenderQueue::Opaque, glm::vec4(1));
+    device->SetPostProcessing(2);
+    const auto frame = [&] {
+        device->Submit(box, white, glm::mat4(1), glm::vec4(1), FramePass::Ships);
+        device->Submit(box, white, glm::translate(glm::mat4(1), {5, 0, 0}), glm::vec4(1), FramePass::Ships);
+    };
+    device->TimeNextFrameByPass();
+    Draw(frame);
+    const engine::FramePassTimes timed = device->lastPassTimes();
+    ASSERT_TRUE(timed.measured);
+    for (FramePass p : {FramePass::Ships, FramePass::Bloom, FramePass::Composite}) EXPECT_GT(timed[p], 0.0) << engine::FramePassName(p);
+    for (FramePass p : {FramePass::Sky, FramePass::Arena, FramePass::Particles, FramePass::Trails, FramePass::Canvas})
+        EXPECT_EQ(timed[p], 0.0) << engine::FramePassName(p);
+    Draw(frame);
+    EXPECT_FALSE(device->lastPassTimes().measured);
+    EXPECT_EQ(device->lastPassTimes()[FramePass::Ships], 0.0);
+}
+
 TEST_F(GlRender, AScreenshotIsAPngOfTheFrame) {
     const auto box = device->CreateMesh(engine::MakeBox({30, 1, 30}));
     Material yellow(ShaderKind::Unlit, RenderQueue::Opaque, {1, 1, 0, 1});
