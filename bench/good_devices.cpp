@@ -39,7 +39,7 @@ double StoreMb(const std::filesystem::path& dataDir) {
 }
 
 double MeasuredPercentile(std::vector<double> values, double p) {
-    return Percentile(std::move(values), p).value_or(-1.0);  // nothing measured: shown as -1, never as a fast 0
+    return Velkor::Percentile(std::move(values), p).value_or(-1.0);  // nothing measured: shown as -1, never as a fast 0
 }
 
 TimeProbe::TimeProbe(std::string url) : url_(std::move(url)) {}
