@@ -254,11 +254,12 @@ TEST_F(RoomHostingTest, ARoomFollowedOnlyCompactlyReadsAsItStands) {
         if (people > 1) {
             ASSERT_EQ(join(), room);
         }
+        // The room steps between the two reads (its seats may move): each is checked on its own.
         const json whole = Get(*devices[0], room);
+        const json below = {{"players", Get(*devices[0], room + "/players")}};
         for (std::size_t i = 0; i < people; ++i) {
-            const int seat = SeatOf(whole, uids[i]);
-            ASSERT_GE(seat, 0) << "person " << i << " of " << people << " in " << whole.dump();
-            EXPECT_EQ(Get(*devices[0], room + "/players/" + std::to_string(seat) + "/uid"), uids[i]);
+            EXPECT_GE(SeatOf(whole, uids[i]), 0) << "person " << i << " of " << people << " in " << whole.dump();
+            EXPECT_GE(SeatOf(below, uids[i]), 0) << "person " << i << " of " << people << " in " << below.dump();
         }
     }
     ASSERT_EQ(ErrorCode(devices[1]->Request("subscribe", {{"sub", 2}, {"path", room}})), "none");
