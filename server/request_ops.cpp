@@ -125,6 +125,7 @@ DatabasePath ServerCore::PathOf(const Connection& c, const json& request, Access
 
 json ServerCore::Read(const DatabasePath& path) {
     if (AccessRules::IsDurable(path)) return store_.Get(path);
+    FreshenRooms(path);
     return rooms_.Get(path);
 }
 
@@ -211,6 +212,7 @@ json ServerCore::Subscribe(ConnectionId id, Connection& c, const json& request) 
     }
     if (!form.is_null()) throw RequestError{"bad_request", "\"form\" is \"compact\" or left out"};
     const json& deltas = Member(request, "deltas");
+    if (!AccessRules::IsDurable(path)) FreshenRooms(path);
     if (!subscriptions_.Add(id, sub.get<std::int64_t>(), path, deltas.is_boolean() && deltas.get<bool>()))
         throw RequestError{"bad_request", "subscription " + sub.dump() + " exists already"};
     ScheduleTick();  // the first value goes out with the next tick

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,6 +51,7 @@ public:
     // fixed step go to it, and only it writes the rooms. It outlives the core.
     void HostRooms(RoomAuthority& authority);
     void WriteRoom(const DatabasePath& path, const nlohmann::json& value) override;
+    bool KeepsRoomTree(const DatabasePath& room) override;
     void WriteRoomTick(const DatabasePath& room, std::vector<std::int32_t> poses,
                        const std::vector<std::pair<std::string, nlohmann::json>>& changes) override;
 
@@ -111,6 +113,8 @@ private:
     void ReportRoomSteps(bool final);
     HttpAnswer RoomStats() const;
     void WriteFrom(Connection& c, const DatabasePath& path, const nlohmann::json& value);
+    // The rooms at, above or below `path` whose trees were left behind are rebuilt whole.
+    void FreshenRooms(const DatabasePath& path);
 
     ServerOptions options_;
     NetServer* net_ = nullptr;
@@ -118,6 +122,7 @@ private:
     AccountStore accounts_;
     SignupLimiter signups_;
     MemoryTree rooms_;
+    std::set<std::string> staleRooms_;  // open rooms nobody followed as JSON: their trees lag behind
     AccessRules rules_;
     SubscriptionHub subscriptions_;
     RoomStreamHub roomStreams_;  // the rooms' compact form, beside the JSON subscriptions

@@ -29,9 +29,14 @@ void ComparePart(const T& value, const std::string& path, int depth, std::string
     scratch.clear();
     AppendJsonText(scratch, value);
     if (scratch == sentText) return;
+    const bool textKnown = !sentText.empty();
     sentText.swap(scratch);
     nlohmann::json now = ToJson(value);
-    DiffJsonAt(sent, now, path, depth, out);
+    // A part sent whole whose text moved has changed: comparing the documents again would only say so.
+    if (depth <= 0 && textKnown)
+        out.emplace_back(path, now);
+    else
+        DiffJsonAt(sent, now, path, depth, out);
     sent = std::move(now);
 }
 

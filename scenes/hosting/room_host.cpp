@@ -232,6 +232,13 @@ RoomHost::Seat RoomHost::JoinOrMake(const std::string& userId, const std::string
     return {taken->path.text(), ToJson(*RoomPoses::Published(*taken->record))};
 }
 
+json RoomHost::RoomValue(const DatabasePath& roomPath) const {
+    Room* room = Find(roomPath);
+    if (!room) return nullptr;
+    engine::Application::Scope scope(room->runtime->app());
+    return ToJson(*RoomPoses::Published(*room->record));
+}
+
 bool RoomHost::Seated(const std::string& userId, const DatabasePath& roomPath) const {
     const Room* room = Find(roomPath);
     return room && room->SeatOfUser(userId);
@@ -410,7 +417,8 @@ void RoomHost::Publish(Room& room) {
     if (!writer_) return;
     // One parse per change: building the path key by key copies it at every key.
     const std::string prefix = room.path.text() + "/";
-    for (const auto& [below, value] : changes) writer_->WriteRoom(DatabasePath::Parse(prefix + below), value);
+    if (writer_->KeepsRoomTree(room.path))
+        for (const auto& [below, value] : changes) writer_->WriteRoom(DatabasePath::Parse(prefix + below), value);
     writer_->WriteRoomTick(room.path, std::move(poses), room.rest.Next(changes));
 }
 

@@ -40,6 +40,7 @@ public:
     Seat JoinOrMake(const std::string& userId, const std::string& address, int mode, const nlohmann::json& seat) override;
     bool Seated(const std::string& userId, const DatabasePath& roomPath) const override;
     bool IsOpen(const DatabasePath& roomPath) const override { return Find(roomPath) != nullptr; }
+    nlohmann::json RoomValue(const DatabasePath& roomPath) const override;
     std::string Input(const std::string& userId, const DatabasePath& path, const nlohmann::json& value) override;
     bool Leave(const std::string& userId, const DatabasePath& roomPath) override;
     void Dropped(const std::string& userId) override;

@@ -105,7 +105,13 @@ RoomChanges::Changes RoomRest::Next(const RoomChanges::Changes& published) {
         if (!ZeroAt(keys, value)) continue;
         if (!IsListEntry(keys)) {
             auto it = last_.find(path);
-            if (it != last_.end() && it->second == value) continue;
+            if (it != last_.end()) {
+                if (it->second == value) continue;
+                // No two remembered paths lie within each other: nothing else here speaks of this one.
+                it->second = value;
+                out.emplace_back(path, std::move(value));
+                continue;
+            }
         }
         // What was remembered at, above or below this path no longer says what the node holds.
         std::erase_if(last_, [&](const auto& entry) {

@@ -65,6 +65,15 @@ std::size_t SubscriptionHub::CountOf(ConnectionId connection) const {
     return n;
 }
 
+bool SubscriptionHub::Watches(const std::string& pathText) const {
+    if (byPath_.contains("") || byPath_.contains(pathText)) return true;
+    for (auto slash = pathText.find('/'); slash != std::string::npos; slash = pathText.find('/', slash + 1))
+        if (byPath_.contains(pathText.substr(0, slash))) return true;
+    const std::string below = pathText + "/";
+    const auto it = byPath_.lower_bound(below);
+    return it != byPath_.end() && it->first.starts_with(below);
+}
+
 void SubscriptionHub::Mark(const std::string& pathText) {
     auto it = byPath_.find(pathText);
     if (it == byPath_.end()) return;

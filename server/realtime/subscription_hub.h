@@ -33,6 +33,8 @@ public:
     std::size_t CountOf(ConnectionId connection) const;
 
     void Changed(const DatabasePath& path);
+    // Whether a subscription is at the node, above it or below it: whether its changes are heard.
+    bool Watches(const std::string& pathText) const;
     bool HasPending() const { return !dirty_.empty() || !changedBelow_.empty(); }
     void Flush(const Reader& read, const Sender& send);
     void FlushText(const TextReader& read, const Sender& send);

@@ -25,6 +25,9 @@ public:
     virtual void WriteRoom(const DatabasePath& path, const nlohmann::json& value) = 0;
     // The same publication for the rooms' compact stream, after its writes: the room's poses as
     // integers, and its other changes (paths below the room) with the poses zeroed.
+    // Whether the room's tree is wanted now. When not, the room's writes below its node may be left
+    // out: the tree is rebuilt from RoomAuthority::RoomValue when it is wanted again.
+    virtual bool KeepsRoomTree(const DatabasePath& /*room*/) { return true; }
     virtual void WriteRoomTick(const DatabasePath& /*room*/, std::vector<std::int32_t> /*poses*/,
                                const std::vector<std::pair<std::string, nlohmann::json>>& /*changes*/) {}
 };
@@ -51,6 +54,8 @@ public:
     // Whether the account holds a seat in the open room at `roomPath`.
     virtual bool Seated(const std::string& userId, const DatabasePath& roomPath) const = 0;
     virtual bool IsOpen(const DatabasePath& roomPath) const = 0;
+    // The open room's whole record as it was last published; null when the room is not open.
+    virtual nlohmann::json RoomValue(const DatabasePath& roomPath) const = 0;
     // A device's write of its seat's input at `path`, already known to name a seat's inputStream or
     // one of its inputEvents. Empty when taken; otherwise why not, and nothing changed.
     virtual std::string Input(const std::string& userId, const DatabasePath& path, const nlohmann::json& value) = 0;

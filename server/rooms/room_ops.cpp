@@ -58,11 +58,39 @@ void ServerCore::HostRooms(RoomAuthority& authority) {
 }
 
 void ServerCore::WriteRoom(const DatabasePath& path, const json& value) {
+    if (value.is_null()) staleRooms_.erase(path.text());
     rooms_.Set(path, value);
     subscriptions_.Changed(path);
     if (const auto room = value.is_null() ? AccessRules::RoomOf(path) : std::nullopt; room && room->text() == path.text())
         roomStreams_.Closed(path.text());
     ScheduleTick();
+}
+
+bool ServerCore::KeepsRoomTree(const DatabasePath& room) {
+    // Writing a room's tree and telling the subscriptions of it cost more than the match's step:
+    // only a JSON follower needs them each step, and a reader gets the room rebuilt.
+    if (subscriptions_.Watches(room.text())) {
+        FreshenRooms(room);
+        return true;
+    }
+    staleRooms_.insert(room.text());
+    return false;
+}
+
+void ServerCore::FreshenRooms(const DatabasePath& path) {
+    if (!authority_ || staleRooms_.empty()) return;
+    const std::string& text = path.text();
+    const auto holds = [](const std::string& above, const std::string& below) {
+        return above.empty() || below == above || (below.starts_with(above) && below[above.size()] == '/');
+    };
+    for (auto it = staleRooms_.begin(); it != staleRooms_.end();) {
+        if (holds(text, *it) || holds(*it, text)) {
+            rooms_.Set(DatabasePath::Parse(*it), authority_->RoomValue(DatabasePath::Parse(*it)));
+            it = staleRooms_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void ServerCore::WriteRoomTick(const DatabasePath& room, std::vector<std::int32_t> poses,

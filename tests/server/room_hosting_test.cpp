@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace Velkor {
 namespace {
@@ -235,6 +236,36 @@ TEST_F(RoomHostingTest, TheRoomPlaysOnAfterGarbageOrAFloodFromOneDevice) {
         }
     }
     EXPECT_GE(events, 3u);  // Ready, CountDown, Playing
+}
+
+// A room nobody follows as JSON keeps no tree step by step: what a device reads of it, whole or
+// one node, and the first value of a subscription taken late are still the room as it stands.
+TEST_F(RoomHostingTest, ARoomFollowedOnlyCompactlyReadsAsItStands) {
+    std::vector<std::unique_ptr<TestClient>> devices;
+    std::vector<std::string> uids;
+    const auto join = [&] {
+        devices.push_back(std::make_unique<TestClient>(server.url()));
+        uids.push_back(devices.back()->SignIn()["result"].value("userId", ""));
+        return Find(*devices.back())["path"].get<std::string>();
+    };
+    const std::string room = join();
+    ASSERT_EQ(ErrorCode(devices[0]->Request("subscribe", {{"sub", 1}, {"path", room}, {"form", "compact"}})), "none");
+    for (std::size_t people = 1; people <= 3; ++people) {
+        if (people > 1) {
+            ASSERT_EQ(join(), room);
+        }
+        // The room steps between the two reads (its seats may move): each is checked on its own.
+        const json whole = Get(*devices[0], room);
+        const json below = {{"players", Get(*devices[0], room + "/players")}};
+        for (std::size_t i = 0; i < people; ++i) {
+            EXPECT_GE(SeatOf(whole, uids[i]), 0) << "person " << i << " of " << people << " in " << whole.dump();
+            EXPECT_GE(SeatOf(below, uids[i]), 0) << "person " << i << " of " << people << " in " << below.dump();
+        }
+    }
+    ASSERT_EQ(ErrorCode(devices[1]->Request("subscribe", {{"sub", 2}, {"path", room}})), "none");
+    const auto first = devices[1]->NextEvent();
+    ASSERT_TRUE(first.has_value());
+    for (const auto& uid : uids) EXPECT_GE(SeatOf((*first)["value"], uid), 0) << uid;
 }
 
 // A device that drops out of a match under way, or leaves it from the match menu, has its seat
