@@ -29,6 +29,15 @@ void Responsive::ArrangeChildren() {
 
 RectTransform TopLeft(float x, float y, float w, float h) { return {{0, 0}, {0, 0}, {0, 0}, {x, y}, {w, h}}; }
 
+RectTransform TopCentre(float y, float w, float h) { return {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, y}, {w, h}}; }
+
+ShipColumns LandscapeShipColumns(float width, float margin) {
+    constexpr float kGap = 12.0f;
+    const float room = width - 2.0f * margin - 2.0f * kGap;
+    const float middle = std::clamp(room - 2.0f * 380.0f, 300.0f, 440.0f);
+    return {middle, std::min(380.0f, (room - middle) * 0.5f)};
+}
+
 RectTransform Span(glm::vec2 anchorMin, glm::vec2 anchorMax, Insets insets) {
     RectTransform t = RectTransform::Stretch(insets);
     t.anchorMin = anchorMin;

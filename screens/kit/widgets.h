@@ -46,6 +46,15 @@ private:
 
 // A rectangle from its top-left corner in the parent (x, y) with its size.
 RectTransform TopLeft(float x, float y, float w, float h);
+// A rectangle centred across the parent, `y` below its top.
+RectTransform TopCentre(float y, float w, float h);
+// A landscape screen of `width`: the ship's column in the middle (narrowing first, to no less than
+// 300) and the two side columns beside it (at most 380 each), inside margins of `margin`.
+struct ShipColumns {
+    float middle;
+    float side;
+};
+ShipColumns LandscapeShipColumns(float width, float margin);
 // `rect` from anchors (min, max) with insets in reference pixels.
 RectTransform Span(glm::vec2 anchorMin, glm::vec2 anchorMax, engine::ui::Insets insets = {});
 

@@ -130,11 +130,8 @@ void NewMainMenuUI::Build(Widget& root) {
         } else {
             // 720 high and of any width: the cards keep to the sides, as wide as the room beside
             // the ship's column allows (that column narrows first, to no less than 300).
-            constexpr float kGap = 12.0f;
-            const float room = size.x - 2.0f * m - 2.0f * kGap;
-            const float middle = std::clamp(room - 2.0f * 380.0f, 300.0f, 440.0f);
-            const float card = std::min(380.0f, (room - middle) * 0.5f);
-            auto centred = [](float y, float w, float h) { return RectTransform{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, y}, {w, h}}; };
+            const auto [middle, card] = Kit::LandscapeShipColumns(size.x, m);
+            const auto centred = Kit::TopCentre;
             topBar->rect = Kit::Span({0, 0}, {1, 0}, {m, 20, m, -84});
             road->rect = TopLeft(0, 0, std::min(420.0f, card + 40.0f), 64);
             arrows->rect = centred(236, middle, 100);

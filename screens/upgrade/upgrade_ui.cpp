@@ -177,11 +177,8 @@ void UpgradeUI::Build(Widget& root) {
             if (this->stage) this->stage->viewportTarget = {0.5f, (96.0f + stage * 0.5f) / size.y};
         } else {
             // 720 high and of any width: the panels keep to the sides of the ship's column.
-            constexpr float kGap = 12.0f;
-            const float room = size.x - 2.0f * m - 2.0f * kGap;
-            const float middle = std::clamp(room - 2.0f * 380.0f, 300.0f, 440.0f);
-            const float panel = std::min(380.0f, (room - middle) * 0.5f);
-            auto centred = [](float y, float w, float h) { return RectTransform{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, y}, {w, h}}; };
+            const auto [middle, panel] = Kit::LandscapeShipColumns(size.x, m);
+            const auto centred = Kit::TopCentre;
             title->rect = Kit::Span({0, 0}, {1, 0}, {220, 20, 220, -80});
             drag->rect = centred(96, middle, 460);
             prev->rect = RectTransform{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-(middle * 0.5f - 30.0f), 250}, {56, 96}};
