@@ -62,7 +62,7 @@ void PlayFrames::Run() {
             havePicture = true;
         }
         const auto& drawn = session.screen().renderer().lastFrame();
-        if (shown.overlay && shown.overlay->visible()) {
+        if (inspecting) {
             timings.Push(float(tick));
             timings.updateMs = float(tick - drawn.deviceMs - drawn.walkMs);
             timings.renderMs = float(drawn.walkMs + drawn.deviceMs);
@@ -72,8 +72,7 @@ void PlayFrames::Run() {
         }
         const auto presentStart = Clock::now();
         window.Present();
-        figures.Add(tick, waitMs + std::chrono::duration<double, std::milli>(Clock::now() - presentStart).count(),
-                    session.screen().renderer().lastFrame());
+        figures.Add(tick, waitMs + std::chrono::duration<double, std::milli>(Clock::now() - presentStart).count(), drawn);
         if (session.quitRequested()) break;
         // A person's frames stop at 144 a second where the display does not pace them, so a
         // menu does not spend every core drawing frames nobody can see.

@@ -18,12 +18,6 @@ std::string Meta(const engine::InputRecording& r, const std::string& key) {
     return it == r.meta.end() ? std::string() : it->second;
 }
 
-bool ParseSeed(const std::string& text, std::uint64_t& seed) {
-    const auto value = ParseWholeNumber(text);
-    if (value) seed = *value;
-    return value.has_value();
-}
-
 }  // namespace
 
 glm::vec2 HeldToWindowLimits(glm::vec2 size) {
@@ -55,13 +49,16 @@ PlaySetup ReadPlaySetup(PlayOptions options) {
     setup.sizeGiven = !options.size.empty();
     if (setup.sizeGiven) {
         const auto x = options.size.find('x');
-        std::uint64_t width = 0, height = 0;
-        if (x == std::string::npos || !ParseSeed(options.size.substr(0, x), width) || !ParseSeed(options.size.substr(x + 1), height) ||
-            width < std::uint64_t(engine::Window::kMinSide) || height < std::uint64_t(engine::Window::kMinSide) ||
-            width > std::uint64_t(engine::Window::kMaxSide) || height > std::uint64_t(engine::Window::kMaxSide))
+        const auto side = [&](std::string_view text) {
+            const auto v = ParseWholeNumber(text);
+            return v && *v >= std::uint64_t(engine::Window::kMinSide) && *v <= std::uint64_t(engine::Window::kMaxSide) ? v : std::nullopt;
+        };
+        const auto width = x == std::string::npos ? std::nullopt : side(std::string_view(options.size).substr(0, x));
+        const auto height = x == std::string::npos ? std::nullopt : side(std::string_view(options.size).substr(x + 1));
+        if (!width || !height)
             throw UsageError(setup.replay ? "can't replay " + options.replayInput + ": it names no window size of 64 to 8192"
                                           : "--size must be WIDTHxHEIGHT, each 64 to 8192");
-        setup.size = {int(width), int(height)};
+        setup.size = {int(*width), int(*height)};
     }
     if (options.mode.empty()) {
         setup.sim.mode = GameMode::None;  // the whole game, from the title screen
@@ -75,9 +72,13 @@ PlaySetup ReadPlaySetup(PlayOptions options) {
         if (!c || *c == CharacterId::None) throw UsageError(recorded("unknown character \"" + options.character + "\""));
         setup.sim.character = *c;
     }
-    if (!options.seed.empty() && !ParseSeed(options.seed, setup.sim.seed))
+    if (options.seed.empty()) {
+        setup.sim.seed = std::random_device{}();
+    } else if (const auto seed = ParseWholeNumber(options.seed)) {
+        setup.sim.seed = *seed;
+    } else {
         throw UsageError(setup.replay ? recorded("its seed \"" + options.seed + "\" is not a whole number") : "--seed must be a whole number");
-    if (options.seed.empty()) setup.sim.seed = std::random_device{}();
+    }
     if (options.frames < 0) throw UsageError("--frames must not be negative");
     if (!options.inputType.empty()) {
         auto t = engine::TryParseEnum<InputType>(options.inputType);
