@@ -10,6 +10,7 @@
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/runtime/next_match_context.h"
 #include "scenes/sim/match_simulator.h"
+#include "tests/support/started_runtime.h"
 #include "tests/support/test_app.h"
 
 #include <memory>
@@ -53,14 +54,7 @@ private:
     engine::CompletionSource<std::shared_ptr<GameRoomData>> found_;
 };
 
-std::unique_ptr<GameRuntime> StartedRuntime(const TempDir& dir) {
-    RuntimeOptions options;
-    options.dataDir = dir.path();
-    options.newAccountId = "simulated-pilot";
-    auto runtime = std::make_unique<GameRuntime>(options);
-    EXPECT_TRUE(runtime->RunStartUp());
-    return runtime;
-}
+std::unique_ptr<GameRuntime> StartedRuntime(const TempDir& dir) { return velkor::testing::StartedRuntime(dir.path(), "simulated-pilot"); }
 
 // A match scene built as a follower, beside the authority over the same room: it shows the same
 // pilots where the authority has them and the same events in the same order, and runs no rule of

@@ -6,6 +6,7 @@
 #include "scenes/runtime/game_runtime.h"
 #include "services/ads/ads_manager.h"
 #include "services/notifications/notifications_manager.h"
+#include "tests/support/started_runtime.h"
 #include "tests/support/test_app.h"
 
 #include <gtest/gtest.h>
@@ -17,20 +18,10 @@ namespace {
 
 using velkor::testing::TempDir;
 
-std::unique_ptr<GameRuntime> Started(const TempDir& dir) {
-    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
-    RuntimeOptions options;
-    options.dataDir = dir.path();
-    options.newAccountId = "pilot";
-    auto runtime = std::make_unique<GameRuntime>(options);
-    EXPECT_TRUE(runtime->RunStartUp());
-    return runtime;
-}
-
 TEST(PerApplicationState, TwoRuntimesDoNotSeeEachOthers) {
     TempDir dirA, dirB;
-    auto a = Started(dirA);
-    auto b = Started(dirB);
+    auto a = velkor::testing::StartedRuntime(dirA.path());
+    auto b = velkor::testing::StartedRuntime(dirB.path());
     const DateTime clockA(2030, 1, 1, 0, 0, 0), clockB(2031, 6, 1, 0, 0, 0);
     int showsSeenByA = 0;
     {

@@ -5,6 +5,7 @@
 #include "engine/util/enum_names.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/sim/match_simulator.h"
+#include "tests/support/started_runtime.h"
 #include "tests/support/test_app.h"
 
 #include <gtest/gtest.h>
@@ -25,18 +26,13 @@ std::uint64_t Fnv1a(const std::string& bytes) {
 }
 
 std::string RoomRecordOf(GameMode mode, std::uint64_t seed) {
-    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     TempDir dir;
-    RuntimeOptions runtimeOptions;
-    runtimeOptions.dataDir = dir.path();
-    runtimeOptions.newAccountId = "simulated-pilot";
-    GameRuntime runtime(runtimeOptions);
-    EXPECT_TRUE(runtime.RunStartUp());
+    auto runtime = velkor::testing::StartedRuntime(dir.path(), "simulated-pilot");
     SimulationOptions options;
     options.mode = mode;
     options.seed = seed;
     options.recordDir = dir.path();
-    MatchSimulator simulator(runtime, options);
+    MatchSimulator simulator(*runtime, options);
     simulator.RunMatch(1);
     return engine::ReadFile(dir.path() / "match-1.json").value_or("");
 }

@@ -3,6 +3,7 @@
 #include "scenes/runtime/game_runtime.h"
 #include "store/link/protocol_version.h"
 #include "tests/server/fake_server.h"
+#include "tests/support/started_runtime.h"
 #include "tests/support/test_app.h"
 #include "tests/support/velkor_program.h"
 
@@ -17,12 +18,8 @@ using velkor::testing::FakeAnswer;
 using velkor::testing::FakeServer;
 using velkor::testing::TempDir;
 
-RuntimeOptions Device(const std::filesystem::path& dir, const std::string& server) {
-    RuntimeOptions options;
-    options.dataDir = dir;
-    options.serverUrl = server;
-    return options;
-}
+// A device whose account lives on `server`.
+RuntimeOptions Device(const std::filesystem::path& dir, const std::string& server) { return velkor::testing::DeviceOn(dir, server); }
 
 // The server answers a profile save with `answer`; everything else it answers honestly.
 FakeServer::Script BreaksSaves(std::function<FakeAnswer(const json& request)> answer) {

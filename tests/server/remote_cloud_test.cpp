@@ -5,6 +5,7 @@
 #include "store/tree/cloud_error.h"
 #include "tests/server/server_process.h"
 #include "tests/server/test_client.h"
+#include "tests/support/started_runtime.h"
 #include "tests/support/test_app.h"
 
 #include <chrono>
@@ -19,12 +20,8 @@ using velkor::testing::ServerProcess;
 using velkor::testing::TempDir;
 using velkor::testing::TestClient;
 
-RuntimeOptions Device(const std::filesystem::path& dir, const std::string& server) {
-    RuntimeOptions options;
-    options.dataDir = dir;
-    options.serverUrl = server;
-    return options;
-}
+// A device whose account lives on `server`.
+RuntimeOptions Device(const std::filesystem::path& dir, const std::string& server) { return velkor::testing::DeviceOn(dir, server); }
 
 // A device's whole start-up against a real server: the account and profile live there.
 TEST(RemoteCloud, AProfileSavedOnTheServerIsLoadedByTheNextStartOfTheDevice) {

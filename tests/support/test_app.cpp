@@ -2,6 +2,7 @@
 
 #include "engine/io/preferences.h"
 #include "engine/io/resources.h"
+#include "tests/support/velkor_program.h"
 
 #include <atomic>
 #include <cmath>
@@ -10,11 +11,7 @@
 namespace velkor::testing {
 namespace fs = std::filesystem;
 
-fs::path ShippedSettings() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return self.parent_path() / "settings";
-}
+fs::path ShippedSettings() { return VelkorProgram().parent_path() / "settings"; }
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};

@@ -17,16 +17,20 @@ inline std::filesystem::path VelkorProgram() {
     return std::filesystem::path(std::string(buf.data(), static_cast<std::size_t>(n))).parent_path() / "velkor";
 }
 
-// Runs it with `args` (shell words, after an optional environment prefix); its exit code and
-// everything it printed.
-inline std::pair<int, std::string> RunVelkor(const std::string& args, const std::string& environment = "") {
-    const std::string command = environment + (environment.empty() ? "" : " ") + VelkorProgram().string() + " " + args + " 2>&1";
+// Runs a shell command; its exit code and everything it printed, on either stream.
+inline std::pair<int, std::string> RunCommand(const std::string& shellCommand) {
+    const std::string command = shellCommand + " 2>&1";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;
     std::array<char, 512> chunk{};
     while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe)) out += chunk.data();
     const int status = ::pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// Runs it with `args` (shell words, after an optional environment prefix).
+inline std::pair<int, std::string> RunVelkor(const std::string& args, const std::string& environment = "") {
+    return RunCommand(environment + (environment.empty() ? "" : " ") + VelkorProgram().string() + " " + args);
 }
 
 }  // namespace velkor::testing

@@ -44,16 +44,26 @@ TEST(CameraFollowTest, TheViewPointFollowsTheShipButFliesToFixedPointsForGoalsAn
             << engine::EnumToString(c.state) << " " << engine::EnumToString(c.lastGoal);
 }
 
+// A follow camera as the match makes it, over the default arena: its outer corners (goals and
+// walls included) are what must stay in view.
+struct FollowRig {
+    Velkor::CameraFollow follow;
+    Velkor::ArenaLayout arena;
+    float outerX = arena.halfLength + arena.goalDepth + arena.wallThickness;
+    float outerZ = arena.halfWidth + arena.wallThickness;
+    engine::Camera look = [] {
+        engine::Camera c;
+        c.LookAt(Velkor::CameraFollow::kDefaultOffset, glm::vec3(0.0f));
+        return c;
+    }();
+    FollowRig() { follow.initialRot = look.rotation; }
+};
+
 // The follow camera keeps the whole arena, both goals and all walls, in view wherever the ship is,
 // on a landscape and a portrait window; and it follows far enough that a player sees it does.
 TEST(CameraFollowTest, TheWholeArenaStaysInViewWhereverTheShipIsAndTheViewVisiblyFollows) {
-    Velkor::CameraFollow follow;
-    const Velkor::ArenaLayout arena;
-    const float outerX = arena.halfLength + arena.goalDepth + arena.wallThickness;
-    const float outerZ = arena.halfWidth + arena.wallThickness;
-    engine::Camera look;
-    look.LookAt(Velkor::CameraFollow::kDefaultOffset, glm::vec3(0.0f));
-    follow.initialRot = look.rotation;
+    FollowRig rig;
+    auto& [follow, arena, outerX, outerZ, look] = rig;
     struct Screen {
         glm::ivec2 size;
         glm::vec2 slide;  // at least this far (world units) towards a ship at a goal, at a side wall
@@ -93,13 +103,8 @@ TEST(CameraFollowTest, TheWholeArenaStaysInViewWhereverTheShipIsAndTheViewVisibl
 // On a portrait screen the view turns a quarter round: the arena's long side runs up the screen,
 // the whole arena stays in view wherever the ship is, and it fills much of the screen.
 TEST(CameraFollowTest, APortraitScreenTurnsTheViewSoTheArenaFillsIt) {
-    Velkor::CameraFollow follow;
-    const Velkor::ArenaLayout arena;
-    const float outerX = arena.halfLength + arena.goalDepth + arena.wallThickness;
-    const float outerZ = arena.halfWidth + arena.wallThickness;
-    engine::Camera look;
-    look.LookAt(Velkor::CameraFollow::kDefaultOffset, glm::vec3(0.0f));
-    follow.initialRot = look.rotation;
+    FollowRig rig;
+    auto& [follow, arena, outerX, outerZ, look] = rig;
     struct Case {
         glm::ivec2 screen;
         float least;  // the share of the screen the arena's outline covers from the overview, at least

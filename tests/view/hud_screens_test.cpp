@@ -116,11 +116,14 @@ TEST_P(HudScreens, LastManStandingThenTheWinAndTheSummary) {
     EXPECT_TRUE(Near(At(image, *hud->playAgainButton, {-90, 0}), engine::ui::style::kPrimary));
 }
 
+// The aid on for one test: it is the device's setting, which the next test must find off.
+struct ColourBlindAidOn {
+    ColourBlindAidOn() { Velkor::DeviceSettings::Current().colorBlindAid = true; }
+    ~ColourBlindAidOn() { Velkor::DeviceSettings::Current().colorBlindAid = false; }
+};
+
 TEST_P(HudScreens, TheColourBlindAidsPaletteAndShapes) {
-    Velkor::DeviceSettings::Current().colorBlindAid = true;
-    struct Off {
-        ~Off() { Velkor::DeviceSettings::Current().colorBlindAid = false; }
-    } off;
+    const ColourBlindAidOn aid;
     TeamSeats();
     Start(GameMode::TeamSoccer);
     hud->OnStart();
@@ -134,10 +137,7 @@ TEST_P(HudScreens, TheColourBlindAidsPaletteAndShapes) {
 }
 
 TEST_P(HudScreens, TheColourBlindAidsRivals) {
-    Velkor::DeviceSettings::Current().colorBlindAid = true;
-    struct Off {
-        ~Off() { Velkor::DeviceSettings::Current().colorBlindAid = false; }
-    } off;
+    const ColourBlindAidOn aid;
     RivalSeats();
     Start(GameMode::LastManStanding);
     hud->OnStart();
