@@ -171,10 +171,18 @@ TEST_F(RoomHostingTest, EveryWriteButTheOwnSeatsInputIsDeniedAndChangesNothing) 
 
     // The own seat's input is taken, and the room publishes it. (The seats may have been put in
     // their teams' order meanwhile: the own seat is looked up again.)
-    const std::string mySeat = room + "/players/" + std::to_string(SeatOf(Get(*mine, room), myUid));
-    ASSERT_EQ(ErrorCode(mine->Request("set", {{"path", mySeat + "/inputStream"}, {"value", marker}})), "none");
-    EXPECT_EQ(ErrorCode(mine->Request("set", {{"path", mySeat + "/inputEvents/0"}, {"value", {{"type", 2}, {"json", "{\"type\":2}"}}}})),
-              "none");
+    // A write that meets the seats moving is tried again at the seat's new place.
+    std::string mySeat, streamError, eventError;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const int seat = SeatOf(Get(*mine, room), myUid);
+        mySeat = room + "/players/" + std::to_string(seat);
+        streamError = ErrorCode(mine->Request("set", {{"path", mySeat + "/inputStream"}, {"value", marker}}));
+        eventError =
+            ErrorCode(mine->Request("set", {{"path", mySeat + "/inputEvents/0"}, {"value", {{"type", 2}, {"json", "{\"type\":2}"}}}}));
+        if ((streamError == "none" && eventError == "none") || SeatOf(Get(*mine, room), myUid) == seat) break;
+    }
+    ASSERT_EQ(streamError, "none");
+    EXPECT_EQ(eventError, "none");
     for (int i = 0; i < 100 && Get(*mine, mySeat + "/inputStream") != marker; ++i) mine->Request("get", {{"path", room}});
     EXPECT_EQ(Get(*mine, mySeat + "/inputStream"), marker);
 }

@@ -15,7 +15,7 @@ namespace velkor::testing {
 // A headless runtime over `dir` with the shipped settings, started up; a new account there gets
 // `newAccountId`, so runs repeat exactly.
 inline std::unique_ptr<Velkor::GameRuntime> StartedRuntime(const std::filesystem::path& dir,
-                                                            const std::string& newAccountId = "pilot") {
+                                                           const std::string& newAccountId = "pilot") {
     engine::Resources::SetRoot(ShippedSettings());
     Velkor::RuntimeOptions options;
     options.dataDir = dir;
