@@ -1,110 +1,114 @@
 // The match's frames against the driver's floor, side by side in one run: `velkor play --stats`
-// (a real autopiloted match, as a player runs it) and a floor drawn here on the same driver: about
-// as many triangles in 30 draw calls, no post-processing, waiting for the driver every frame.
-// Counters: each one's median frame (ms), their ratio, and the match's peak memory (MiB).
+// (a real autopiloted match, as a player runs it, at a chosen graphic quality) and `velkor_floor`
+// (bench/floor: about as many triangles in 30 draw calls, no post-processing, waiting for the
+// driver every frame), each its own process on the same driver. Counters: each one's median frame
+// (ms), their ratio and the match's peak memory (MiB); and the title's first frame against the
+// floor's, both from the program's start.
 // Run pinned, as the machine may be shared: taskset -c 0-3 velkor_bench --benchmark_filter=Floor
-#include "engine/platform/window.h"
-#include "engine/render/gl_render_device.h"
 #include "tests/support/velkor_program.h"
 
 #include <benchmark/benchmark.h>
-#include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kFrames = 300;
-constexpr int kFloorDraws = 30;
+constexpr const char* kOffscreen = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
 
 const char* const kModes[] = {"TeamSoccer", "DodgeBall", "LastManStanding"};
 
-struct MatchFigures {
-    double medianMs = 0.0;
-    double peakMiB = 0.0;
-};
-
-std::optional<MatchFigures> PlayMatch(const char* mode, int width, int height, std::string& error) {
-    const std::string args = std::string("play --mode ") + mode + " --seed 3 --autopilot --frames " + std::to_string(kFrames) +
-                             " --stats --size " + std::to_string(width) + "x" + std::to_string(height);
-    auto [code, out] = velkor::testing::RunVelkor(args, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+// The last line of figures a program printed; nothing when it failed.
+std::optional<nlohmann::json> Figures(const std::pair<int, std::string>& run, std::string& error) {
+    const auto& [code, out] = run;
     const auto start = out.rfind("{\"frames\"");
     if (code != 0 || start == std::string::npos) {
-        error = "velkor play failed: " + out.substr(0, 200);
+        error = "the run failed: " + out.substr(0, 200);
         return std::nullopt;
     }
-    const auto line = nlohmann::json::parse(out.substr(start, out.find('\n', start) - start), nullptr, false);
+    auto line = nlohmann::json::parse(out.substr(start, out.find('\n', start) - start), nullptr, false);
     if (line.is_discarded()) {
-        error = "velkor play's figures did not parse";
+        error = "its figures did not parse";
         return std::nullopt;
     }
-    return MatchFigures{line.value("medianMs", 0.0), line.value("peakMiB", 0.0)};
+    return line;
 }
 
-// The floor's median frame: a ground that fills the view and 29 spheres of about 150 triangles
-// each, each its own mesh so each is its own draw call, cleared, drawn and waited for every frame.
-std::optional<double> DrawFloor(int width, int height, std::int64_t& triangles, std::string& error) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    auto window = engine::Window::Open({"floor", width, height, false, false, false}, error);
-    auto device = window ? engine::GlRenderDevice::Create(error) : nullptr;
-    if (!device) return std::nullopt;
-    device->SetPostProcessing(0);
-    std::vector<engine::MeshHandle> meshes;
-    meshes.push_back(device->CreateMesh(engine::MakeBox({400.0f, 1.0f, 400.0f})));
-    for (int i = 1; i < kFloorDraws; ++i) meshes.push_back(device->CreateMesh(engine::MakeSphere(2.5f, 8, 10)));
-    engine::Material lit(engine::ShaderKind::Lit, engine::RenderQueue::Opaque, glm::vec4(0.8f, 0.8f, 0.9f, 1.0f));
-    engine::FrameSetup setup;
-    setup.width = window->drawableWidth();
-    setup.height = window->drawableHeight();
-    setup.camera.aspect = float(setup.width) / float(setup.height);
-    setup.camera.LookAt({0, 40, -20}, {0, 0, 0}, {0, 1, 0});
-    std::vector<double> frames;
-    for (int f = 0; f < kFrames; ++f) {
-        const auto start = Clock::now();
-        device->TimeNextFrameByPass();  // its waits are the floor's wait for the driver
-        device->BeginFrame(setup);
-        device->Submit(meshes[0], lit, glm::translate(glm::mat4(1.0f), {0.0f, -3.0f, 0.0f}));
-        for (int i = 1; i < kFloorDraws; ++i)
-            device->Submit(meshes[std::size_t(i)], lit, glm::translate(glm::mat4(1.0f), {float(i % 6) * 7.0f - 17.5f, 0.0f, float(i / 6) * 7.0f - 14.0f}));
-        triangles = device->EndFrame().triangles;
-        window->Present();
-        frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    for (auto m : meshes) device->DestroyMesh(m);
-    std::nth_element(frames.begin(), frames.begin() + std::ptrdiff_t(frames.size() / 2), frames.end());
-    return frames[frames.size() / 2];
+std::optional<nlohmann::json> DrawFloor(int width, int height, int frames, std::string& error) {
+    const auto floor = velkor::testing::VelkorProgram().parent_path() / "velkor_floor";
+    return Figures(velkor::testing::RunCommand(std::string(kOffscreen) + " " + floor.string() + " " + std::to_string(width) + " " +
+                                               std::to_string(height) + " " + std::to_string(frames)),
+                   error);
 }
+
+// `args` after `velkor play`, in a fresh data directory whose preferences ask for `quality`.
+std::optional<nlohmann::json> Play(const std::string& args, int quality, std::string& error) {
+    std::string dir = (std::filesystem::temp_directory_path() / "velkor-floor-XXXXXX").string();
+    if (!::mkdtemp(dir.data())) {
+        error = "no temporary data directory";
+        return std::nullopt;
+    }
+    std::ofstream(dir + "/preferences.json") << "{\"GraphicQuality\": " << quality << "}";
+    auto figures = Figures(velkor::testing::RunVelkor("play " + args + " --stats --data-dir " + dir, kOffscreen), error);
+    std::filesystem::remove_all(dir);
+    return figures;
+}
+
+std::string SizeArgs(int width, int height) { return " --size " + std::to_string(width) + "x" + std::to_string(height); }
 
 void BM_MatchAgainstFloor(benchmark::State& state) {
     const char* mode = kModes[state.range(0)];
-    const int width = int(state.range(1)), height = int(state.range(2));
+    const int width = int(state.range(1)), height = int(state.range(2)), quality = int(state.range(3));
     std::string error;
     for (auto _ : state) {
-        std::int64_t triangles = 0;
-        const auto floor = DrawFloor(width, height, triangles, error);
-        const auto match = floor ? PlayMatch(mode, width, height, error) : std::nullopt;
+        const auto floor = DrawFloor(width, height, kFrames, error);
+        const auto match = floor ? Play(std::string("--mode ") + mode + " --seed 3 --autopilot --frames " + std::to_string(kFrames) +
+                                            SizeArgs(width, height),
+                                        quality, error)
+                                 : std::nullopt;
         if (!match) {
             state.SkipWithError(error.c_str());
             return;
         }
-        state.counters["matchMs"] = match->medianMs;
-        state.counters["floorMs"] = *floor;
-        state.counters["ratio"] = *floor > 0.0 ? match->medianMs / *floor : 0.0;
-        state.counters["peakMiB"] = match->peakMiB;
-        state.counters["floorTriangles"] = double(triangles);
+        const double matchMs = match->value("medianMs", 0.0), floorMs = floor->value("medianMs", 0.0);
+        state.counters["matchMs"] = matchMs;
+        state.counters["floorMs"] = floorMs;
+        state.counters["ratio"] = floorMs > 0.0 ? matchMs / floorMs : 0.0;
+        state.counters["peakMiB"] = match->value("peakMiB", 0.0);
+        state.counters["floorTriangles"] = floor->value("triangles", 0.0);
     }
-    state.SetLabel(mode);
+    state.SetLabel(std::string(mode) + " quality " + std::to_string(quality));
 }
 
 BENCHMARK(BM_MatchAgainstFloor)
-    ->ArgsProduct({{0, 1, 2}, {1280}, {720}})
-    ->Args({0, 1920, 1080})
+    ->ArgsProduct({{0, 1, 2}, {1280}, {720}, {2, 0}})
+    ->ArgsProduct({{0, 1, 2}, {1920}, {1080}, {2, 0}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// What a person waits for when the game starts: the title's first frame against the floor's first.
+void BM_TitleFirstFrameAgainstFloor(benchmark::State& state) {
+    std::string error;
+    for (auto _ : state) {
+        const auto floor = DrawFloor(1280, 720, 1, error);
+        const auto title = floor ? Play("--frames 1" + SizeArgs(1280, 720), 2, error) : std::nullopt;
+        if (!title) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        const double titleMs = title->value("firstFrameMs", 0.0), floorMs = floor->value("firstFrameMs", 0.0);
+        state.counters["titleMs"] = titleMs;
+        state.counters["floorMs"] = floorMs;
+        state.counters["ratio"] = floorMs > 0.0 ? titleMs / floorMs : 0.0;
+        state.counters["titlePeakMiB"] = title->value("peakMiB", 0.0);
+        state.counters["floorPeakMiB"] = floor->value("peakMiB", 0.0);
+    }
+}
+
+BENCHMARK(BM_TitleFirstFrameAgainstFloor)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

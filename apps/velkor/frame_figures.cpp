@@ -45,6 +45,7 @@ nlohmann::ordered_json FrameFigures::Line(const std::string& driverName) const {
     passes = nlohmann::ordered_json::object();
     for (std::size_t p = 0; p < passMs_.size(); ++p)
         passes[engine::FramePassName(static_cast<engine::FramePass>(p))] = std::round(Median(passMs_[p]) * 1000.0) / 1000.0;
+    line["firstFrameMs"] = Round2(firstFrameMs_);
     line["peakMiB"] = std::round(ReadProcessMemory().peakMiB * 10.0) / 10.0;
     line["driver"] = driverName;
     return line;

@@ -24,11 +24,14 @@ public:
     // One frame: `tickMs` of our code and the driver's drawing, then `presentMs` of waiting for the
     // driver and the swap.
     void Add(double tickMs, double presentMs, const engine::SceneFrameStats& drawn);
+    // The first frame is on the screen: what a person waited for it since the program began.
+    void FirstFrameShown(double msSinceStart) { firstFrameMs_ = msSinceStart; }
     nlohmann::ordered_json Line(const std::string& driverName) const;
 
 private:
     std::vector<double> frameMs_, ownMs_, deviceMs_, drawCalls_;
     std::size_t frames_ = 0;
+    double firstFrameMs_ = 0.0;
     std::vector<std::vector<double>> passMs_;  // by pass, then by timed frame
 };
 

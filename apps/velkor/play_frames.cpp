@@ -2,6 +2,7 @@
 
 #include "apps/velkor/play_setup.h"
 #include "apps/velkor/play_window.h"
+#include "core/util/program_start.h"
 #include "engine/input/input_recording.h"
 #include "engine/loop/application.h"
 #include "presentation/match/play_session.h"
@@ -72,6 +73,7 @@ void PlayFrames::Run() {
         }
         const auto presentStart = Clock::now();
         window.Present();
+        if (frame == 0) figures.FirstFrameShown(MsSinceProgramStart());
         figures.Add(tick, waitMs + std::chrono::duration<double, std::milli>(Clock::now() - presentStart).count(), drawn);
         if (session.quitRequested()) break;
         // A person's frames stop at 144 a second where the display does not pace them, so a

@@ -64,6 +64,7 @@ TEST(PlayCommand, OffscreenItDrawsTheFramesAskedForWritesThePictureAndTheFigures
         EXPECT_TRUE(figures["passMs"].contains(pass)) << pass << " in " << out;
     EXPECT_GT(figures["passMs"]["arena"].get<double>(), 0.0) << out;
     EXPECT_GT(figures["peakMiB"].get<double>(), 1.0) << out;
+    EXPECT_GT(figures["firstFrameMs"].get<double>(), 0.0) << out;
 }
 
 // A chosen server that can't be reached stops the start-up with its reason, not a silent local game.
