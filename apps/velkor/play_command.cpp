@@ -79,11 +79,33 @@ std::unique_ptr<engine::InputRecorder> StartRecording(const PlayOptions& options
 }
 
 // Sound is a nicety: with no device the mixer falls back to its dummy driver, and content that
-// fails to load leaves the game silent rather than unplayable.
-std::unique_ptr<engine::MixerSoundPlayer> OpenSound() {
+// fails to read leaves the game silent rather than unplayable. The clips are synthesised while the
+// first frames show, and join the player when they are ready.
+struct DeviceSound {
+    std::unique_ptr<engine::MixerSoundPlayer> player;
+    std::unique_ptr<engine::SoundSynthesis> synthesis;
+    std::string music;  // the loop the scene asked for, started again once the loops are there
+
+    void PlayMusic(const std::string& name) {
+        music = name;
+        if (player) player->PlayMusic(name);
+    }
+    void FinishSynthesis() {
+        if (!synthesis || !synthesis->TryFinish(*player)) return;
+        synthesis.reset();
+        player->PlayMusic(music);
+    }
+};
+
+DeviceSound OpenSound() {
     std::string error;
-    auto sound = engine::MixerSoundPlayer::Open(error);
-    if (sound && !engine::LoadSoundContent(*sound, error)) sound.reset();
+    DeviceSound sound;
+    sound.player = engine::MixerSoundPlayer::Open(error);
+    auto recipes = sound.player ? engine::ReadSoundRecipes(error) : std::nullopt;
+    if (recipes)
+        sound.synthesis = std::make_unique<engine::SoundSynthesis>(std::move(*recipes));
+    else
+        sound.player.reset();
     return sound;
 }
 
@@ -181,15 +203,14 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
         auto sound = OpenSound();
         // Menus and matches each have their loop.
         const auto music = [&sound](const std::string& scene) {
-            if (!sound) return;
             const bool match = engine::TryParseEnum<GameMode>(scene).has_value();
-            sound->PlayMusic(match ? "Music_Match" : "Music_Menu");
+            sound.PlayMusic(match ? "Music_Match" : "Music_Menu");
         };
         music(setup.whole() ? "Title" : engine::EnumToString(setup.sim.mode));
 
         PlaySession session(app, *shown->device, {shown->window->drawableWidth(), shown->window->drawableHeight()});
         DeviceHooks hooks;
-        WireSession(session, *shown, sound.get(), setup, hooks);
+        WireSession(session, *shown, sound.player.get(), setup, hooks);
         const auto sceneToken = app.scenes().activeSceneChanged.Subscribe([&](engine::Scene, engine::Scene next) { music(next.name); });
         // The title screen shows while the game starts up.
         if (!runtime.RunStartUp()) {
@@ -233,6 +254,7 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
                 app.Tick(dt);
         };
         frames.afterFrame = [&] {
+            sound.FinishSynthesis();
             if (!hooks.playAgain || !match) return;
             hooks.playAgain = false;
             match->End();

@@ -52,6 +52,8 @@ void PlayFrames::Run() {
         const bool inspecting = shown.overlay && shown.overlay->visible();
         if (inspecting || (measure && frame % FrameFigures::kPassTimingEvery == FrameFigures::kPassTimingEvery - 1))
             shown.device->TimeNextFrameByPass();
+        // What a person waits for at the start is the first frame: the glow comes on the second.
+        if (frame == 0) shown.device->SkipPostProcessingNextFrame();
         session.Frame(dt, events, step);
         if (afterFrame) afterFrame();
         const double tick = std::chrono::duration<double, std::milli>(Clock::now() - start).count();

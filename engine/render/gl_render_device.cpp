@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -523,7 +524,8 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    if (postQuality_ > 0) {
+    const bool skipPost = std::exchange(skipPostNextFrame_, false);
+    if (postQuality_ > 0 && !skipPost) {
         PostProcess(setup.width, setup.height);
         stats.drawCalls += postQuality_ == 1 ? 1 : postQuality_ == 2 ? 4
                                                                      : 6;

@@ -31,6 +31,10 @@ public:
     void SetPostProcessing(int quality) { postQuality_ = quality < 0 ? 0 : quality > 3 ? 3
                                                                                        : quality; }
     int postProcessing() const { return postQuality_; }
+    // The next frame goes out without post-processing. The driver builds the glow's programs on
+    // their first use, which takes longer than a whole frame: a window's first frame shows sooner
+    // without them, and the glow joins on the frame after.
+    void SkipPostProcessingNextFrame() { skipPostNextFrame_ = true; }
 
 protected:
     RenderStats Draw(const FrameSetup& setup, const DrawList& list) override;
@@ -41,6 +45,7 @@ private:
     struct State;
     std::unique_ptr<State> s_;
     int postQuality_ = 0;
+    bool skipPostNextFrame_ = false;
     void PostProcess(int width, int height);
     // Waits for the driver and counts the time since the last mark to `pass`, while timing.
     void MarkPass(FramePass pass);

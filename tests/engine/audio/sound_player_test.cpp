@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -24,10 +25,26 @@ const char* const kGameClips[] = {
 
 class Sound : public velkor::testing::AppTest {};
 
-TEST_F(Sound, EveryClipTheGamePlaysIsShippedAndMusicPlaysOneLoopAtATime) {
-    engine::NullSoundPlayer player;
+// At once, or synthesised in the background while the first frames show: the same clips arrive.
+void LoadAtOnce(engine::SoundPlayer& player) {
     std::string error;
     ASSERT_TRUE(engine::LoadSoundContent(player, error)) << error;
+}
+
+void LoadInTheBackground(engine::SoundPlayer& player) {
+    std::string error;
+    auto recipes = engine::ReadSoundRecipes(error);
+    ASSERT_TRUE(recipes) << error;
+    engine::SoundSynthesis synthesis(std::move(*recipes));
+    while (!synthesis.TryFinish(player)) std::this_thread::yield();
+    EXPECT_TRUE(synthesis.TryFinish(player));
+}
+
+class SoundLoad : public velkor::testing::AppTest, public ::testing::WithParamInterface<void (*)(engine::SoundPlayer&)> {};
+
+TEST_P(SoundLoad, EveryClipTheGamePlaysIsShippedAndMusicPlaysOneLoopAtATime) {
+    engine::NullSoundPlayer player;
+    GetParam()(player);
     for (const char* name : kGameClips) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(player.Play(name));
@@ -40,6 +57,8 @@ TEST_F(Sound, EveryClipTheGamePlaysIsShippedAndMusicPlaysOneLoopAtATime) {
     player.PlayMusic("Music_None");
     EXPECT_EQ(player.currentMusic(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(AtOnceOrInTheBackground, SoundLoad, ::testing::Values(&LoadAtOnce, &LoadInTheBackground));
 
 TEST_F(Sound, MutedEffectsAndUnknownNamesPlayNothing) {
     engine::NullSoundPlayer player;
