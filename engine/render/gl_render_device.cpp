@@ -1,6 +1,7 @@
 #include "engine/render/gl_render_device.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kMaxPointLights = 8;
 
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -36,7 +37,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
+constexpr const char* kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -92,7 +93,7 @@ void main() {
 }
 )";
 
-constexpr const char* kCanvasVertexShader = R"(#version 330 core
+constexpr const char* kCanvasVertexShader = R"(
 layout(location = 0) in vec2 aPosition;  // pixels from the top-left
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -111,7 +112,7 @@ void main() {
 }
 )";
 
-constexpr const char* kCanvasFragmentShader = R"(#version 330 core
+constexpr const char* kCanvasFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vPixel;
@@ -124,7 +125,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFullScreenVertexShader = R"(#version 330 core
+constexpr const char* kFullScreenVertexShader = R"(
 out vec2 vUv;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);  // one triangle over the whole target
@@ -133,7 +134,7 @@ void main() {
 }
 )";
 
-constexpr const char* kBrightPassShader = R"(#version 330 core
+constexpr const char* kBrightPassShader = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
 out vec4 fragColor;
@@ -144,7 +145,7 @@ void main() {
 }
 )";
 
-constexpr const char* kBlurShader = R"(#version 330 core
+constexpr const char* kBlurShader = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
 uniform vec2 uStep;  // one texel along the blur's direction
@@ -162,7 +163,7 @@ void main() {
 
 // Drawn blended over the finished scene (source one, destination by this alpha): the scene comes out
 // as (scene + glow * strength) * vignette without a full-size copy of it.
-constexpr const char* kCompositeShader = R"(#version 330 core
+constexpr const char* kCompositeShader = R"(
 in vec2 vUv;
 uniform sampler2D uBloom;
 uniform float uBloomStrength;
@@ -184,7 +185,8 @@ struct CanvasVertex {
 
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {kShaderHeader, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -241,6 +243,18 @@ struct Instance {
 
 }  // namespace
 
+bool GlVersionIsEnough(std::string& offered) {
+#ifdef __EMSCRIPTEN__
+    GLint major = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    offered = "OpenGL ES " + std::to_string(major);
+    return major >= 3;
+#else
+    offered = std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
+    return epoxy_gl_version() >= 33;
+#endif
+}
+
 // A colour texture to draw into.
 struct Target {
     GLuint fbo = 0, color = 0;
@@ -295,9 +309,8 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error) {
     std::unique_ptr<GlRenderDevice> device(new GlRenderDevice());
     device->s_ = std::make_unique<State>();
     State& s = *device->s_;
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is needed; this context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
+    if (std::string offered; !GlVersionIsEnough(offered)) {
+        error = "OpenGL 3.3 or OpenGL ES 3.0 is needed; this context offers " + offered;
         return nullptr;
     }
     s.program = Link(kVertexShader, kFragmentShader, error);
