@@ -118,10 +118,13 @@ in vec4 vColor;
 in vec2 vPixel;
 flat in vec4 vClip;
 uniform sampler2D uTexture;
+uniform bool uCoverage;  // a one-channel texture: white, with its channel as the alpha
 out vec4 fragColor;
 void main() {
     if (vPixel.x < vClip.x || vPixel.y < vClip.y || vPixel.x >= vClip.z || vPixel.y >= vClip.w) discard;
-    fragColor = texture(uTexture, vUv) * vColor;
+    vec4 texel = texture(uTexture, vUv);
+    if (uCoverage) texel = vec4(1.0, 1.0, 1.0, texel.r);
+    fragColor = texel * vColor;
 }
 )";
 
@@ -290,8 +293,9 @@ struct GlRenderDevice::State {
     GLuint brightPass = 0, blur = 0, composite = 0, emptyVao = 0;
     Target bloomHalf, bloomA, bloomB;  // the scene at half size, then the glow at a quarter
     GLuint canvasProgram = 0, canvasVao = 0, canvasBuffer = 0, whiteTexture = 0;
-    GLint canvasTarget = -1;
-    std::vector<GLuint> textures;  // by id - 1
+    GLint canvasTarget = -1, canvasCoverage = -1;
+    std::vector<GLuint> textures;        // by id - 1
+    std::vector<bool> coverageTextures;  // by id - 1: one-channel ones
     std::vector<CanvasVertex> canvasScratch;
     GLuint instanceBuffer = 0;
     std::vector<GpuMesh> meshes;  // by id - 1; a destroyed one keeps its slot empty
@@ -325,6 +329,7 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error) {
            loc("uPointRange")};
     glGenBuffers(1, &s.instanceBuffer);
     s.canvasTarget = glGetUniformLocation(s.canvasProgram, "uTarget");
+    s.canvasCoverage = glGetUniformLocation(s.canvasProgram, "uCoverage");
     s.brightPass = Link(kFullScreenVertexShader, kBrightPassShader, error);
     s.blur = s.brightPass ? Link(kFullScreenVertexShader, kBlurShader, error) : 0;
     s.composite = s.blur ? Link(kFullScreenVertexShader, kCompositeShader, error) : 0;
@@ -613,16 +618,12 @@ unsigned GlRenderDevice::Upload(unsigned texture, const Image& image) {
     if (!texture) glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // One channel each way (ES 3.0 has no four-at-once swizzle).
+    // One channel: the canvas's shader reads it as white with that alpha (WebGL has no swizzle).
     const bool coverage = image.format == Image::Format::WhiteAlpha8;
     if (coverage)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE, image.rgba.data());
     else
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, coverage ? GL_ONE : GL_RED);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, coverage ? GL_ONE : GL_GREEN);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, coverage ? GL_ONE : GL_BLUE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, coverage ? GL_RED : GL_ALPHA);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -633,12 +634,14 @@ unsigned GlRenderDevice::Upload(unsigned texture, const Image& image) {
 TextureHandle GlRenderDevice::CreateTexture(const Image& image) {
     if (image.width <= 0 || image.height <= 0) return {};
     s_->textures.push_back(Upload(0, image));
+    s_->coverageTextures.push_back(image.format == Image::Format::WhiteAlpha8);
     return TextureHandle{static_cast<std::uint32_t>(s_->textures.size())};
 }
 
 void GlRenderDevice::UpdateTexture(TextureHandle texture, const Image& image) {
     if (!texture.valid() || texture.id > s_->textures.size() || image.width <= 0 || image.height <= 0) return;
     s_->textures[texture.id - 1] = Upload(s_->textures[texture.id - 1], image);
+    s_->coverageTextures[texture.id - 1] = image.format == Image::Format::WhiteAlpha8;
 }
 
 void GlRenderDevice::DestroyTexture(TextureHandle texture) {
@@ -687,12 +690,18 @@ RenderStats GlRenderDevice::DrawCanvas(const Canvas& canvas, int width, int heig
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.canvasScratch.size() * sizeof(CanvasVertex)),
                  s.canvasScratch.data(), GL_STREAM_DRAW);
     const auto& quads = canvas.quads();
+    glUniform1i(s.canvasCoverage, 0);
+    bool coverageBound = false;
     for (std::size_t first = 0; first < quads.size();) {
         std::size_t end = first + 1;
         while (end < quads.size() && quads[end].texture == quads[first].texture) ++end;
         const TextureHandle t = quads[first].texture;
-        const GLuint name = t.valid() && t.id <= s.textures.size() && s.textures[t.id - 1] ? s.textures[t.id - 1] : s.whiteTexture;
-        glBindTexture(GL_TEXTURE_2D, name);
+        const bool known = t.valid() && t.id <= s.textures.size() && s.textures[t.id - 1];
+        glBindTexture(GL_TEXTURE_2D, known ? s.textures[t.id - 1] : s.whiteTexture);
+        if (const bool coverage = known && s.coverageTextures[t.id - 1]; coverage != coverageBound) {
+            glUniform1i(s.canvasCoverage, coverage ? 1 : 0);
+            coverageBound = coverage;
+        }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * 6), static_cast<GLsizei>((end - first) * 6));
         ++stats.drawCalls;
         stats.instances += static_cast<int>(end - first);

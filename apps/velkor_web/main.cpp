@@ -1,0 +1,154 @@
+// The game in a browser page: the title, the menus and the matches, one frame per animation frame.
+// The profile lives in the page's IndexedDB (/velkor, synced after every frame that wrote it).
+#include "core/types/game_enums.h"
+#include "engine/audio/sound_content.h"
+#include "engine/audio/sound_player.h"
+#include "engine/input/input_devices.h"
+#include "engine/loop/application.h"
+#include "engine/platform/window.h"
+#include "engine/render/gl_render_device.h"
+#include "engine/util/enum_names.h"
+#include "presentation/match/play_session.h"
+#include "presentation/shown_game.h"
+#include "profile/user/user_manager.h"
+#include "scenes/runtime/game_runtime.h"
+#include "screens/dialogs/escape_key.h"
+#include "screens/kit/screen_hooks.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kDataDir = "/velkor";
+
+struct WebGame {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::GlRenderDevice> device;
+    std::unique_ptr<engine::InputDevices> input;
+    std::unique_ptr<engine::MixerSoundPlayer> sound;
+    std::unique_ptr<Velkor::GameRuntime> runtime;
+    std::unique_ptr<engine::Application::Scope> scope;
+    std::unique_ptr<Velkor::PlaySession> session;
+    Clock::time_point last = Clock::now();
+    std::uint64_t frames = 0;
+};
+
+WebGame* game = nullptr;
+
+// The page's frame for the game, in CSS pixels: the window less its safe area.
+glm::ivec2 PageSize() {
+    double width = 1280, height = 720;
+    emscripten_get_element_css_size("#frame", &width, &height);
+    return {std::max(1, int(width)), std::max(1, int(height))};
+}
+
+// What the frame wrote to /velkor goes to IndexedDB; one sync at a time.
+void Persist() {
+    EM_ASM({
+        if (Module.velkorSyncing) {
+            Module.velkorSyncAgain = true;
+            return;
+        }
+        Module.velkorSyncing = true;
+        FS.syncfs(
+            false, function(err) {
+                Module.velkorSyncing = false;
+                if (err) console.error("velkor: the profile could not be kept: " + err);
+                if (Module.velkorSyncAgain) {
+                    Module.velkorSyncAgain = false;
+                    _velkor_persist();
+                }
+            });
+    });
+}
+
+void Frame() {
+    WebGame& g = *game;
+    const auto start = Clock::now();
+    const float dt = std::clamp(std::chrono::duration<float>(start - g.last).count(), 1.0f / 240.0f, 0.1f);
+    g.last = start;
+    auto events = g.input->Poll(g.window->pixelScale(), glm::vec2(g.window->drawableWidth(), g.window->drawableHeight()));
+    for (auto& e : events)
+        if (e.type == engine::InputEvent::Type::WindowResized) e.position = glm::vec2(g.window->drawableWidth(), g.window->drawableHeight());
+    if (g.frames == 0) g.device->SkipPostProcessingNextFrame();
+    g.session->Frame(dt, events, [&](float d) { g.runtime->app().Tick(d); });
+    g.window->Present();
+    if (++g.frames % 120 == 0) Persist();
+}
+
+void Start() {
+    game = new WebGame();
+    WebGame& g = *game;
+    std::string error;
+    const glm::ivec2 size = PageSize();
+    g.window = engine::Window::Open({"Velkor", size.x, size.y, true, false, true, false}, error);
+    if (g.window) g.device = engine::GlRenderDevice::Create(error);
+    if (!g.device) {
+        std::fprintf(stderr, "velkor: %s\n", error.c_str());
+        return;
+    }
+    g.input = std::make_unique<engine::InputDevices>();
+    g.sound = engine::MixerSoundPlayer::Open(error);
+    if (g.sound && !engine::LoadSoundContent(*g.sound, error)) g.sound.reset();
+
+    Velkor::RuntimeOptions options;
+    options.dataDir = kDataDir;
+    options.dressing = Velkor::ShownGameDressing();
+    g.runtime = std::make_unique<Velkor::GameRuntime>(options);
+    auto& app = g.runtime->app();
+    g.scope = std::make_unique<engine::Application::Scope>(app);
+    g.session = std::make_unique<Velkor::PlaySession>(app, *g.device, glm::ivec2(g.window->drawableWidth(), g.window->drawableHeight()));
+    Velkor::Presentation& p = g.session->screen().presentation();
+    p.sound = g.sound.get();
+    auto* device = g.device.get();
+    p.postProcessing = [device](int level) { device->SetPostProcessing(level); };
+    Velkor::BindScreenHooks({g.sound.get(), {}, [device](int level) { device->SetPostProcessing(level); }, {}, {}, {}, false, {}, {}});
+    Velkor::ApplyDeviceSettings();
+    g.session->onBackKey = [] { Velkor::HandleBackKey(); };
+    if (g.sound) {
+        auto* sound = g.sound.get();
+        app.scenes().activeSceneChanged.Subscribe([sound](engine::Scene, engine::Scene next) {
+            sound->PlayMusic(engine::TryParseEnum<Velkor::GameMode>(next.name) ? "Music_Match" : "Music_Menu");
+        });
+        sound->PlayMusic("Music_Menu");
+    }
+    if (!g.runtime->RunStartUp()) {
+        std::fprintf(stderr, "velkor: %s\n", g.runtime->FailureReason().c_str());
+        return;
+    }
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, [](int, const EmscriptenUiEvent*, void*) -> EM_BOOL {
+        const glm::ivec2 size = PageSize();
+        game->window->SetSize(size.x, size.y);
+        return EM_TRUE;
+    });
+    emscripten_set_main_loop(Frame, 0, false);
+}
+
+}  // namespace
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void velkor_persist() { Persist(); }
+EMSCRIPTEN_KEEPALIVE void velkor_start() { Start(); }
+}
+
+// The page's stored profile comes back from IndexedDB first; the game starts once it is there.
+int main() {
+    EM_ASM({
+        FS.mkdir('/velkor');
+        FS.mount(IDBFS, {}, '/velkor');
+        FS.syncfs(
+            true, function(err) {
+                if (err) console.error("velkor: the stored profile could not be read: " + err);
+                _velkor_start();
+            });
+    });
+    return 0;
+}
