@@ -24,3 +24,6 @@ prefix="$PWD/build/web/deps/prefix"
 emcmake cmake -S . -B build/web/game -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DVELKOR_WERROR=ON >/dev/null
 cmake --build build/web/game -j "$(nproc)"
+# The page alone, for `velkor server --play-dir build/web/page` (or to open from files).
+mkdir -p build/web/page
+cp build/web/game/bin/velkor.html build/web/game/bin/velkor.js build/web/game/bin/velkor.wasm build/web/game/bin/velkor.data build/web/page/

@@ -19,15 +19,45 @@
 #include <chrono>
 #include <cstdio>
 #include <emscripten.h>
+#include <emscripten/heap.h>
 #include <emscripten/html5.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kDataDir = "/velkor";
+
+// Online when the page came from a velkor server (its /play/), against that server; offline when
+// opened from files or with ?offline.
+std::string ServerOfThePage() {
+    const bool online = EM_ASM_INT({
+        var l = window.location;
+        return (l.protocol == = "http:" || l.protocol == = "https:") && l.pathname.indexOf("/play/") == = 0 && l.search.indexOf("offline") < 0;
+    });
+    return online ? std::string("ws://") + emscripten_run_script_string("window.location.host") + "/" : "";
+}
+
+bool TouchScreen() {
+    return EM_ASM_INT({ return ("ontouchstart" in window) || navigator.maxTouchPoints > 0 ? 1 : 0; }) != 0;
+}
+
+// One line of the frames' figures in the console now and then, as `velkor play --stats` gives.
+struct FrameLog {
+    std::vector<double> ms;
+    void Add(double frameMs) {
+        ms.push_back(frameMs);
+        if (ms.size() < 600) return;
+        std::sort(ms.begin(), ms.end());
+        std::printf("velkor-stats {\"frames\":%zu,\"medianMs\":%.2f,\"p95Ms\":%.2f,\"heapMiB\":%.1f,\"width\":%d,\"height\":%d}\n", ms.size(),
+                    ms[ms.size() / 2], ms[ms.size() * 95 / 100], double(emscripten_get_heap_size()) / (1024.0 * 1024.0),
+                    EM_ASM_INT({ return Module.canvas.width; }), EM_ASM_INT({ return Module.canvas.height; }));
+        ms.clear();
+    }
+};
 
 struct WebGame {
     std::unique_ptr<engine::Window> window;
@@ -39,6 +69,8 @@ struct WebGame {
     std::unique_ptr<Velkor::PlaySession> session;
     Clock::time_point last = Clock::now();
     std::uint64_t frames = 0;
+    bool started = false;  // the start-up finished
+    FrameLog log;
 };
 
 WebGame* game = nullptr;
@@ -81,7 +113,14 @@ void Frame() {
     if (g.frames == 0) g.device->SkipPostProcessingNextFrame();
     g.session->Frame(dt, events, [&](float d) { g.runtime->app().Tick(d); });
     g.window->Present();
+    if (!g.started) {
+        if (const auto done = g.runtime->StartUpResult()) {
+            g.started = true;
+            if (!*done) std::fprintf(stderr, "velkor: %s\n", g.runtime->FailureReason().c_str());
+        }
+    }
     if (++g.frames % 120 == 0) Persist();
+    g.log.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
 }
 
 void Start() {
@@ -101,6 +140,8 @@ void Start() {
 
     Velkor::RuntimeOptions options;
     options.dataDir = kDataDir;
+    options.serverUrl = ServerOfThePage();
+    options.offline = options.serverUrl.empty();
     options.dressing = Velkor::ShownGameDressing();
     g.runtime = std::make_unique<Velkor::GameRuntime>(options);
     auto& app = g.runtime->app();
@@ -108,6 +149,7 @@ void Start() {
     g.session = std::make_unique<Velkor::PlaySession>(app, *g.device, glm::ivec2(g.window->drawableWidth(), g.window->drawableHeight()));
     Velkor::Presentation& p = g.session->screen().presentation();
     p.sound = g.sound.get();
+    if (TouchScreen()) p.inputType = Velkor::InputType::VirtualJoystick;
     auto* device = g.device.get();
     p.postProcessing = [device](int level) { device->SetPostProcessing(level); };
     Velkor::BindScreenHooks({g.sound.get(), {}, [device](int level) { device->SetPostProcessing(level); }, {}, {}, {}, false, {}, {}});
@@ -120,10 +162,23 @@ void Start() {
         });
         sound->PlayMusic("Music_Menu");
     }
-    if (!g.runtime->RunStartUp()) {
+    // The title shows while the game starts up, frame by frame: answers from a server come
+    // between the page's frames.
+    if (!g.runtime->BeginStartUp()) {
         std::fprintf(stderr, "velkor: %s\n", g.runtime->FailureReason().c_str());
         return;
     }
+    // A hidden page stops drawing and keeps what it holds.
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, [](int, const EmscriptenVisibilityChangeEvent* e, void*) -> EM_BOOL {
+        if (e->hidden) {
+            emscripten_pause_main_loop();
+            Persist();
+        } else {
+            game->last = Clock::now();
+            emscripten_resume_main_loop();
+        }
+        return EM_TRUE;
+    });
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, [](int, const EmscriptenUiEvent*, void*) -> EM_BOOL {
         const glm::ivec2 size = PageSize();
         game->window->SetSize(size.x, size.y);
