@@ -34,10 +34,12 @@ constexpr const char* kDataDir = "/velkor";
 // Online when the page came from a velkor server (its /play/), against that server; offline when
 // opened from files or with ?offline.
 std::string ServerOfThePage() {
+    // clang-format off
     const bool online = EM_ASM_INT({
         var l = window.location;
-        return (l.protocol == = "http:" || l.protocol == = "https:") && l.pathname.indexOf("/play/") == = 0 && l.search.indexOf("offline") < 0;
+        return (l.protocol == "http:" || l.protocol == "https:") && l.pathname.indexOf("/play/") == 0 && l.search.indexOf("offline") < 0;
     });
+    // clang-format on
     return online ? std::string("ws://") + emscripten_run_script_string("window.location.host") + "/" : "";
 }
 
@@ -45,17 +47,23 @@ bool TouchScreen() {
     return EM_ASM_INT({ return ("ontouchstart" in window) || navigator.maxTouchPoints > 0 ? 1 : 0; }) != 0;
 }
 
-// One line of the frames' figures in the console now and then, as `velkor play --stats` gives.
+// One line of the frames' figures in the console now and then, as `velkor play --stats` gives:
+// the time between frames (the browser's whole frame) and our code's part of it, as medians and a
+// 95th percentile, and the heap.
 struct FrameLog {
-    std::vector<double> ms;
-    void Add(double frameMs) {
-        ms.push_back(frameMs);
-        if (ms.size() < 600) return;
-        std::sort(ms.begin(), ms.end());
-        std::printf("velkor-stats {\"frames\":%zu,\"medianMs\":%.2f,\"p95Ms\":%.2f,\"heapMiB\":%.1f,\"width\":%d,\"height\":%d}\n", ms.size(),
-                    ms[ms.size() / 2], ms[ms.size() * 95 / 100], double(emscripten_get_heap_size()) / (1024.0 * 1024.0),
-                    EM_ASM_INT({ return Module.canvas.width; }), EM_ASM_INT({ return Module.canvas.height; }));
-        ms.clear();
+    std::vector<double> frameMs, workMs;
+    void Add(double betweenMs, double ownMs) {
+        frameMs.push_back(betweenMs);
+        workMs.push_back(ownMs);
+        if (frameMs.size() < 600) return;
+        std::sort(frameMs.begin(), frameMs.end());
+        std::sort(workMs.begin(), workMs.end());
+        std::printf("velkor-stats {\"frames\":%zu,\"medianMs\":%.2f,\"p95Ms\":%.2f,\"ownMs\":%.2f,\"heapMiB\":%.1f,\"width\":%d,\"height\":%d}\n",
+                    frameMs.size(), frameMs[frameMs.size() / 2], frameMs[frameMs.size() * 95 / 100], workMs[workMs.size() / 2],
+                    double(emscripten_get_heap_size()) / (1024.0 * 1024.0), EM_ASM_INT({ return Module.canvas.width; }),
+                    EM_ASM_INT({ return Module.canvas.height; }));
+        frameMs.clear();
+        workMs.clear();
     }
 };
 
@@ -116,11 +124,16 @@ void Frame() {
     if (!g.started) {
         if (const auto done = g.runtime->StartUpResult()) {
             g.started = true;
-            if (!*done) std::fprintf(stderr, "velkor: %s\n", g.runtime->FailureReason().c_str());
+            if (*done)
+                std::printf("velkor-ready\n");
+            else
+                std::fprintf(stderr, "velkor: %s\n", g.runtime->FailureReason().c_str());
         }
     }
+    // From the page's start: what a person waited for the game.
+    if (g.frames == 0) std::printf("velkor-first-frame {\"ms\":%.0f}\n", emscripten_performance_now());
     if (++g.frames % 120 == 0) Persist();
-    g.log.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    g.log.Add(dt * 1000.0, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
 }
 
 void Start() {
@@ -155,13 +168,13 @@ void Start() {
     Velkor::BindScreenHooks({g.sound.get(), {}, [device](int level) { device->SetPostProcessing(level); }, {}, {}, {}, false, {}, {}});
     Velkor::ApplyDeviceSettings();
     g.session->onBackKey = [] { Velkor::HandleBackKey(); };
-    if (g.sound) {
-        auto* sound = g.sound.get();
-        app.scenes().activeSceneChanged.Subscribe([sound](engine::Scene, engine::Scene next) {
-            sound->PlayMusic(engine::TryParseEnum<Velkor::GameMode>(next.name) ? "Music_Match" : "Music_Menu");
-        });
-        sound->PlayMusic("Music_Menu");
-    }
+    auto* sound = g.sound.get();
+    // Each scene is said in the console, for whoever drives the page (its tests).
+    app.scenes().activeSceneChanged.Subscribe([sound](engine::Scene, engine::Scene next) {
+        std::printf("velkor-scene %s\n", next.name.c_str());
+        if (sound) sound->PlayMusic(engine::TryParseEnum<Velkor::GameMode>(next.name) ? "Music_Match" : "Music_Menu");
+    });
+    if (sound) sound->PlayMusic("Music_Menu");
     // The title shows while the game starts up, frame by frame: answers from a server come
     // between the page's frames.
     if (!g.runtime->BeginStartUp()) {
