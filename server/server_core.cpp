@@ -49,6 +49,7 @@ ServerCore::ServerCore(const ServerOptions& options)
             throw std::runtime_error("the version list " + options.versionsFile->string() + " is not a JSON object");
         versionsJson_ = parsed.dump();
     }
+    if (options.playDir) page_.emplace(*options.playDir);
 }
 
 ServerCore::~ServerCore() {
@@ -245,6 +246,8 @@ void ServerCore::Tick() {
 HttpAnswer ServerCore::OnHttpGet(const std::string& target) {
     const std::string path = target.substr(0, target.find('?'));
     if (path == "/healthz") return {200, "text/plain", "ok\n"};
+    if (path == "/play" || path.rfind("/play/", 0) == 0)
+        return page_ ? page_->Answer(path) : HttpAnswer{404, "text/plain", "the game's page is not served here (velkor server --play-dir)\n"};
     if (path == "/api/v1/stats") return RoomStats();
     if (path == "/api/v1/versions") {
         if (versionsJson_.empty()) return {404, "text/plain", "no version list is served here\n"};

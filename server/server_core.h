@@ -12,6 +12,7 @@
 #include "server/rules/access_rules.h"
 #include "server/server_functions.h"
 #include "server/server_options.h"
+#include "server/web/page_files.h"
 #include "store/sqlite/json_tree_store.h"
 #include "store/sqlite/push_key.h"
 
@@ -19,6 +20,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -129,6 +131,7 @@ private:
     ServerFunctions functions_;
     PushKeyGenerator pushKeys_;
     std::string versionsJson_;
+    std::optional<PageFiles> page_;
     std::unordered_map<ConnectionId, Connection> connections_;
     std::vector<Held> held_;
     RoomAuthority* authority_ = nullptr;

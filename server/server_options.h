@@ -15,6 +15,7 @@ struct ServerOptions {
     std::uint16_t port = 8080;  // 0: any free port (the one bound is printed)
     std::filesystem::path dataDir;
     std::optional<std::filesystem::path> versionsFile;  // the version list GET /api/v1/versions answers
+    std::optional<std::filesystem::path> playDir;       // the browser's page, answered at /play/
     NetLimits net;
     double maxMessagesPerSecond = 400;  // per connection, over any one second
     // What a connection may send, in bytes a second: a person's device sends a few kilobytes a

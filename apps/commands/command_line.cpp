@@ -60,6 +60,7 @@ void HeadlessCommands::AddTo(CLI::App& app) {
         ->check(CLI::Range(0, 65535));
     serverCommand->add_option("--data-dir", server.dataDir, "Directory of the server's store")->required();
     serverCommand->add_option("--versions", server.versionsFile, "JSON file answered at GET /api/v1/versions");
+    serverCommand->add_option("--play-dir", server.playDir, "The game's browser page (tools/web.sh builds build/web/page), served at /play/");
     serverCommand->add_option("--max-message-bytes", server.maxMessageBytes, "Largest message a device may send")
         ->capture_default_str()
         ->check(CLI::Range(std::size_t{256}, std::size_t{64} * 1024 * 1024));

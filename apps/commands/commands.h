@@ -36,6 +36,7 @@ struct ServerCommandOptions {
     int port = 8080;
     std::string dataDir;  // required
     std::string versionsFile;
+    std::string playDir;  // the browser's page (tools/web.sh); empty: not served
     std::size_t maxMessageBytes = 64 * 1024;
     double maxMessagesPerSecond = 400;
     double maxBytesPerSecond = 1024 * 1024;

@@ -18,6 +18,7 @@ int RunServer(const ServerCommandOptions& options) {
         o.port = options.port;
         o.dataDir = options.dataDir;
         if (!options.versionsFile.empty()) o.versionsFile = options.versionsFile;
+        if (!options.playDir.empty()) o.playDir = options.playDir;
         o.net.maxMessageBytes = options.maxMessageBytes;
         o.net.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
         o.maxMessagesPerSecond = options.maxMessagesPerSecond;

@@ -1,5 +1,6 @@
 #include "core/json/json_read.h"
 
+#include "core/json/float_chars.h"
 #include "core/json/json_write.h"
 
 #include <algorithm>
@@ -198,7 +199,7 @@ NumberValue TextReader::ReadNumber() {
         }
     }
     n.negative = false;
-    const auto [end, ec] = std::from_chars(start, p_, n.value);
+    const auto [end, ec] = ReadDouble(start, p_, n.value);
     if (ec == std::errc::result_out_of_range) {
         // Too small reads as zero; too large is refused, as the document parser refuses infinity.
         if (Magnitude(digits, integerEnd, p_) > 0) Fail("number overflow");

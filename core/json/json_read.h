@@ -99,7 +99,7 @@ void Read(J& j, T& value) {
         value = j.template get<bool>();
     } else if constexpr (engine::NamedEnum<T> || std::is_integral_v<T>) {
         using I =
-            std::conditional_t<engine::NamedEnum<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+            typename std::conditional_t<engine::NamedEnum<T>, std::underlying_type<T>, std::type_identity<T>>::type;
         if (!j.is_number()) ThrowWrongType("an integer", j.type_name());
         I v{};
         if (!ToInteger(NumberOf(j), v)) ThrowOutOfRange(j.dump());
@@ -270,7 +270,7 @@ void ReadText(TextReader& r, T& value) {
         value = r.ReadBool();
     } else if constexpr (engine::NamedEnum<T> || std::is_integral_v<T>) {
         using I =
-            std::conditional_t<engine::NamedEnum<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+            typename std::conditional_t<engine::NamedEnum<T>, std::underlying_type<T>, std::type_identity<T>>::type;
         if (!IsNumberStart(r.Peek())) ThrowWrongType("an integer", r.KindAhead());
         const NumberValue n = r.ReadNumber();
         I v{};

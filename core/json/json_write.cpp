@@ -1,7 +1,10 @@
 #include "core/json/json_write.h"
 
+#include "core/json/float_chars.h"
+
 #include <array>
 #include <charconv>
+#include <type_traits>
 
 namespace Velkor {
 namespace json_form {
@@ -16,8 +19,10 @@ namespace {
 template <class T>
 void AppendChars(std::string& out, T value) {
     std::array<char, 32> buffer;
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    out.append(buffer.data(), result.ptr);
+    if constexpr (std::is_floating_point_v<T>)
+        out.append(buffer.data(), ShortestChars(buffer.data(), buffer.data() + buffer.size(), value));
+    else
+        out.append(buffer.data(), std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr);
 }
 
 template <class T>
@@ -124,9 +129,9 @@ std::string ValidUtf8(std::string_view text) {
 
 double ShortestDouble(float value) {
     std::array<char, 32> buffer;
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const char* written = ShortestChars(buffer.data(), buffer.data() + buffer.size(), value);
     double result = 0;
-    std::from_chars(buffer.data(), written.ptr, result);
+    ReadDouble(buffer.data(), written, result);
     return result;
 }
 

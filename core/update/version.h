@@ -26,7 +26,12 @@ public:
 
     std::string ToString() const;
 
-    auto operator<=>(const Version&) const = default;
+    std::strong_ordering operator<=>(const Version& other) const {
+        for (std::size_t i = 0; i < parts_.size(); ++i)
+            if (const auto order = parts_[i] <=> other.parts_[i]; order != 0) return order;
+        return std::strong_ordering::equal;
+    }
+    bool operator==(const Version&) const = default;
 
 private:
     std::array<int, 4> parts_{0, 0, -1, -1};

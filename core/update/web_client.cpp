@@ -1,5 +1,6 @@
 #include "core/update/web_client.h"
 
+#include "core/update/web_address.h"
 #include "engine/loop/application.h"
 
 #include <curl/curl.h>
@@ -16,16 +17,6 @@ namespace Velkor {
 namespace {
 
 constexpr auto kJoinWait = std::chrono::seconds(1);
-
-bool IsWebAddress(const std::string& url) {
-    auto startsWith = [&](std::string_view prefix) {
-        if (url.size() < prefix.size()) return false;
-        for (std::size_t i = 0; i < prefix.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-        return true;
-    };
-    return startsWith("http://") || startsWith("https://");
-}
 
 struct BodySink {
     std::string* body;

@@ -16,7 +16,7 @@ namespace Velkor {
 // an empty one throws std::invalid_argument.
 template <std::ranges::forward_range R>
 std::ranges::range_value_t<R> PickRandom(R&& sequence) {
-    const auto count = std::ranges::distance(sequence);
+    const auto count = std::distance(std::ranges::begin(sequence), std::ranges::end(sequence));
     if (count == 0) throw std::invalid_argument("[RandomExtensions:PickRandom] the sequence is empty.");
     const int index = engine::Random::Range(0, static_cast<int>(count));
     return *std::ranges::next(std::ranges::begin(sequence), index);
@@ -33,7 +33,7 @@ std::vector<std::ranges::range_value_t<R>> MakeShuffle(R&& sequence) {
 
     std::vector<std::size_t> order(items.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
 
     std::vector<T> shuffled;
     shuffled.reserve(items.size());

@@ -13,7 +13,7 @@ std::vector<engine::GameObject*> Children(engine::GameObject& object, bool rever
     std::vector<engine::GameObject*> children;
     children.reserve(object.transform().children().size());
     for (engine::Transform* child : object.transform().children()) children.push_back(&child->gameObject());
-    if (reverse) std::ranges::reverse(children);
+    if (reverse) std::reverse(children.begin(), children.end());
     return children;
 }
 
@@ -34,7 +34,7 @@ bool WalkUntil(engine::GameObject& object, const ObjectPredicate& fn, bool preOr
 
 std::vector<engine::GameObject*> OrderedRoots(const engine::Scene& scene, bool reverse) {
     auto roots = SceneRoots(scene);
-    if (reverse) std::ranges::reverse(roots);
+    if (reverse) std::reverse(roots.begin(), roots.end());
     return roots;
 }
 

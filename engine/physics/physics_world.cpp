@@ -316,6 +316,8 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
 // here reads; those clock reads were a fifth of a simulated match's CPU time. Defining its timer in
 // the program takes precedence over the shared library's own (the library calls it through its
 // symbol table), so the profile reads zero and the step does no clock reads.
+#ifndef __EMSCRIPTEN__  // the browser links Box2D statically, its timer with it
 b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
 void b2Timer::Reset() {}
 float b2Timer::GetMilliseconds() const { return 0.0f; }
+#endif

@@ -1,6 +1,7 @@
 #include "engine/render/gl_render_device.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kMaxPointLights = 8;
 
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -36,7 +37,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
+constexpr const char* kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -92,7 +93,7 @@ void main() {
 }
 )";
 
-constexpr const char* kCanvasVertexShader = R"(#version 330 core
+constexpr const char* kCanvasVertexShader = R"(
 layout(location = 0) in vec2 aPosition;  // pixels from the top-left
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -111,20 +112,23 @@ void main() {
 }
 )";
 
-constexpr const char* kCanvasFragmentShader = R"(#version 330 core
+constexpr const char* kCanvasFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vPixel;
 flat in vec4 vClip;
 uniform sampler2D uTexture;
+uniform bool uCoverage;  // a one-channel texture: white, with its channel as the alpha
 out vec4 fragColor;
 void main() {
     if (vPixel.x < vClip.x || vPixel.y < vClip.y || vPixel.x >= vClip.z || vPixel.y >= vClip.w) discard;
-    fragColor = texture(uTexture, vUv) * vColor;
+    vec4 texel = texture(uTexture, vUv);
+    if (uCoverage) texel = vec4(1.0, 1.0, 1.0, texel.r);
+    fragColor = texel * vColor;
 }
 )";
 
-constexpr const char* kFullScreenVertexShader = R"(#version 330 core
+constexpr const char* kFullScreenVertexShader = R"(
 out vec2 vUv;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);  // one triangle over the whole target
@@ -133,7 +137,7 @@ void main() {
 }
 )";
 
-constexpr const char* kBrightPassShader = R"(#version 330 core
+constexpr const char* kBrightPassShader = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
 out vec4 fragColor;
@@ -144,7 +148,7 @@ void main() {
 }
 )";
 
-constexpr const char* kBlurShader = R"(#version 330 core
+constexpr const char* kBlurShader = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
 uniform vec2 uStep;  // one texel along the blur's direction
@@ -162,7 +166,7 @@ void main() {
 
 // Drawn blended over the finished scene (source one, destination by this alpha): the scene comes out
 // as (scene + glow * strength) * vignette without a full-size copy of it.
-constexpr const char* kCompositeShader = R"(#version 330 core
+constexpr const char* kCompositeShader = R"(
 in vec2 vUv;
 uniform sampler2D uBloom;
 uniform float uBloomStrength;
@@ -184,7 +188,8 @@ struct CanvasVertex {
 
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {kShaderHeader, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -241,6 +246,18 @@ struct Instance {
 
 }  // namespace
 
+bool GlVersionIsEnough(std::string& offered) {
+#ifdef __EMSCRIPTEN__
+    GLint major = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    offered = "OpenGL ES " + std::to_string(major);
+    return major >= 3;
+#else
+    offered = std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
+    return epoxy_gl_version() >= 33;
+#endif
+}
+
 // A colour texture to draw into.
 struct Target {
     GLuint fbo = 0, color = 0;
@@ -276,8 +293,9 @@ struct GlRenderDevice::State {
     GLuint brightPass = 0, blur = 0, composite = 0, emptyVao = 0;
     Target bloomHalf, bloomA, bloomB;  // the scene at half size, then the glow at a quarter
     GLuint canvasProgram = 0, canvasVao = 0, canvasBuffer = 0, whiteTexture = 0;
-    GLint canvasTarget = -1;
-    std::vector<GLuint> textures;  // by id - 1
+    GLint canvasTarget = -1, canvasCoverage = -1;
+    std::vector<GLuint> textures;        // by id - 1
+    std::vector<bool> coverageTextures;  // by id - 1: one-channel ones
     std::vector<CanvasVertex> canvasScratch;
     GLuint instanceBuffer = 0;
     std::vector<GpuMesh> meshes;  // by id - 1; a destroyed one keeps its slot empty
@@ -295,9 +313,8 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error) {
     std::unique_ptr<GlRenderDevice> device(new GlRenderDevice());
     device->s_ = std::make_unique<State>();
     State& s = *device->s_;
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is needed; this context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
+    if (std::string offered; !GlVersionIsEnough(offered)) {
+        error = "OpenGL 3.3 or OpenGL ES 3.0 is needed; this context offers " + offered;
         return nullptr;
     }
     s.program = Link(kVertexShader, kFragmentShader, error);
@@ -312,6 +329,7 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error) {
            loc("uPointRange")};
     glGenBuffers(1, &s.instanceBuffer);
     s.canvasTarget = glGetUniformLocation(s.canvasProgram, "uTarget");
+    s.canvasCoverage = glGetUniformLocation(s.canvasProgram, "uCoverage");
     s.brightPass = Link(kFullScreenVertexShader, kBrightPassShader, error);
     s.blur = s.brightPass ? Link(kFullScreenVertexShader, kBlurShader, error) : 0;
     s.composite = s.blur ? Link(kFullScreenVertexShader, kCompositeShader, error) : 0;
@@ -600,16 +618,12 @@ unsigned GlRenderDevice::Upload(unsigned texture, const Image& image) {
     if (!texture) glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // One channel each way (ES 3.0 has no four-at-once swizzle).
+    // One channel: the canvas's shader reads it as white with that alpha (WebGL has no swizzle).
     const bool coverage = image.format == Image::Format::WhiteAlpha8;
     if (coverage)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE, image.rgba.data());
     else
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, coverage ? GL_ONE : GL_RED);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, coverage ? GL_ONE : GL_GREEN);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, coverage ? GL_ONE : GL_BLUE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, coverage ? GL_RED : GL_ALPHA);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -620,12 +634,14 @@ unsigned GlRenderDevice::Upload(unsigned texture, const Image& image) {
 TextureHandle GlRenderDevice::CreateTexture(const Image& image) {
     if (image.width <= 0 || image.height <= 0) return {};
     s_->textures.push_back(Upload(0, image));
+    s_->coverageTextures.push_back(image.format == Image::Format::WhiteAlpha8);
     return TextureHandle{static_cast<std::uint32_t>(s_->textures.size())};
 }
 
 void GlRenderDevice::UpdateTexture(TextureHandle texture, const Image& image) {
     if (!texture.valid() || texture.id > s_->textures.size() || image.width <= 0 || image.height <= 0) return;
     s_->textures[texture.id - 1] = Upload(s_->textures[texture.id - 1], image);
+    s_->coverageTextures[texture.id - 1] = image.format == Image::Format::WhiteAlpha8;
 }
 
 void GlRenderDevice::DestroyTexture(TextureHandle texture) {
@@ -674,12 +690,18 @@ RenderStats GlRenderDevice::DrawCanvas(const Canvas& canvas, int width, int heig
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.canvasScratch.size() * sizeof(CanvasVertex)),
                  s.canvasScratch.data(), GL_STREAM_DRAW);
     const auto& quads = canvas.quads();
+    glUniform1i(s.canvasCoverage, 0);
+    bool coverageBound = false;
     for (std::size_t first = 0; first < quads.size();) {
         std::size_t end = first + 1;
         while (end < quads.size() && quads[end].texture == quads[first].texture) ++end;
         const TextureHandle t = quads[first].texture;
-        const GLuint name = t.valid() && t.id <= s.textures.size() && s.textures[t.id - 1] ? s.textures[t.id - 1] : s.whiteTexture;
-        glBindTexture(GL_TEXTURE_2D, name);
+        const bool known = t.valid() && t.id <= s.textures.size() && s.textures[t.id - 1];
+        glBindTexture(GL_TEXTURE_2D, known ? s.textures[t.id - 1] : s.whiteTexture);
+        if (const bool coverage = known && s.coverageTextures[t.id - 1]; coverage != coverageBound) {
+            glUniform1i(s.canvasCoverage, coverage ? 1 : 0);
+            coverageBound = coverage;
+        }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * 6), static_cast<GLsizei>((end - first) * 6));
         ++stats.drawCalls;
         stats.instances += static_cast<int>(end - first);

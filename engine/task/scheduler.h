@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/task/coroutine.h"
 #include "engine/task/task.h"
 #include "engine/time/time.h"
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <vector>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/object/object.h"
+#include "engine/task/coroutine.h"
 #include "engine/util/assert.h"
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>

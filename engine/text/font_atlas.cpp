@@ -1,8 +1,8 @@
 #include "engine/text/font_atlas.h"
 
+#include "engine/text/font_files.h"
 #include "engine/util/utf8.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -15,40 +15,6 @@ namespace {
 
 constexpr int kAtlasWidth = 1024;
 constexpr int kAtlasMaxHeight = 4096;
-
-struct FoundFace {
-    std::string file;
-    int index = 0;
-};
-
-// fontconfig answers its nearest match for any name, so the family it found is checked too:
-// a substitute would hide that the wanted face is missing.
-std::optional<FoundFace> FindFamily(const std::string& family) {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-    if (!pattern) return std::nullopt;
-    // The name may carry a style ("DejaVu Sans:bold"): only its family part is checked.
-    std::string wanted = family;
-    if (FcChar8* parsed = nullptr; FcPatternGetString(pattern, FC_FAMILY, 0, &parsed) == FcResultMatch)
-        wanted = reinterpret_cast<const char*>(parsed);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return std::nullopt;
-    std::optional<FoundFace> found;
-    FcChar8* file = nullptr;
-    FcChar8* name = nullptr;
-    int index = 0;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-        FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch &&
-        wanted == reinterpret_cast<const char*>(name)) {
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        found = FoundFace{reinterpret_cast<const char*>(file), index};
-    }
-    FcPatternDestroy(match);
-    return found;
-}
 
 }  // namespace
 
@@ -70,10 +36,7 @@ std::unique_ptr<FontAtlas> FontAtlas::Create(const std::vector<std::string>& fam
         error = "FreeType could not start";
         return nullptr;
     }
-    if (!FcInit()) {
-        error = "fontconfig could not start";
-        return nullptr;
-    }
+    if (!StartFontLookup(error)) return nullptr;
     std::string missing;
     for (const auto& family : families) {
         auto found = FindFamily(family);

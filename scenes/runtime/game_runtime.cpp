@@ -98,18 +98,8 @@ GameRuntime::~GameRuntime() {
     ICloudBackend::SetDefault(nullptr);
 }
 
-bool GameRuntime::RunStartUp(float frameTime, int maxFrames) {
+bool GameRuntime::BeginStartUp() {
     engine::Application::Scope scope(app_);
-    // The first error the start-up logs is why it failed (a damaged profile, a broken asset).
-    engine::LogCapture log;
-    auto finish = [&] {
-        for (const auto& line : log.Lines())
-            if (line.level == engine::LogLevel::Error) {
-                firstStartUpError_ = line.text;
-                break;
-            }
-        return Bootstrap::Initialized();
-    };
     // The settings ship with the program: one that does not read is a broken installation.
     if (auto broken = engine::Resources::FindUnreadable()) {
         firstStartUpError_ = "a shipped settings asset is broken: " + *broken;
@@ -119,11 +109,32 @@ bool GameRuntime::RunStartUp(float frameTime, int maxFrames) {
         firstStartUpError_ = *incomplete;
         return false;
     }
+    startUpLog_ = std::make_unique<engine::LogCapture>();
     app_.scenes().LoadSceneNow(0);
-    auto* bootstrap = Bootstrap::Instance();
-    if (!bootstrap) return finish();
-    RunUntil([bootstrap] { return bootstrap->initialization().IsCompleted(); }, frameTime, maxFrames);
-    return finish();
+    return true;
+}
+
+std::optional<bool> GameRuntime::StartUpResult() {
+    engine::Application::Scope scope(app_);
+    if (auto* bootstrap = Bootstrap::Instance(); bootstrap && !bootstrap->initialization().IsCompleted()) return std::nullopt;
+    // The first error the start-up logged is why it failed (a damaged profile, a broken asset).
+    if (startUpLog_) {
+        for (const auto& line : startUpLog_->Lines())
+            if (line.level == engine::LogLevel::Error) {
+                firstStartUpError_ = line.text;
+                break;
+            }
+        startUpLog_.reset();
+    }
+    return Bootstrap::Initialized();
+}
+
+bool GameRuntime::RunStartUp(float frameTime, int maxFrames) {
+    if (!BeginStartUp()) return false;
+    RunUntil([this] { return StartUpResult().has_value(); }, frameTime, maxFrames);
+    const auto result = StartUpResult();
+    startUpLog_.reset();
+    return result.value_or(false);
 }
 
 bool GameRuntime::RunUntil(const std::function<bool()>& done, float frameTime, int maxFrames) {

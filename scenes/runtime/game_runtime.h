@@ -11,6 +11,10 @@
 #include <vector>
 
 namespace engine {
+class LogCapture;
+}  // namespace engine
+
+namespace engine {
 class DirectoryLock;
 }
 
@@ -52,6 +56,11 @@ public:
     // Loads the first scene and runs headless frames until the start-up finished or failed.
     // Returns whether it succeeded; `frameTime` is the length of one simulated frame.
     bool RunStartUp(float frameTime = 1.0f / 60.0f, int maxFrames = 60 * 120);
+    // The same in steps, for a program whose frames are run by someone else (a browser): loads
+    // the first scene (false when the installation is broken), then says after each frame
+    // whether the start-up succeeded, or nothing while it is under way.
+    bool BeginStartUp();
+    std::optional<bool> StartUpResult();
     // Runs frames until `done` holds or maxFrames passed. With a server, answers come in real time,
     // so each frame then lasts its real length.
     bool RunUntil(const std::function<bool()>& done, float frameTime = 1.0f / 60.0f, int maxFrames = 60 * 30);
@@ -81,6 +90,7 @@ private:
     std::shared_ptr<ICloudBackend> remoteCloud_;
     std::string serverUrl_;
     std::string firstStartUpError_;
+    std::unique_ptr<engine::LogCapture> startUpLog_;  // while the start-up runs
     std::string preferencesNotice_;
 };
 

@@ -152,6 +152,7 @@ struct NetServer::Impl::Session : std::enable_shared_from_this<Session> {
         response->result(static_cast<http::status>(answer.status));
         response->set(http::field::server, kServerName);
         response->set(http::field::content_type, answer.contentType);
+        for (const auto& [name, value] : answer.headers) response->set(name, value);
         response->keep_alive(false);
         response->body() = std::move(answer.body);
         response->prepare_payload();

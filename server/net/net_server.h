@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Velkor::server {
@@ -12,9 +13,15 @@ namespace Velkor::server {
 using ConnectionId = std::uint64_t;
 
 struct HttpAnswer {
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    HttpAnswer() = default;
+    HttpAnswer(int s, std::string type, std::string text, Headers more = {})
+        : status(s), contentType(std::move(type)), body(std::move(text)), headers(std::move(more)) {}
+
     int status = 404;
     std::string contentType = "text/plain";
     std::string body;
+    Headers headers;  // beside the type and the length
 };
 
 // Why the server closes a WebSocket; the code the peer sees follows from it.

@@ -60,7 +60,7 @@ void JsonlAnalyticsLog::LogEvent(const std::string& name, const std::vector<Anal
 void JsonlAnalyticsLog::TrackEvent(const std::string& name,
                                    const std::vector<std::pair<std::string, AnalyticsValue>>& parameters) {
     auto list = nlohmann::json::array();
-    for (const auto& [key, value] : parameters) std::visit([&](const auto& v) { list.push_back({key, v}); }, value);
+    for (const auto& [key, value] : parameters) std::visit([&list, &key = key](const auto& v) { list.push_back({key, v}); }, value);
     if (pendingEvent_ && (*pendingEvent_)["name"] == name) {
         (*pendingEvent_)["attribution"] = {{"parameters", std::move(list)}};
         Flush();

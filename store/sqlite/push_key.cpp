@@ -2,8 +2,8 @@
 
 #include "store/tree/cloud_error.h"
 
-#include <cerrno>
-#include <sys/random.h>
+#include <algorithm>
+#include <unistd.h>
 
 namespace Velkor {
 namespace {
@@ -11,15 +11,12 @@ namespace {
 // In ASCII order, so the text sorts as the numbers do.
 constexpr char kPushChars[] = "-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
 
+// getentropy, which the browser's C library has too, gives at most 256 bytes a call.
 void FillRandom(unsigned char* out, std::size_t n) {
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t got = ::getrandom(out + done, n - done, 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw CloudError("no random source available");
-        }
-        done += static_cast<std::size_t>(got);
+    for (std::size_t done = 0; done < n;) {
+        const std::size_t chunk = std::min<std::size_t>(n - done, 256);
+        if (::getentropy(out + done, chunk) != 0) throw CloudError("no random source available");
+        done += chunk;
     }
 }
 
