@@ -34,7 +34,9 @@ public:
     // Throws CloudError when the store can't be opened, std::runtime_error for a bad version list.
     explicit ServerCore(const ServerOptions& options);
     ~ServerCore() override;
-    void Attach(NetServer& net) { net_ = &net; }
+    void Attach(NetServer& net);
+    // Ends the feed of the other servers' profile writes: before the network layer goes.
+    void StopFollowingOtherServers();
 
     void OnOpen(ConnectionId id, const std::string& address) override;
     void OnMessage(ConnectionId id, std::string text) override;
@@ -112,13 +114,17 @@ private:
     // rooms are open, one at the end, and GET /api/v1/stats.
     void ReportRoomSteps(bool final);
     HttpAnswer RoomStats() const;
+    // The profiles other servers of the cluster change reach this server's subscribers.
+    void FollowOtherServers();
     void WriteFrom(Connection& c, const DatabasePath& path, const nlohmann::json& value);
     // The rooms at, above or below `path` whose trees were left behind are rebuilt whole.
     void FreshenRooms(const DatabasePath& path);
 
     ServerOptions options_;
     NetServer* net_ = nullptr;
-    JsonTreeStore store_;
+    std::unique_ptr<TreeStore> ownedStore_;
+    TreeStore& store_;
+    std::unique_ptr<TreeStore::Follower> otherServersWrites_;  // in a cluster: what the other servers write
     AccountStore accounts_;
     SignupLimiter signups_;
     MemoryTree rooms_;

@@ -14,6 +14,9 @@ struct ServerOptions {
     std::string bind = "127.0.0.1";
     std::uint16_t port = 8080;  // 0: any free port (the one bound is printed)
     std::filesystem::path dataDir;
+    // Where profiles and accounts live: empty for the embedded file in dataDir, else the
+    // postgresql:// URL of the database a cluster of servers shares.
+    std::string storeUrl;
     std::optional<std::filesystem::path> versionsFile;  // the version list GET /api/v1/versions answers
     NetLimits net;
     double maxMessagesPerSecond = 400;  // per connection, over any one second

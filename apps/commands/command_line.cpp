@@ -59,6 +59,15 @@ void HeadlessCommands::AddTo(CLI::App& app) {
         ->capture_default_str()
         ->check(CLI::Range(0, 65535));
     serverCommand->add_option("--data-dir", server.dataDir, "Directory of the server's store")->required();
+    serverCommand
+        ->add_option("--store", server.storeUrl,
+                     "Keep accounts and profiles in this PostgreSQL database (postgresql://USER[:PASSWORD]@HOST:PORT/DB, "
+                     "or ?host=/socket/folder) shared by a cluster of servers, instead of the data directory; its tables "
+                     "are made or brought up to date at start")
+        ->check([](const std::string& url) {
+            return url.starts_with("postgresql://") || url.starts_with("postgres://") ? std::string()
+                                                                                      : std::string("a postgresql:// URL");
+        });
     serverCommand->add_option("--versions", server.versionsFile, "JSON file answered at GET /api/v1/versions");
     serverCommand->add_option("--max-message-bytes", server.maxMessageBytes, "Largest message a device may send")
         ->capture_default_str()

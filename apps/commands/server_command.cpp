@@ -17,6 +17,7 @@ int RunServer(const ServerCommandOptions& options) {
         o.bind = options.bind;
         o.port = options.port;
         o.dataDir = options.dataDir;
+        o.storeUrl = options.storeUrl;
         if (!options.versionsFile.empty()) o.versionsFile = options.versionsFile;
         o.net.maxMessageBytes = options.maxMessageBytes;
         o.net.maxConnectionsPerAddress = options.maxConnectionsPerAddress;

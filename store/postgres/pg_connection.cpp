@@ -1,0 +1,87 @@
+#include "store/postgres/pg_connection.h"
+
+#include "store/tree/cloud_error.h"
+
+#include <charconv>
+#include <vector>
+
+namespace Velkor::pg {
+namespace {
+
+// libpq's messages end with a newline; a log line or an answer does not.
+std::string Trimmed(const char* message) {
+    std::string text = message ? message : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text.empty() ? "no reason given" : text;
+}
+
+}  // namespace
+
+std::string Result::Text(int row, int column) const {
+    const char* value = PQgetvalue(result_.get(), row, column);
+    return std::string(value, static_cast<std::size_t>(PQgetlength(result_.get(), row, column)));
+}
+
+std::int64_t Result::Int(int row, int column) const {
+    const std::string text = Text(row, column);
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        throw CloudError("the profile database answered \"" + text.substr(0, 40) + "\" where a number belongs");
+    return value;
+}
+
+bool Connection::IsUrl(std::string_view url) {
+    return url.starts_with("postgresql://") || url.starts_with("postgres://");
+}
+
+Connection::Connection(std::string url) : url_(std::move(url)) {
+    if (!IsUrl(url_)) throw CloudError("a profile database is named by a postgresql:// URL");
+    Connect();
+}
+
+Connection::~Connection() {
+    if (conn_) PQfinish(conn_);
+}
+
+void Connection::Connect() {
+    if (conn_) PQfinish(conn_);
+    // A server that does not answer is a clear error within seconds, not a hang.
+    const char* keys[] = {"dbname", "connect_timeout", "keepalives_idle", "application_name", "options", nullptr};
+    const char* values[] = {url_.c_str(), "3", "5", "velkor-server", "-c client_min_messages=warning", nullptr};
+    conn_ = PQconnectdbParams(keys, values, 1);
+    if (!conn_) throw CloudUnavailable("the profile database is unavailable: out of memory");
+    if (PQstatus(conn_) != CONNECTION_OK)
+        throw CloudUnavailable("the profile database is unavailable: " + Trimmed(PQerrorMessage(conn_)));
+}
+
+bool Connection::lost() const { return !conn_ || PQstatus(conn_) != CONNECTION_OK; }
+
+void Connection::EnsureOpen() {
+    if (lost()) Connect();
+}
+
+Result Connection::Exec(std::string_view sql, std::initializer_list<Param> params) {
+    EnsureOpen();
+    std::vector<std::string> owned;
+    owned.reserve(params.size());
+    std::vector<const char*> values;
+    values.reserve(params.size());
+    for (const auto& p : params) {
+        if (!p) {
+            values.push_back(nullptr);
+            continue;
+        }
+        owned.emplace_back(*p);
+        values.push_back(owned.back().c_str());
+    }
+    const std::string text(sql);
+    Result result(PQexecParams(conn_, text.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+                               nullptr, 0));
+    const auto status = result.status();
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+    if (lost()) throw CloudUnavailable("the profile database is unavailable: " + Trimmed(PQerrorMessage(conn_)));
+    throw CloudError("the profile database refused a statement: " + Trimmed(result.error()));
+}
+
+}  // namespace Velkor::pg
