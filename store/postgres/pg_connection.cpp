@@ -9,9 +9,15 @@ namespace Velkor::pg {
 namespace {
 
 // libpq's messages end with a newline; a log line or an answer does not.
-std::string Trimmed(const char* message) {
-    std::string text = message ? message : "";
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+// libpq's messages run over lines; an answer or a log line holds one.
+std::string OneLine(const char* message) {
+    std::string text;
+    for (const char* c = message ? message : ""; *c; ++c) {
+        const bool space = *c == '\n' || *c == '\t' || *c == ' ';
+        if (space && (text.empty() || text.back() == ' ')) continue;
+        text += space ? ' ' : *c;
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
     return text.empty() ? "no reason given" : text;
 }
 
@@ -52,7 +58,7 @@ void Connection::Connect() {
     conn_ = PQconnectdbParams(keys, values, 1);
     if (!conn_) throw CloudUnavailable("the profile database is unavailable: out of memory");
     if (PQstatus(conn_) != CONNECTION_OK)
-        throw CloudUnavailable("the profile database is unavailable: " + Trimmed(PQerrorMessage(conn_)));
+        throw CloudUnavailable("the profile database is unavailable: " + OneLine(PQerrorMessage(conn_)));
 }
 
 bool Connection::lost() const { return !conn_ || PQstatus(conn_) != CONNECTION_OK; }
@@ -76,12 +82,22 @@ Result Connection::Exec(std::string_view sql, std::initializer_list<Param> param
         values.push_back(owned.back().c_str());
     }
     const std::string text(sql);
-    Result result(PQexecParams(conn_, text.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
-                               nullptr, 0));
+    const auto run = [&] {
+        return Result(PQexecParams(conn_, text.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+                                   nullptr, 0));
+    };
+    // A connection the server ended while idle shows only when used. Outside a transaction the
+    // statement is tried once more on a new one: every statement of ours may run twice.
+    const bool idle = PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    Result result = run();
+    if (idle && result.status() == PGRES_FATAL_ERROR && lost()) {
+        Connect();
+        result = run();
+    }
     const auto status = result.status();
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
-    if (lost()) throw CloudUnavailable("the profile database is unavailable: " + Trimmed(PQerrorMessage(conn_)));
-    throw CloudError("the profile database refused a statement: " + Trimmed(result.error()));
+    if (lost()) throw CloudUnavailable("the profile database is unavailable: " + OneLine(PQerrorMessage(conn_)));
+    throw CloudError("the profile database refused a statement: " + OneLine(result.error()));
 }
 
 }  // namespace Velkor::pg
