@@ -4,10 +4,9 @@
 #include "store/postgres/pg_connection.h"
 #include "store/tree/cloud_error.h"
 
+#include <memory>
 #include <poll.h>
 #include <unistd.h>
-
-#include <memory>
 
 namespace Velkor::pg {
 namespace {

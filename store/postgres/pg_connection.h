@@ -1,9 +1,8 @@
 #pragma once
 
-#include <libpq-fe.h>
-
 #include <cstdint>
 #include <initializer_list>
+#include <libpq-fe.h>
 #include <memory>
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "store/postgres/postgres_tree_store.h"
 
-#include "store/sqlite/push_key.h"
 #include "store/postgres/pg_change_follower.h"
+#include "store/sqlite/push_key.h"
 #include "store/tree/cloud_error.h"
 #include "store/tree/tree_rows.h"
 

@@ -2,22 +2,20 @@
 
 #include "tests/server/server_process.h"
 
-#include <libpq-fe.h>
-
+#include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
+#include <libpq-fe.h>
+#include <memory>
 #include <pwd.h>
 #include <signal.h>
+#include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <memory>
-#include <stdexcept>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace velkor::testing {

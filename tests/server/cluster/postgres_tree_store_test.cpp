@@ -1,4 +1,5 @@
 #include "store/postgres/postgres_tree_store.h"
+
 #include "store/sqlite/json_tree_store.h"
 #include "store/tree/cloud_error.h"
 #include "tests/server/cluster/cluster_stores.h"
