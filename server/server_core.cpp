@@ -50,6 +50,7 @@ ServerCore::ServerCore(const ServerOptions& options)
             throw std::runtime_error("the version list " + options.versionsFile->string() + " is not a JSON object");
         versionsJson_ = parsed.dump();
     }
+    JoinCluster();
 }
 
 ServerCore::~ServerCore() {

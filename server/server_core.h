@@ -2,6 +2,7 @@
 
 #include "core/util/duration_histogram.h"
 #include "server/accounts/account_store.h"
+#include "server/cluster/node_heartbeat.h"
 #include "server/limits/signup_limiter.h"
 #include "server/limits/token_bucket.h"
 #include "server/net/net_server.h"
@@ -114,8 +115,11 @@ private:
     // rooms are open, one at the end, and GET /api/v1/stats.
     void ReportRoomSteps(bool final);
     HttpAnswer RoomStats() const;
+    // In a cluster: its nodes and rooms as this node's heartbeat last read them.
+    void AddClusterStats(nlohmann::json& stats) const;
     // The profiles other servers of the cluster change reach this server's subscribers.
     void FollowOtherServers();
+    void JoinCluster();
     void WriteFrom(Connection& c, const DatabasePath& path, const nlohmann::json& value);
     // The rooms at, above or below `path` whose trees were left behind are rebuilt whole.
     void FreshenRooms(const DatabasePath& path);
@@ -125,6 +129,7 @@ private:
     std::unique_ptr<TreeStore> ownedStore_;
     TreeStore& store_;
     std::unique_ptr<TreeStore::Follower> otherServersWrites_;  // in a cluster: what the other servers write
+    std::unique_ptr<NodeHeartbeat> heartbeat_;                 // in a cluster: this node's presence
     AccountStore accounts_;
     SignupLimiter signups_;
     MemoryTree rooms_;

@@ -17,6 +17,11 @@ struct ServerOptions {
     // Where profiles and accounts live: empty for the embedded file in dataDir, else the
     // postgresql:// URL of the database a cluster of servers shares.
     std::string storeUrl;
+    // In a cluster: its Redis (redis://HOST:PORT or unix:/path), and the ws:// URL devices reach
+    // this server at. A node's announcement lives this long unless renewed.
+    std::string clusterUrl;
+    std::string publicUrl;
+    std::chrono::milliseconds heartbeatLifetime{5000};
     std::optional<std::filesystem::path> versionsFile;  // the version list GET /api/v1/versions answers
     NetLimits net;
     double maxMessagesPerSecond = 400;  // per connection, over any one second

@@ -18,6 +18,9 @@ int RunServer(const ServerCommandOptions& options) {
         o.port = options.port;
         o.dataDir = options.dataDir;
         o.storeUrl = options.storeUrl;
+        o.clusterUrl = options.clusterUrl;
+        o.publicUrl = options.publicUrl;
+        o.heartbeatLifetime = std::chrono::milliseconds(options.heartbeatMs);
         if (!options.versionsFile.empty()) o.versionsFile = options.versionsFile;
         o.net.maxMessageBytes = options.maxMessageBytes;
         o.net.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
