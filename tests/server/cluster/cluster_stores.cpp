@@ -105,11 +105,16 @@ bool RedisAnswers(const std::filesystem::path& socket) {
 }  // namespace
 
 ClusterStores& ClusterStores::Shared() {
-    static std::unique_ptr<ClusterStores> stores(new ClusterStores());
+    static std::unique_ptr<ClusterStores> stores(new ClusterStores(false));
     return *stores;
 }
 
-ClusterStores::ClusterStores() {
+ClusterStores& ClusterStores::Durable() {
+    static std::unique_ptr<ClusterStores> stores(new ClusterStores(true));
+    return *stores;
+}
+
+ClusterStores::ClusterStores(bool durable) : durable_(durable) {
     RequireProgram(kPostgresBin / "initdb", "postgresql-15");
     RequireProgram(kPostgresBin / "postgres", "postgresql-15");
     RequireProgram(kRedisServer, "redis-server");
@@ -123,8 +128,17 @@ ClusterStores::ClusterStores() {
                                dir_ / "initdb.log", &postgres);
     if (const int status = WaitFor(initdb); !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("initdb failed; see " + (dir_ / "initdb.log").string());
-    postgresPort_ = ServerProcess::FreePort();
-    StartPostgres();
+    // A port free when picked may be taken by another test program before PostgreSQL binds it.
+    for (int attempt = 1;; ++attempt) {
+        postgresPort_ = ServerProcess::FreePort();
+        try {
+            StartPostgres();
+            break;
+        } catch (const std::runtime_error&) {
+            Stop(postgres_);
+            if (attempt == 5) throw;
+        }
+    }
     StartRedis();
 }
 
@@ -137,9 +151,9 @@ ClusterStores::~ClusterStores() {
 
 void ClusterStores::StartPostgres() {
     const Account postgres = PostgresUser();
-    // Durability is PostgreSQL's own and not what these tests check: fsync off keeps them quick.
     postgres_ = Start({(kPostgresBin / "postgres").string(), "-D", (dir_ / "pg").string(), "-k", dir_.string(), "-p",
-                       std::to_string(postgresPort_), "-c", "listen_addresses=127.0.0.1", "-c", "fsync=off"},
+                       std::to_string(postgresPort_), "-c", "listen_addresses=127.0.0.1", "-c",
+                       durable_ ? "fsync=on" : "fsync=off"},
                       dir_ / "postgres.log", &postgres);
     const std::string info = "host=127.0.0.1 port=" + std::to_string(postgresPort_) + " dbname=postgres user=velkor";
     AwaitReady(postgres_, dir_ / "postgres.log", "PostgreSQL", [&] { return PQping(info.c_str()) == PQPING_OK; });

@@ -12,6 +12,9 @@ namespace velkor::testing {
 class ClusterStores {
 public:
     static ClusterStores& Shared();
+    // The same with PostgreSQL syncing every commit to disk, as a real one: for benchmarks (the
+    // tests run without, as what they check is not PostgreSQL's own durability).
+    static ClusterStores& Durable();
     ~ClusterStores();
 
     // A database of its own for each call, so tests sharing the server see nothing of each other.
@@ -25,13 +28,14 @@ public:
     void StartRedis();
 
 private:
-    ClusterStores();
+    explicit ClusterStores(bool durable);
     std::string UrlOf(const std::string& database) const;
 
     std::filesystem::path dir_;
     std::uint16_t postgresPort_ = 0;
     pid_t postgres_ = -1, redis_ = -1;
     int databases_ = 0;
+    bool durable_ = false;
 };
 
 }  // namespace velkor::testing
