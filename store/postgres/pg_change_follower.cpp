@@ -19,6 +19,16 @@ ChangeFollower::ChangeFollower(std::string url, std::string channel, std::string
     : url_(std::move(url)), channel_(std::move(channel)), ownTag_(std::move(ownTag)), changed_(std::move(changed)) {
     if (pipe(wake_) != 0) throw CloudError("can't follow the profile database: no pipe");
     thread_ = std::thread([this] { Run(); });
+    std::unique_lock lock(mutex_);
+    started_.wait(lock, [this] { return tried_; });
+}
+
+void ChangeFollower::Tried() {
+    {
+        std::lock_guard lock(mutex_);
+        tried_ = true;
+    }
+    started_.notify_all();
 }
 
 ChangeFollower::~ChangeFollower() {
@@ -43,7 +53,9 @@ void ChangeFollower::Run() {
             db->Exec(std::string("LISTEN ") + quoted.get());
             if (missed) changed_(DatabasePath());
             missed = false;
+            Tried();
         } catch (const CloudError& e) {
+            Tried();
             if (!missed) engine::Log::Error("[Server:Cluster] can't follow the other servers' profile writes: {0}", e.what());
             missed = true;
             pollfd wait{wake_[0], POLLIN, 0};

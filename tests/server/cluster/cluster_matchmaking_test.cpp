@@ -126,6 +126,7 @@ TEST_F(ClusterMatchmakingTest, ANodeThatDiesLeavesWithItsRoomsAndGetsNoNewRoomOn
     while (Integer({"SISMEMBER", "velkor:nodes", "node-d"}) == 1) nodes["node-a"]->AwaitBeat();
     EXPECT_EQ(Integer({"EXISTS", "velkor:room:" + *roomsOfD.begin()}), 0);
     for (int i = 0; i < 6; ++i) EXPECT_NE(matchmaker.TakeSeat("e" + std::to_string(i), "3", 1).node, "node-d");
+    nodes["node-a"]->AwaitBeat();  // a beat read after the sweep
     const auto snapshot = nodes["node-a"]->Snapshot();
     EXPECT_EQ(snapshot["nodes"].size(), 3u) << snapshot.dump();
 }

@@ -124,7 +124,7 @@ TEST_F(PostgresTreeStoreTest, AFollowerHearsOtherStoresWritesOnlyOnceCommittedAn
     // Nothing is heard of a group before it commits: the follower's first news is the commit.
     writer.CommitGroup();
     std::unique_lock lock(mutex);
-    heard.wait(lock, [&] { return paths.size() >= 2; });
+    ASSERT_TRUE(heard.wait_for(lock, std::chrono::minutes(1), [&] { return paths.size() >= 2; })) << "nothing heard";
     EXPECT_EQ(paths, (std::vector<std::string>{"users/a/coins", "users/a/gems"}));
 }
 
