@@ -13,6 +13,7 @@ namespace Velkor::server {
 void ServerCore::Attach(NetServer& net) {
     net_ = &net;
     FollowOtherServers();
+    AnnounceHostedRooms();
 }
 
 void ServerCore::FollowOtherServers() {
@@ -39,6 +40,13 @@ void ServerCore::JoinCluster() {
     heartbeat_ = std::make_unique<NodeHeartbeat>(RedisAddress::Parse(options_.clusterUrl), o);
     engine::Log::Info("[Server:Cluster] {0} reached at {1}, in the cluster at {2}", o.node, o.publicUrl,
                       engine::WithoutPassword(options_.clusterUrl));
+}
+
+void ServerCore::AnnounceHostedRooms() {
+    if (!heartbeat_ || !net_ || stopping_) return;
+    // Copied on the server's thread, where the rooms are, for the heartbeat's thread to send.
+    heartbeat_->SetHostedRooms(authority_ ? authority_->roomCount() : 0);
+    net_->After(std::max(std::chrono::milliseconds(10), options_.heartbeatLifetime / 5), [this] { AnnounceHostedRooms(); });
 }
 
 void ServerCore::AddClusterStats(nlohmann::json& stats) const {

@@ -120,6 +120,7 @@ private:
     // The profiles other servers of the cluster change reach this server's subscribers.
     void FollowOtherServers();
     void JoinCluster();
+    void AnnounceHostedRooms();
     void WriteFrom(Connection& c, const DatabasePath& path, const nlohmann::json& value);
     // The rooms at, above or below `path` whose trees were left behind are rebuilt whole.
     void FreshenRooms(const DatabasePath& path);

@@ -75,28 +75,39 @@ void NodeHeartbeat::Run() {
 }
 
 void NodeHeartbeat::Beat(RedisLink& redis) {
-    const std::string announcement = nlohmann::json{{"node", options_.node}, {"url", options_.publicUrl}}.dump();
+    const std::string announcement =
+        nlohmann::json{{"node", options_.node}, {"url", options_.publicUrl}, {"hosting", hostedRooms_.load()}}.dump();
     redis.Command({"SET", "velkor:node:" + options_.node, announcement, "PX", std::to_string(options_.lifetime.count())});
     redis.Command({"SADD", "velkor:nodes", options_.node});
     redis.Command({"EVAL", kSweepScript, "0"});
-    // The cluster for the stats: every node still listed, live or not yet swept.
+    // The cluster for the stats. What another node announced is outside data: only a URL and a
+    // count of the expected kinds are taken from it.
     nlohmann::json nodes = nlohmann::json::array();
-    std::int64_t rooms = 0;
+    std::int64_t hosting = 0, matchmade = 0;
     const auto listed = redis.Command({"SMEMBERS", "velkor:nodes"});
     for (const auto& node : listed.elements) {
         if (node.kind != RedisReply::Kind::Text || !Matchmaker::IsName(node.text)) continue;
-        const auto hosted = redis.Command({"SCARD", "velkor:node-rooms:" + node.text});
+        const auto placed = redis.Command({"SCARD", "velkor:node-rooms:" + node.text});
         const auto said = redis.Command({"GET", "velkor:node:" + node.text});
         const auto parsed = said.kind == RedisReply::Kind::Text ? nlohmann::json::parse(said.text, nullptr, false) : nlohmann::json();
         const bool hasUrl = parsed.is_object() && parsed.contains("url") && parsed["url"].is_string();
+        const std::int64_t itsRooms = parsed.is_object() && parsed.contains("hosting") && parsed["hosting"].is_number_unsigned()
+                                          ? parsed["hosting"].get<std::int64_t>()
+                                          : 0;
         nodes.push_back({{"node", node.text},
                          {"live", said.kind == RedisReply::Kind::Text},
                          {"url", hasUrl ? parsed["url"] : nlohmann::json()},
-                         {"rooms", hosted.integer}});
-        rooms += hosted.integer;
+                         {"rooms", itsRooms},
+                         {"matchmadeRooms", placed.integer}});
+        hosting += itsRooms;
+        matchmade += placed.integer;
     }
     std::lock_guard lock(mutex_);
-    snapshot_ = {{"reachable", true}, {"node", options_.node}, {"nodes", std::move(nodes)}, {"rooms", rooms}};
+    snapshot_ = {{"reachable", true},
+                 {"node", options_.node},
+                 {"nodes", std::move(nodes)},
+                 {"rooms", hosting},
+                 {"matchmadeRooms", matchmade}};
 }
 
 }  // namespace Velkor::server

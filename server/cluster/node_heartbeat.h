@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -33,9 +34,12 @@ public:
     ~NodeHeartbeat();
     void Vanish();
 
-    // The cluster as the last beat read it: {"nodes": [{"node", "url", "rooms"}...], "rooms": n},
-    // and whether Redis answered it.
+    // The cluster as the last beat read it: each node listed (live, or dead and not yet swept) with
+    // its URL, the rooms it hosts and those matchmaking placed on it, their sums, and whether Redis
+    // answered.
     nlohmann::json Snapshot() const;
+    // How many rooms this node hosts, for its next announcements.
+    void SetHostedRooms(std::size_t rooms) { hostedRooms_ = rooms; }
     // Waits until a beat after this call has reached Redis.
     void AwaitBeat();
 
@@ -49,6 +53,7 @@ private:
     std::condition_variable changed_;
     nlohmann::json snapshot_ = nlohmann::json::object();
     std::uint64_t beats_ = 0;
+    std::atomic<std::size_t> hostedRooms_{0};
     bool stop_ = false, vanish_ = false;
     std::thread thread_;
 };

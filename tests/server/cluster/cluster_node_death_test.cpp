@@ -62,6 +62,15 @@ TEST(ClusterNodeDeath, ItsDevicesReachTheMenuWithTheMessageTheOtherMatchPlaysOnA
     ASSERT_TRUE(playing(onSurvivor)) << survivor.Log();
     ASSERT_TRUE(playing(onDoomed)) << doomed.Log();
 
+    // The cluster's stats name each node's room, as the nodes' next beats announce them.
+    const auto roomsListed = [&] {
+        const auto reply = velkor::testing::HttpGet(survivor.port(), "/api/v1/stats");
+        const json stats = json::parse(reply.body, nullptr, false);
+        return stats.is_object() && stats.contains("cluster") ? stats["cluster"].value("rooms", -1) : -1;
+    };
+    for (int i = 0; i < 20000 && roomsListed() != 2; ++i) frameBoth();
+    EXPECT_EQ(roomsListed(), 2);
+
     // Profile writes acknowledged by the node about to die.
     TestClient writer(doomed.url());
     const json account = writer.SignIn()["result"];
