@@ -100,4 +100,56 @@ Result Connection::Exec(std::string_view sql, std::initializer_list<Param> param
     throw CloudError("the profile database refused a statement: " + OneLine(result.error()));
 }
 
+std::vector<Result> Connection::ExecBatch(const std::vector<Statement>& statements) {
+    EnsureOpen();
+    // As in Exec: a batch begun outside a transaction is tried once more on a new connection.
+    const bool idle = PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    std::string failure;
+    auto results = SendBatch(statements, failure);
+    if (idle && lost()) {
+        Connect();
+        failure.clear();
+        results = SendBatch(statements, failure);
+    }
+    if (lost()) throw CloudUnavailable("the profile database is unavailable: " + OneLine(PQerrorMessage(conn_)));
+    if (!failure.empty() || results.size() != statements.size())
+        throw CloudError("the profile database refused a statement: " + (failure.empty() ? std::string("no answer") : failure));
+    return results;
+}
+
+std::vector<Result> Connection::SendBatch(const std::vector<Statement>& statements, std::string& failure) {
+    std::vector<Result> results;
+    if (!PQenterPipelineMode(conn_)) {
+        failure = "statements can't be sent together";
+        return results;
+    }
+    for (const auto& s : statements) {
+        std::vector<const char*> values;
+        for (const auto& p : s.params) values.push_back(p ? p->c_str() : nullptr);
+        const std::string text(s.sql);
+        if (!PQsendQueryParams(conn_, text.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+                               nullptr, 0)) {
+            failure = OneLine(PQerrorMessage(conn_));
+            break;
+        }
+    }
+    if (failure.empty() && PQpipelineSync(conn_)) {
+        // Each statement's answer, then the end of its answers; last the sync's own.
+        for (std::size_t i = 0; i < statements.size(); ++i) {
+            PGresult* answer = PQgetResult(conn_);
+            if (!answer) break;
+            results.emplace_back(answer);
+            while (PGresult* more = PQgetResult(conn_)) PQclear(more);
+            const auto status = results.back().status();
+            if (failure.empty() && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+                failure = status == PGRES_PIPELINE_ABORTED ? "aborted" : OneLine(results.back().error());
+        }
+        if (PGresult* sync = PQgetResult(conn_)) PQclear(sync);
+    } else if (failure.empty()) {
+        failure = OneLine(PQerrorMessage(conn_));
+    }
+    PQexitPipelineMode(conn_);
+    return results;
+}
+
 }  // namespace Velkor::pg

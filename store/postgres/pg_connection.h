@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Velkor::pg {
 
@@ -39,6 +40,13 @@ public:
 
     using Param = std::optional<std::string_view>;  // nullopt: SQL NULL
     Result Exec(std::string_view sql, std::initializer_list<Param> params = {});
+    struct Statement {
+        std::string_view sql;
+        std::vector<std::optional<std::string>> params;
+    };
+    // Sends the statements together and waits once for all their answers: one round trip. They
+    // run in order; none runs after one that fails, and the first failure is thrown.
+    std::vector<Result> ExecBatch(const std::vector<Statement>& statements);
     // Whether the connection was lost since it was last made: a transaction open then is gone.
     bool lost() const;
     // Connects again when the connection was lost; throws CloudUnavailable when it can't.
@@ -50,6 +58,7 @@ public:
 
 private:
     void Connect();
+    std::vector<Result> SendBatch(const std::vector<Statement>& statements, std::string& failure);
 
     std::string url_;
     PGconn* conn_ = nullptr;

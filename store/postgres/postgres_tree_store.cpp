@@ -23,6 +23,7 @@ constexpr const char* kSelectKinds =
     "SELECT path, kind FROM velkor_nodes WHERE path IN (SELECT jsonb_array_elements_text($1::jsonb))";
 constexpr const char* kHasChildren = "SELECT 1 FROM velkor_nodes WHERE path >= $1 AND path < $2 LIMIT 1";
 constexpr const char* kDeleteNode = "DELETE FROM velkor_nodes WHERE path = $1";
+constexpr const char* kNotify = "SELECT pg_notify($1, $2)";
 constexpr const char* kUsage =
     "SELECT count(*), coalesce(sum(length(path) + coalesce(length(value), 0)), 0) FROM velkor_nodes "
     "WHERE path = $1 OR (path >= $2 AND path < $3)";
@@ -43,25 +44,6 @@ void PostgresTreeStore::CheckGroupAlive() {
         throw CloudUnavailable("the profile database went away: this tick's writes are refused");
 }
 
-template <typename Write>
-void PostgresTreeStore::Atomically(Write&& write) {
-    CheckGroupAlive();
-    const bool own = !inGroup_;
-    db_.Exec(own ? "BEGIN" : "SAVEPOINT velkor_write");
-    try {
-        write();
-        db_.Exec(own ? "COMMIT" : "RELEASE SAVEPOINT velkor_write");
-    } catch (...) {
-        if (!db_.lost()) {
-            try {
-                db_.Exec(own ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT velkor_write");
-            } catch (const CloudError&) {
-            }
-        }
-        throw;
-    }
-}
-
 json PostgresTreeStore::Get(const DatabasePath& path) {
     CheckGroupAlive();
     const std::string& p = path.text();
@@ -79,28 +61,35 @@ json PostgresTreeStore::Get(const DatabasePath& path) {
 void PostgresTreeStore::Set(const DatabasePath& path, const json& value) {
     if (path.IsRoot()) throw CloudError("writing the database root is not allowed");
     CheckValue(value);
+    CheckGroupAlive();
+    // A transaction of its own, or a savepoint inside the group so a failed write takes nothing
+    // else with it. Its statements go in two batches: a round trip each, whatever the write.
+    const bool own = !inGroup_;
     const std::string& p = path.text();
-    Atomically([&] {
-        db_.Exec(kDeleteSubtree, {p, SubtreeLower(p), SubtreeUpper(p)});
+    json ancestors = json::array();
+    std::string ancestor;
+    for (std::size_t i = 0; i + 1 < path.keys().size(); ++i) {
+        if (i) ancestor += '/';
+        ancestor += path.keys()[i];
+        ancestors.push_back(ancestor);
+    }
+    try {
+        std::vector<pg::Connection::Statement> first = {{own ? "BEGIN" : "SAVEPOINT velkor_write", {}},
+                                                        {kDeleteSubtree, {p, SubtreeLower(p), SubtreeUpper(p)}}};
+        const bool lookUp = !value.is_null() && !ancestors.empty();
+        if (lookUp) first.push_back({kSelectKinds, {ancestors.dump()}});
+        const auto answers = db_.ExecBatch(first);
+        std::vector<pg::Connection::Statement> last;
         if (value.is_null()) {
             for (DatabasePath a = path.Parent(); !a.IsRoot(); a = a.Parent()) {
                 if (db_.Exec(kHasChildren, {SubtreeLower(a.text()), SubtreeUpper(a.text())}).rows() > 0) break;
                 db_.Exec(kDeleteNode, {a.text()});
             }
         } else {
-            json rows = json::array();
-            json ancestors = json::array();
-            std::string ancestor;
-            for (std::size_t i = 0; i + 1 < path.keys().size(); ++i) {
-                if (i) ancestor += '/';
-                ancestor += path.keys()[i];
-                ancestors.push_back(ancestor);
-            }
             std::map<std::string, std::int64_t> kinds;
-            if (!ancestors.empty()) {
-                const auto found = db_.Exec(kSelectKinds, {ancestors.dump()});
-                for (int i = 0; i < found.rows(); ++i) kinds[found.Text(i, 0)] = found.Int(i, 1);
-            }
+            if (lookUp)
+                for (int i = 0; i < answers[2].rows(); ++i) kinds[answers[2].Text(i, 0)] = answers[2].Int(i, 1);
+            json rows = json::array();
             for (std::size_t i = 0; i < ancestors.size(); ++i) {
                 const std::string& a = ancestors[i].get_ref<const std::string&>();
                 const auto it = kinds.find(a);
@@ -111,17 +100,23 @@ void PostgresTreeStore::Set(const DatabasePath& path, const json& value) {
             RowsOf(p, value, [&rows](const std::string& at, NodeKind kind, const std::string* text) {
                 rows.push_back({{"path", at}, {"kind", static_cast<std::int64_t>(kind)}, {"value", text ? json(*text) : json()}});
             });
-            db_.Exec(kInsertRows, {rows.dump()});
+            last.push_back({kInsertRows, {rows.dump()}});
         }
-        Announce(path);
-    });
-}
-
-void PostgresTreeStore::Announce(const DatabasePath& path) {
-    // Sent when the transaction commits, and only then: a follower never hears of a write that
-    // was rolled back.
-    const std::string announced = path.text().size() > kMaxAnnouncedPath ? std::string() : path.text();
-    db_.Exec("SELECT pg_notify($1, $2)", {kChannel, tag_ + " " + announced});
+        // Sent when the transaction commits, and only then: a follower never hears of a write
+        // that was rolled back.
+        last.push_back({kNotify, {kChannel, tag_ + " " + (p.size() > kMaxAnnouncedPath ? std::string() : p)}});
+        last.push_back({own ? "COMMIT" : "RELEASE SAVEPOINT velkor_write", {}});
+        db_.ExecBatch(last);
+    } catch (...) {
+        if (!db_.lost()) {
+            try {
+                db_.Exec(own ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT velkor_write");
+                if (!own) db_.Exec("RELEASE SAVEPOINT velkor_write");
+            } catch (const CloudError&) {
+            }
+        }
+        throw;
+    }
 }
 
 TreeStore::Usage PostgresTreeStore::SubtreeUsage(const DatabasePath& path) {

@@ -37,11 +37,7 @@ public:
     static constexpr const char* kChannel = "velkor_tree_changes";
 
 private:
-    // Runs `write` in a transaction of its own, or a savepoint inside the group.
-    template <typename Write>
-    void Atomically(Write&& write);
     void CheckGroupAlive();
-    void Announce(const DatabasePath& path);
 
     std::string url_;
     pg::Connection db_;
