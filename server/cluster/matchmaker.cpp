@@ -24,16 +24,15 @@ const std::string& TextOf(const RedisReply& reply) {
     return reply.text;
 }
 
-// Where devices reach a node, from its announcement: a ws:// or wss:// URL, or nothing.
-std::string UrlOf(const RedisReply& announcement) {
+}  // namespace
+
+std::string AnnouncedUrl(const RedisReply& announcement) {
     if (announcement.kind != RedisReply::Kind::Text) return {};
     const auto json = nlohmann::json::parse(announcement.text, nullptr, false);
     if (!json.is_object() || !json.contains("url") || !json["url"].is_string()) return {};
     const std::string url = json["url"].get<std::string>();
     return url.starts_with("ws://") || url.starts_with("wss://") ? url : std::string();
 }
-
-}  // namespace
 
 bool Matchmaker::IsName(const std::string& name) {
     if (name.empty() || name.size() > kMaxNameBytes) return false;
@@ -55,7 +54,7 @@ ClusterSeat Matchmaker::TakeSeat(const std::string& account, const std::string& 
     seat.room = TextOf(reply.elements[0]);
     seat.node = TextOf(reply.elements[1]);
     seat.newRoom = reply.elements[2].integer == 1;
-    if (reply.elements.size() > 3) seat.nodeUrl = UrlOf(reply.elements[3]);
+    if (reply.elements.size() > 3) seat.nodeUrl = AnnouncedUrl(reply.elements[3]);
     if (!IsName(seat.room) || !IsName(seat.node)) throw std::runtime_error("Redis answered matchmaking with a bad name");
     return seat;
 }

@@ -23,6 +23,10 @@ struct TicketSeat {
     std::string room;
 };
 
+// Where devices reach a node, from its announcement in Redis (outside data): a ws:// or wss://
+// URL, or empty.
+std::string AnnouncedUrl(const RedisReply& announcement);
+
 // Matchmaking across the nodes of a cluster, in Redis: each call one atomic decision. Blocking;
 // for one thread. Throws ClusterUnavailable when Redis is out of reach, std::invalid_argument for
 // a malformed name, std::runtime_error when no node is alive or Redis answers nonsense.

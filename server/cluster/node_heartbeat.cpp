@@ -90,13 +90,13 @@ void NodeHeartbeat::Beat(RedisLink& redis) {
         const auto placed = redis.Command({"SCARD", "velkor:node-rooms:" + node.text});
         const auto said = redis.Command({"GET", "velkor:node:" + node.text});
         const auto parsed = said.kind == RedisReply::Kind::Text ? nlohmann::json::parse(said.text, nullptr, false) : nlohmann::json();
-        const bool hasUrl = parsed.is_object() && parsed.contains("url") && parsed["url"].is_string();
+        const std::string url = AnnouncedUrl(said);
         const std::int64_t itsRooms = parsed.is_object() && parsed.contains("hosting") && parsed["hosting"].is_number_unsigned()
                                           ? parsed["hosting"].get<std::int64_t>()
                                           : 0;
         nodes.push_back({{"node", node.text},
                          {"live", said.kind == RedisReply::Kind::Text},
-                         {"url", hasUrl ? parsed["url"] : nlohmann::json()},
+                         {"url", url.empty() ? nlohmann::json() : nlohmann::json(url)},
                          {"rooms", itsRooms},
                          {"matchmadeRooms", placed.integer}});
         hosting += itsRooms;
