@@ -6,6 +6,7 @@
 #include "server/server.h"
 #include "services/remote_cloud/ws_client.h"
 #include "store/sqlite/json_tree_store.h"
+#include "tests/server/cluster/cluster_stores.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -66,10 +67,11 @@ private:
 
 // A server on its own thread, as `velkor server` runs it.
 struct RunningServer {
-    explicit RunningServer(const fs::path& dir, bool roomWrites) {
+    explicit RunningServer(const fs::path& dir, bool roomWrites, const std::string& storeUrl = "") {
         server::ServerOptions o;
         o.port = 0;
         o.dataDir = dir;
+        o.storeUrl = storeUrl;
         o.handleSignals = false;
         o.roomWritesOpen = roomWrites;
         o.maxMessagesPerSecond = 1e9;
@@ -217,14 +219,18 @@ std::string ProfileText() {
     return ToJsonText(data);
 }
 
-// Whole-profile saves, each awaited by its device before the next, as the game saves.
+// Whole-profile saves, each awaited by its device before the next, as the game saves: into the
+// embedded store (second argument 0) or a PostgreSQL of the benchmark's own that syncs each commit
+// to disk as the embedded store does (1), as a cluster's node keeps them.
 void BM_DurableProfileWritesFromManyDevices(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Off);
     const int devices = static_cast<int>(state.range(0));
+    const bool postgres = state.range(1) == 1;
+    state.SetLabel(postgres ? "postgresql" : "embedded");
     const json profile = json::parse(ProfileText());
     const auto dir = FreshDir("profiles");
     for (auto _ : state) {
-        RunningServer server(dir, false);
+        RunningServer server(dir, false, postgres ? velkor::testing::ClusterStores::Durable().NewDatabase() : "");
         std::vector<std::unique_ptr<Device>> all;
         for (int i = 0; i < devices; ++i)
             all.push_back(std::make_unique<Device>(server.url(), 1, [&profile](std::int64_t n, const std::string& userId) {
@@ -246,7 +252,11 @@ void BM_DurableProfileWritesFromManyDevices(benchmark::State& state) {
     }
     fs::remove_all(dir);
 }
-BENCHMARK(BM_DurableProfileWritesFromManyDevices)->Arg(1)->Arg(16)->Arg(64)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_DurableProfileWritesFromManyDevices)
+    ->ArgsProduct({{1, 16, 64}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 // The same saves straight into the embedded store, one transaction (and one sync) each.
 void BM_EmbeddedStoreProfileWrites(benchmark::State& state) {

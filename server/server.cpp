@@ -28,6 +28,7 @@ void Server::Open(const ServerOptions& options) {
 }
 
 Server::~Server() {
+    core_->StopFollowingOtherServers();
     net_.reset();
     core_.reset();  // the store closes before the directory is let go (when this server holds it)
 }

@@ -4,6 +4,7 @@
 #include "engine/log/log.h"
 #include "engine/util/bounded_json.h"
 #include "engine/util/visible_text.h"
+#include "server/stores/open_store.h"
 #include "store/link/room_frame.h"
 #include "store/tree/cloud_error.h"
 
@@ -39,7 +40,7 @@ std::string ErrorText(const json& id, const std::string& code, const std::string
 }  // namespace
 
 ServerCore::ServerCore(const ServerOptions& options)
-    : options_(options), store_(options.dataDir / "server.sqlite3"), accounts_(store_), signups_(options.maxSignupsPerMinute), lastTick_(Clock::now()) {
+    : options_(options), ownedStore_(OpenServerStore(options)), store_(*ownedStore_), accounts_(store_), signups_(options.maxSignupsPerMinute), lastTick_(Clock::now()) {
     rules_.roomWritesOpen = options.roomWritesOpen;
     if (options.versionsFile) {
         const auto text = engine::ReadFile(*options.versionsFile);
@@ -50,6 +51,7 @@ ServerCore::ServerCore(const ServerOptions& options)
         versionsJson_ = parsed.dump();
     }
     if (options.playDir) page_.emplace(*options.playDir);
+    JoinCluster();
 }
 
 ServerCore::~ServerCore() {
@@ -151,6 +153,9 @@ void ServerCore::OnMessage(ConnectionId id, std::string text) {
     } catch (const RequestError& e) {
         RequestErrorLine(id, c, e);
         net_->Send(id, ErrorText(requestId, e.code, e.message));
+    } catch (const CloudUnavailable& e) {
+        RequestErrorLine(id, c, {"unavailable", e.what()});
+        net_->Send(id, ErrorText(requestId, "unavailable", e.what()));
     } catch (const CloudError& e) {
         RequestErrorLine(id, c, {"bad_request", e.what()});
         net_->Send(id, ErrorText(requestId, "bad_request", e.what()));
@@ -233,12 +238,18 @@ void ServerCore::Tick() {
     auto held = std::move(held_);
     held_.clear();
     for (auto& h : held) net_->Send(h.connection, stored ? std::move(h.answer) : std::move(h.failed));
-    if (subscriptions_.HasPending())
-        // A room's nodes go out as text straight from its tree, not copied out of it first.
-        subscriptions_.FlushText(SubscriptionHub::TextReader([this](const DatabasePath& p) {
-                                     return AccessRules::IsDurable(p) ? store_.Get(p).dump() : rooms_.GetText(p);
-                                 }),
-                                 [this](ConnectionId id, std::string text) { net_->Send(id, std::move(text)); });
+    if (subscriptions_.HasPending()) {
+        try {
+            // A room's nodes go out as text straight from its tree, not copied out of it first.
+            subscriptions_.FlushText(SubscriptionHub::TextReader([this](const DatabasePath& p) {
+                                         return AccessRules::IsDurable(p) ? store_.Get(p).dump() : rooms_.GetText(p);
+                                     }),
+                                     [this](ConnectionId id, std::string text) { net_->Send(id, std::move(text)); });
+        } catch (const CloudUnavailable& e) {
+            // Nothing is written while the database is away; once back, every follower is sent afresh.
+            engine::Log::Error("[Server:Tick] subscribers not told of changes: {0}", e.what());
+        }
+    }
     if (roomStreams_.HasPending())
         roomStreams_.Flush([this](ConnectionId id, std::string bytes) { net_->Send(id, std::move(bytes)); });
 }

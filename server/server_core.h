@@ -2,6 +2,7 @@
 
 #include "core/util/duration_histogram.h"
 #include "server/accounts/account_store.h"
+#include "server/cluster/node_heartbeat.h"
 #include "server/limits/signup_limiter.h"
 #include "server/limits/token_bucket.h"
 #include "server/net/net_server.h"
@@ -36,7 +37,9 @@ public:
     // Throws CloudError when the store can't be opened, std::runtime_error for a bad version list.
     explicit ServerCore(const ServerOptions& options);
     ~ServerCore() override;
-    void Attach(NetServer& net) { net_ = &net; }
+    void Attach(NetServer& net);
+    // Ends the feed of the other servers' profile writes: before the network layer goes.
+    void StopFollowingOtherServers();
 
     void OnOpen(ConnectionId id, const std::string& address) override;
     void OnMessage(ConnectionId id, std::string text) override;
@@ -114,13 +117,22 @@ private:
     // rooms are open, one at the end, and GET /api/v1/stats.
     void ReportRoomSteps(bool final);
     HttpAnswer RoomStats() const;
+    // In a cluster: its nodes and rooms as this node's heartbeat last read them.
+    void AddClusterStats(nlohmann::json& stats) const;
+    // The profiles other servers of the cluster change reach this server's subscribers.
+    void FollowOtherServers();
+    void JoinCluster();
+    void AnnounceHostedRooms();
     void WriteFrom(Connection& c, const DatabasePath& path, const nlohmann::json& value);
     // The rooms at, above or below `path` whose trees were left behind are rebuilt whole.
     void FreshenRooms(const DatabasePath& path);
 
     ServerOptions options_;
     NetServer* net_ = nullptr;
-    JsonTreeStore store_;
+    std::unique_ptr<TreeStore> ownedStore_;
+    TreeStore& store_;
+    std::unique_ptr<TreeStore::Follower> otherServersWrites_;  // in a cluster: what the other servers write
+    std::unique_ptr<NodeHeartbeat> heartbeat_;                 // in a cluster: this node's presence
     AccountStore accounts_;
     SignupLimiter signups_;
     MemoryTree rooms_;

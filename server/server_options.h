@@ -14,6 +14,14 @@ struct ServerOptions {
     std::string bind = "127.0.0.1";
     std::uint16_t port = 8080;  // 0: any free port (the one bound is printed)
     std::filesystem::path dataDir;
+    // Where profiles and accounts live: empty for the embedded file in dataDir, else the
+    // postgresql:// URL of the database a cluster of servers shares.
+    std::string storeUrl;
+    // In a cluster: its Redis (redis://HOST:PORT or unix:/path), and the ws:// URL devices reach
+    // this server at. A node's announcement lives this long unless renewed.
+    std::string clusterUrl;
+    std::string publicUrl;
+    std::chrono::milliseconds heartbeatLifetime{5000};
     std::optional<std::filesystem::path> versionsFile;  // the version list GET /api/v1/versions answers
     std::optional<std::filesystem::path> playDir;       // the browser's page, answered at /play/
     NetLimits net;

@@ -7,10 +7,12 @@ set -euo pipefail
 headless=(
   cmake ninja-build g++ ccache pkg-config
   libbox2d-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libglm-dev libsqlite3-dev
-  libcurl4-openssl-dev libboost-dev libssl-dev
+  libcurl4-openssl-dev libboost-dev libssl-dev libpq-dev libhiredis-dev
 )
-# Everything else the game, its tests and its benchmarks need.
+# Everything else the game, its tests and its benchmarks need (the cluster tests start their own
+# PostgreSQL and Redis).
 shown=(
+  postgresql-15 redis-server
   clang-format libgtest-dev libgmock-dev libbenchmark-dev libnotify-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev libgl1-mesa-dri libegl-mesa0
   libtweeny-dev libimgui-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-wqy-microhei fonts-font-awesome

@@ -51,7 +51,11 @@ int RunBot(const BotOptions& options) {
     try {
         if (temporary) dir = FreshTemporaryDataDir("velkor-bot-");
         OnlineBot::Options o;
-        o.serverUrl = options.serverUrl;
+        for (std::size_t from = 0; from <= options.serverUrl.size();) {
+            const auto comma = std::min(options.serverUrl.find(',', from), options.serverUrl.size());
+            if (comma > from) o.serverUrls.push_back(options.serverUrl.substr(from, comma - from));
+            from = comma + 1;
+        }
         o.mode = *mode;
         o.clients = options.clients;
         o.matches = options.matches;

@@ -53,12 +53,31 @@ void HeadlessCommands::AddTo(CLI::App& app) {
     serverCommand->footer(
         "HTTP GET: /healthz (ok), /api/v1/versions (the --versions file), /api/v1/stats (JSON: rooms open, and how late "
         "the rooms' 20 ms steps start against their fixed timeline in ms, p50/p90/p99/max, in all and over the last "
-        "10 s; the same figures go to the log every 10 s while rooms are open, and once at stop).");
+        "10 s; the same figures go to the log every 10 s while rooms are open, and once at stop; in a cluster also its "
+        "nodes and rooms as \"cluster\").");
     serverCommand->add_option("--bind", server.bind, "Address to listen on")->capture_default_str();
     serverCommand->add_option("--port", server.port, "Port to listen on (0: any free one, printed)")
         ->capture_default_str()
         ->check(CLI::Range(0, 65535));
     serverCommand->add_option("--data-dir", server.dataDir, "Directory of the server's store")->required();
+    serverCommand
+        ->add_option("--store", server.storeUrl,
+                     "Keep accounts and profiles in this PostgreSQL database (postgresql://USER[:PASSWORD]@HOST:PORT/DB, "
+                     "or ?host=/socket/folder) shared by a cluster of servers, instead of the data directory; its tables "
+                     "are made or brought up to date at start")
+        ->check([](const std::string& url) {
+            return url.starts_with("postgresql://") || url.starts_with("postgres://") ? std::string()
+                                                                                      : std::string("a postgresql:// URL");
+        });
+    serverCommand->add_option("--cluster", server.clusterUrl,
+                              "Be one node of a cluster whose directory is this Redis (redis://HOST:PORT or "
+                              "unix:/path/to/socket); needs --store and --public-url");
+    serverCommand->add_option("--public-url", server.publicUrl, "In a cluster: the ws:// URL devices reach this node at");
+    serverCommand
+        ->add_option("--heartbeat-ms", server.heartbeatMs,
+                     "In a cluster: how long this node's announcement lives unless renewed (renewed five times as often)")
+        ->capture_default_str()
+        ->check(CLI::Range(100, 60000));
     serverCommand->add_option("--versions", server.versionsFile, "JSON file answered at GET /api/v1/versions");
     serverCommand->add_option("--play-dir", server.playDir, "The game's browser page (tools/web.sh builds build/web/page), served at /play/");
     serverCommand->add_option("--max-message-bytes", server.maxMessageBytes, "Largest message a device may send")
@@ -100,7 +119,11 @@ void HeadlessCommands::AddTo(CLI::App& app) {
         ->check(CLI::Range(0.1, 3600.0));
 
     botCommand = app.add_subcommand("bot", "Devices that play online matches on a server by themselves (load runs).");
-    botCommand->add_option("--server", bot.serverUrl, "The server (ws://HOST:PORT)")->required();
+    botCommand
+        ->add_option("--server", bot.serverUrl,
+                     "The server (ws://HOST:PORT), or the nodes of a cluster separated by commas: the devices take them "
+                     "in turn")
+        ->required();
     botCommand->add_option("--mode", bot.mode, "Game mode")->capture_default_str();
     botCommand->add_option("--clients", bot.clients, "Devices at once")->capture_default_str()->check(CLI::Range(1, 1000));
     botCommand->add_option("--matches", bot.matches, "Matches per device")->capture_default_str()->check(CLI::Range(1, 100000));

@@ -34,7 +34,11 @@ struct ProfileOptions {
 struct ServerCommandOptions {
     std::string bind = "127.0.0.1";
     int port = 8080;
-    std::string dataDir;  // required
+    std::string dataDir;     // required
+    std::string storeUrl;    // empty: the embedded store in dataDir
+    std::string clusterUrl;  // empty: matchmaking in this process alone
+    std::string publicUrl;
+    int heartbeatMs = 5000;
     std::string versionsFile;
     std::string playDir;  // the browser's page (tools/web.sh); empty: not served
     std::size_t maxMessageBytes = 64 * 1024;

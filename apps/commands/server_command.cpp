@@ -17,6 +17,10 @@ int RunServer(const ServerCommandOptions& options) {
         o.bind = options.bind;
         o.port = options.port;
         o.dataDir = options.dataDir;
+        o.storeUrl = options.storeUrl;
+        o.clusterUrl = options.clusterUrl;
+        o.publicUrl = options.publicUrl;
+        o.heartbeatLifetime = std::chrono::milliseconds(options.heartbeatMs);
         if (!options.versionsFile.empty()) o.versionsFile = options.versionsFile;
         if (!options.playDir.empty()) o.playDir = options.playDir;
         o.net.maxMessageBytes = options.maxMessageBytes;

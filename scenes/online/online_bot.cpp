@@ -114,7 +114,8 @@ int OnlineBot::Run(std::ostream& out) {
         c.index = static_cast<int>(&c - clients.data()) + 1;
         RuntimeOptions runtimeOptions;
         runtimeOptions.dataDir = options_.dataDir / ("client-" + std::to_string(c.index));
-        runtimeOptions.serverUrl = options_.serverUrl;
+        if (!options_.serverUrls.empty())
+            runtimeOptions.serverUrl = options_.serverUrls[static_cast<std::size_t>(c.index - 1) % options_.serverUrls.size()];
         c.runtime = std::make_unique<GameRuntime>(runtimeOptions);
         c.random = std::make_unique<engine::RandomStream>(options_.seed + static_cast<std::uint64_t>(c.index));
         if (!c.runtime->RunStartUp(kFrame)) {

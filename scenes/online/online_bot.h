@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace Velkor {
 
@@ -19,7 +20,8 @@ namespace Velkor {
 class OnlineBot {
 public:
     struct Options {
-        std::string serverUrl;
+        // Device n plays on the n-th server, round the list: a cluster's nodes share the devices.
+        std::vector<std::string> serverUrls;
         GameMode mode = GameMode::TeamSoccer;
         int clients = 1;
         int matches = 1;  // per client

@@ -1,8 +1,8 @@
 #include "server/accounts/account_store.h"
 
-#include "store/sqlite/json_tree_store.h"
 #include "store/sqlite/push_key.h"
 #include "store/tree/cloud_error.h"
+#include "store/tree/tree_store.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,7 +4,7 @@
 #include <string>
 
 namespace Velkor {
-class JsonTreeStore;
+class TreeStore;
 }
 
 namespace Velkor::server {
@@ -18,7 +18,7 @@ struct Account {
 // a hash of each token is stored, so the store never holds what signs a device in.
 class AccountStore {
 public:
-    explicit AccountStore(JsonTreeStore& store) : store_(store) {}
+    explicit AccountStore(TreeStore& store) : store_(store) {}
 
     struct NewAccount {
         Account account;
@@ -31,7 +31,7 @@ public:
     static std::string HashToken(const std::string& token);
 
 private:
-    JsonTreeStore& store_;
+    TreeStore& store_;
 };
 
 }  // namespace Velkor::server

@@ -164,13 +164,14 @@ void ServerCore::ReportRoomSteps(bool final) {
 }
 
 HttpAnswer ServerCore::RoomStats() const {
-    const json stats = {
+    json stats = {
         {"rooms", authority_ ? authority_->roomCount() : 0},
         {"stepMs", authority_ ? authority_->stepLength().count() : 0},
         {"stepsPerTick", std::max(1, options_.roomStepsPerTick)},
         {"total", {{"steps", stepLateness_.count()}, {"droppedSteps", droppedSteps_}, {"lateMs", LatenessJson(stepLateness_)}}},
         {"lastWindow", lastWindow_.is_null() ? json::object() : lastWindow_},
     };
+    AddClusterStats(stats);
     return {200, "application/json", stats.dump()};
 }
 

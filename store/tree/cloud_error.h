@@ -11,4 +11,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The database can't be reached just now: the request may succeed when tried again.
+class CloudUnavailable : public CloudError {
+public:
+    using CloudError::CloudError;
+};
+
 }  // namespace Velkor
