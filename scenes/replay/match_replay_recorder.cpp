@@ -1,0 +1,64 @@
+#include "scenes/replay/match_replay_recorder.h"
+
+#include "arbiter/game_arbiter.h"
+#include "core/time/date_string.h"
+#include "core/util/application_info.h"
+#include "engine/log/log.h"
+#include "engine/util/enum_names.h"
+#include "match/game_manager.h"
+
+namespace Velkor {
+namespace {
+
+bool IsResult(GameState s) { return s == GameState::Win || s == GameState::Defeat || s == GameState::Draw; }
+
+}  // namespace
+
+void MatchReplayRecorder::Input(float deltaTime, nlohmann::json events) {
+    pendingInput_.push_back(nlohmann::json::array({deltaTime, std::move(events)}));
+}
+
+void MatchReplayRecorder::Frame(float deltaTime) {
+    auto* arbiter = GameArbiter::Instance();
+    auto* match = GameManager::Instance();
+    const auto& room = arbiter ? arbiter->LastUpdatedGameRoomData() : nullptr;
+    if (!room || !match) {
+        tape_ = ReplayTape();
+        arbiter_ = nullptr;
+        pendingInput_ = nlohmann::json::array();
+        return;
+    }
+    if (arbiter != arbiter_ || room->id != roomId_) {
+        // Another match: whatever was taped before it did not end, and goes.
+        tape_ = ReplayTape();
+        arbiter_ = arbiter;
+        roomId_ = room->id;
+        seconds_ = 0.0;
+        done_ = false;
+        online_ = !match->IsAuthority();
+    } else {
+        seconds_ += deltaTime;
+    }
+    for (auto& frame : pendingInput_) tape_.Input(frame[0].get<float>(), std::move(frame[1]));
+    pendingInput_ = nlohmann::json::array();
+    if (done_) return;
+    tape_.Frame(seconds_, *room);
+    if (IsResult(match->gameState())) Finish(engine::EnumToString(match->gameState()));
+}
+
+void MatchReplayRecorder::Finish(const std::string& result) {
+    done_ = true;
+    ReplaySummary summary;
+    summary.gameVersion = ApplicationVersion();
+    summary.mode = engine::EnumToString(GameManager::Instance()->CurrentMode());
+    summary.date = ToISOString(DateTime::UtcNow());
+    summary.result = result;
+    summary.online = online_;
+    if (!online_) summary.began = began_;
+    const Replay replay = tape_.Take(std::move(summary));
+    lastKept_ = keeper_.Keep(replay, lastFailure_);
+    if (lastKept_.empty()) engine::Log::Warning("[MatchReplayRecorder:Finish] the replay was not kept: {0}", lastFailure_);
+    else lastFailure_.clear();
+}
+
+}  // namespace Velkor
