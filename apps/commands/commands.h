@@ -55,6 +55,9 @@ struct PlayOptions {
     int frames = 0;           // 0: until the person quits
     std::string recordInput;  // write the device input by frame here
     std::string replayInput;  // feed this recording instead of the devices
+    std::string watch;        // a match's replay file to watch instead of playing
+    std::string watchAt;      // where the replay starts, M:SS
+    std::string watchSpeed;   // how fast it plays, 0.25 to 4
     std::string roomRecord;   // write the last match's room record here at exit
     std::string inputType;    // Mouse or VirtualJoystick; empty: the stored preference
     std::string size;         // the window's size, WIDTHxHEIGHT; none: 1280x720 turned and fitted to the screen

@@ -22,7 +22,7 @@ void MatchReplayRecorder::Frame(float deltaTime) {
     auto* arbiter = GameArbiter::Instance();
     auto* match = GameManager::Instance();
     const auto& room = arbiter ? arbiter->LastUpdatedGameRoomData() : nullptr;
-    if (!room || !match) {
+    if (!room || !match || arbiter->Watched()) {
         tape_ = ReplayTape();
         arbiter_ = nullptr;
         pendingInput_ = nlohmann::json::array();

@@ -327,8 +327,9 @@ void GameManagerView::HandleEvents() {
 
 void GameManagerView::LateUpdate() {
     room_ = roomSource ? roomSource() : nullptr;
-    if (room_ && userUid.empty()) {
-        if (auto* arbiter = GameArbiter::Instance(); arbiter && arbiter->userSeat)
+    auto* watchedBy = GameArbiter::Instance();
+    if (room_ && userUid.empty() && !(watchedBy && watchedBy->Watched())) {
+        if (auto* arbiter = watchedBy; arbiter && arbiter->userSeat)
             userUid = arbiter->userSeat->uid;
         else if (auto* users = UserManager::Instance(); users && users->CurrentUser())
             userUid = users->CurrentUser()->userId;
