@@ -45,6 +45,10 @@ public:
     // The match's goals and kills, in order.
     const std::vector<ReplayMoment>& moments() const { return moments_; }
 
+    // The seat whose ship the watcher's camera follows; empty: the whole arena. Kept here so it
+    // outlives the scene, which is built again after a seek back in time.
+    std::string followedUid;
+
 private:
     void FindMoments();
 
