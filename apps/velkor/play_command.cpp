@@ -22,6 +22,7 @@
 #include "profile/user/user_manager.h"
 #include "rules/modes/game_mode_manager.h"
 #include "scenes/replay/match_replay_recorder.h"
+#include "scenes/replay/replay_home.h"
 #include "scenes/replay/replay_player.h"
 #include "scenes/replay/watch_match_context.h"
 #include "scenes/runtime/next_match_context.h"
@@ -234,6 +235,7 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
         }
         // Every match played here keeps its replay, with the input that played it.
         MatchReplayRecorder replays(runtime.paths().dataDir);
+        SetReplaysDataDir(runtime.paths().dataDir);
         replays.SetBegan(RunMeta(setup, *shown->window));
         bool over = false;
         PlayFrames frames{app, *shown, session, setup};

@@ -86,7 +86,7 @@ void WatchBar::Build(Widget& root) {
     auto& back = Kit::SecondaryButton(panel, "back", "Back", {});
     back.onClick.Subscribe([this] {
         if (onBack) onBack();
-        else if (auto* bootstrap = Bootstrap::Instance()) bootstrap->LoadScene("NewMainMenu", "");
+        else if (auto* bootstrap = Bootstrap::Instance()) bootstrap->LoadScene("Replays", "");
     });
     for (Widget* w : std::initializer_list<Widget*>{&slower, &faster, &previous, &next}) {
         auto* b = static_cast<Button*>(w);

@@ -26,7 +26,7 @@ class WatchBar : public engine::Component {
 public:
     std::shared_ptr<ReplayPlayer> player;
     GameManagerView* view = nullptr;
-    // Leaves the replay; by default for the main menu.
+    // Leaves the replay; by default for the list of replays.
     std::function<void()> onBack;
 
     void Start() override;
