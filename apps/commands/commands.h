@@ -77,6 +77,7 @@ struct BotOptions {
     double maxSeconds = 900.0;  // per match
     int startSpacingMs = 0;     // between the devices' first asks for a room
     int jsonDevices = 0;        // the first this many follow their rooms as JSON
+    bool keepReplays = false;   // each device fetches its finished matches' streams and keeps their replays
     std::string dataDir;        // empty: a fresh temporary one, removed at the end
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/io/files.h"
 #include "engine/util/bounded_json.h"
+#include "engine/util/fnv1a.h"
 
 #include <fmt/format.h>
 
@@ -14,15 +15,6 @@ namespace {
 using nlohmann::json;
 
 constexpr std::size_t kSumBytes = 17;  // 16 hex digits and a newline
-
-std::uint64_t Fnv1a(std::string_view bytes) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
 
 json SummaryJson(const ReplaySummary& s) {
     return {{"gameVersion", s.gameVersion}, {"mode", s.mode}, {"date", s.date}, {"result", s.result}, {"lengthSeconds", s.lengthSeconds}, {"online", s.online}, {"began", s.began}};
@@ -141,7 +133,7 @@ std::string Encode(const Replay& replay) {
     out += summary.dump();
     out += '\n';
     out += stream;
-    out += fmt::format("{:016x}\n", Fnv1a(out));
+    out += fmt::format("{:016x}\n", engine::Fnv1a64(out));
     return out;
 }
 
@@ -171,7 +163,7 @@ Replay Decode(const std::string& bytes, const std::string& gameVersion, std::str
             return {};
         }
         const std::string_view body(bytes.data(), total - kSumBytes);
-        if (fmt::format("{:016x}\n", Fnv1a(body)) != std::string_view(bytes).substr(total - kSumBytes)) {
+        if (fmt::format("{:016x}\n", engine::Fnv1a64(body)) != std::string_view(bytes).substr(total - kSumBytes)) {
             why = "is damaged";
             return {};
         }
