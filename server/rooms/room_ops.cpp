@@ -67,6 +67,13 @@ void ServerCore::HostRooms(RoomAuthority& authority) {
         (*page)["stepMs"] = authority_->stepLength().count();
         return std::move(*page);
     });
+    // The rooms under way, to watch: their nodes and how long they have run, in seconds.
+    functions_.Register("listOpenRooms", [this](const Caller&, const std::optional<json>&) {
+        json rooms = json::array();
+        const double step = std::chrono::duration<double>(authority_->stepLength()).count();
+        for (const auto& [path, ticks] : roomTapes_.OpenRooms()) rooms.push_back({{"path", path}, {"seconds", double(ticks) * step}});
+        return json{{"rooms", std::move(rooms)}};
+    });
     // The first step is due at once.
     nextRoomStep_ = Clock::now() - authority.stepLength();
     windowStart_ = Clock::now();

@@ -67,6 +67,13 @@ void RoomTapes::Closed(const std::string& room) {
     }
 }
 
+std::vector<std::pair<std::string, std::size_t>> RoomTapes::OpenRooms() const {
+    std::vector<std::pair<std::string, std::size_t>> open;
+    for (const auto& [room, tape] : tapes_)
+        if (!tape.closed) open.emplace_back(room, tape.ticks.size());
+    return open;
+}
+
 std::optional<json> RoomTapes::Page(const std::string& userId, const std::string& room, std::size_t from, std::size_t behind) const {
     auto it = tapes_.find(room);
     if (it == tapes_.end()) return std::nullopt;

@@ -41,6 +41,8 @@ public:
                                        std::size_t behind) const;
 
     std::size_t roomCount() const { return tapes_.size(); }
+    // The open rooms with their ticks so far, for a list of matches to watch.
+    std::vector<std::pair<std::string, std::size_t>> OpenRooms() const;
 
 private:
     struct Tape {
