@@ -8,6 +8,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_layer.h"
 #include "engine/ui/ui_root.h"
+#include "scenes/replay/live_room_feed.h"
 #include "scenes/replay/match_moment.h"
 #include "scenes/replay/replay_home.h"
 #include "scenes/replay/replay_player.h"
@@ -16,8 +17,10 @@
 #include "screens/dialogs/escape_key.h"
 #include "screens/dialogs/message_box.h"
 #include "screens/kit/glyphs.h"
+#include "screens/kit/owned_task.h"
 #include "screens/kit/screen_hooks.h"
 #include "screens/kit/widgets.h"
+#include "services/cloud/cloud_backend.h"
 
 #include <stdexcept>
 
@@ -26,6 +29,10 @@ namespace Velkor {
 using namespace engine::ui;
 
 namespace {
+
+const std::string kListFunction = "listOpenRooms";
+const std::string kOk = "OK";
+const std::string kNothingLive = "No match is under way to watch.\nWatching one takes a server and a match that began a few seconds ago.";
 
 glm::vec4 ResultColor(const std::string& result) {
     if (result == "Win") return style::kPositive;
@@ -57,6 +64,8 @@ void ReplaysUI::Build(Widget& root) {
     screen.rect = RectTransform::Stretch();
     auto& back = Kit::SecondaryButton(screen, "back", std::string(Glyphs::kChevronLeft) + "  Back", Kit::TopLeft(32, 20, 160, 60));
     back.onClick.Subscribe([this] { OnClickBack(); });
+    liveButton = &Kit::PrimaryButton(screen, "live", std::string(Glyphs::kEye) + "  Live", {});
+    liveButton->onClick.Subscribe([this] { StartOwned(&gameObject(), [this] { return OnClickLive(); }); });
     auto& title = Kit::Label(screen, "title", std::string(Glyphs::kVideo) + "  Replays", {}, style::kHeading, true, HAlign::Center);
     auto& panel = Kit::Panel(screen, "list panel", {});
     auto& list = panel.Add<ScrollView>("list");
@@ -86,8 +95,9 @@ void ReplaysUI::Build(Widget& root) {
             rows[i]->rect.sizeDelta = {0, portrait ? 92.0f : 64.0f};
             Kit::SetText(&rows[i]->label(), RowText(entries[i].summary, portrait));
         }
-        title->rect = portrait ? Kit::Span({0, 0}, {1, 0}, {200, 20, 32, -80}) : Kit::Span({0, 0}, {1, 0}, {200, 20, 200, -80});
+        title->rect = portrait ? Kit::Span({0, 0}, {1, 0}, {200, 20, 190, -80}) : Kit::Span({0, 0}, {1, 0}, {220, 20, 220, -80});
         panel->rect = Kit::Span({0, 0}, {1, 1}, {m, 100, m, m});
+        liveButton->rect = {{1, 0}, {1, 0}, {1, 0}, {-m, 20}, {portrait ? 150.0f : 180.0f, 60}};
     });
     if (auto* ui = root.ui(); ui && !rows.empty()) ui->SetFocus(rows.front(), false);
 }
@@ -108,11 +118,43 @@ bool ReplaysUI::Watch(const std::filesystem::path& path) {
         if (auto* box = MessageBox::Instance()) box->Show({"This replay can't be watched.\n" + why, "OK"});
         return false;
     }
+    WatchNow(std::move(player));
+    return true;
+}
+
+void ReplaysUI::WatchNow(std::shared_ptr<ReplayPlayer> player) {
     const std::string mode = player->summary().mode;
     SetCurrentWatch(player);
     SetNextMatchContext(WatchMatchContext(std::move(player)));
     if (auto* bootstrap = Bootstrap::Instance()) bootstrap->LoadScene(mode, "");
-    return true;
+}
+
+engine::Task<void> ReplaysUI::OnClickLive() {
+    PlaySfx("SFX_Click");
+    auto cloud = ICloudBackend::Default();
+    std::string path;
+    if (cloud) {
+        try {
+            const auto listed = co_await cloud->functions().CallAsync(kListFunction, std::nullopt);
+            // The one that has run longest: the most to see.
+            double longest = 0.0;
+            for (const auto& room : listed.at("rooms"))
+                if (const double s = room.at("seconds").get<double>(); s > longest) {
+                    longest = s;
+                    path = room.at("path").get<std::string>();
+                }
+        } catch (const std::exception&) {
+            path.clear();
+        }
+    }
+    std::shared_ptr<ReplayPlayer> player;
+    if (!path.empty()) player = co_await LiveRoomFeed::Start(cloud->functions(), path);
+    if (!player) {
+        std::vector<std::string> args{kNothingLive, kOk};
+        if (auto* box = MessageBox::Instance()) co_await box->Show(std::move(args));
+        co_return;
+    }
+    WatchNow(std::move(player));
 }
 
 void ReplaysUI::OnClickBack() {

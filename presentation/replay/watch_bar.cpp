@@ -132,7 +132,10 @@ void WatchBar::Refresh() {
     Kit::SetText(timeText_, FormatMatchMoment(player->seconds()) + " / " + FormatMatchMoment(player->lengthSeconds()));
     Kit::SetText(speedText_, SpeedText(player->speed()));
     if (playButton_) Kit::SetText(&playButton_->label(), player->paused() || player->ended() ? Glyphs::kPlay : Glyphs::kPause);
-    if (timeBar_) timeBar_->SetValue(float(player->seconds()), false);
+    if (timeBar_) {
+        timeBar_->maxValue = std::max(0.01f, float(player->lengthSeconds()));  // a room under way grows
+        timeBar_->SetValue(float(player->seconds()), false);
+    }
     if (cameraButton_) Kit::SetText(&cameraButton_->label(), std::string(Glyphs::kVideo) + "  " + CameraName());
 }
 

@@ -26,8 +26,19 @@ const json* EventsOf(const std::string& path, const json& value, std::size_t& fi
 }  // namespace
 
 ReplayPlayer::ReplayPlayer(std::shared_ptr<const Replay> replay) : replay_(replay), seeker_(std::move(replay)) {
-    FindMoments();
+    FindMoments(0);
     shown_ = seeker_.Show(0);
+}
+
+ReplayPlayer::ReplayPlayer(std::shared_ptr<Replay> growing) : replay_(growing), seeker_(growing) {
+    FindMoments(0);
+    shown_ = seeker_.Show(0);
+}
+
+void ReplayPlayer::Append(std::vector<ReplayTick> ticks) {
+    const std::size_t from = replay_->ticks.size();
+    seeker_.Append(std::move(ticks));
+    FindMoments(from);
 }
 
 void ReplayPlayer::SetSpeed(float speed) { speed_ = std::clamp(speed, kMinSpeed, kMaxSpeed); }
@@ -38,14 +49,16 @@ void ReplayPlayer::Seek(double seconds) {
 }
 
 void ReplayPlayer::Advance(float realSeconds) {
+    if (follow) follow(realSeconds);
     if (!paused_) seconds_ = std::min(lengthSeconds(), seconds_ + double(realSeconds) * speed_);
     const std::size_t tick = seeker_.TickAt(seconds_);
     if (tick != seeker_.shownTick() || !shown_) shown_ = seeker_.Show(tick);
 }
 
-void ReplayPlayer::FindMoments() {
-    std::size_t known = 0;
-    for (const auto& tick : replay_->ticks) {
+void ReplayPlayer::FindMoments(std::size_t from) {
+    std::size_t& known = eventsKnown_;
+    for (std::size_t i = from; i < replay_->ticks.size(); ++i) {
+        const auto& tick = replay_->ticks[i];
         const double at = double(tick.micros) / 1e6;
         for (const auto& [path, value] : tick.changes) {
             std::size_t first = 0;

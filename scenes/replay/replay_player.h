@@ -3,6 +3,7 @@
 #include "arbiter/records/game_room_data.h"
 #include "scenes/replay/replay_seeker.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ public:
 
     // Throws std::runtime_error when the replay's stream does not build a room.
     explicit ReplayPlayer(std::shared_ptr<const Replay> replay);
+    // A room under way: it grows by Append, and the clock waits at its end for more.
+    explicit ReplayPlayer(std::shared_ptr<Replay> growing);
+    void Append(std::vector<ReplayTick> ticks);
+    bool live() const { return seeker_.growing(); }
 
     const ReplaySummary& summary() const { return replay_->summary; }
     double seconds() const { return seconds_; }
@@ -48,9 +53,11 @@ public:
     // The seat whose ship the watcher's camera follows; empty: the whole arena. Kept here so it
     // outlives the scene, which is built again after a seek back in time.
     std::string followedUid;
+    // For a room under way: asks for more of it as the clock moves (real seconds).
+    std::function<void(float)> follow;
 
 private:
-    void FindMoments();
+    void FindMoments(std::size_t from);
 
     std::shared_ptr<const Replay> replay_;
     ReplaySeeker seeker_;
@@ -59,6 +66,7 @@ private:
     bool paused_ = false;
     std::shared_ptr<GameRoomData> shown_;
     std::vector<ReplayMoment> moments_;
+    std::size_t eventsKnown_ = 0;  // the match's events looked through for moments
 };
 
 }  // namespace Velkor

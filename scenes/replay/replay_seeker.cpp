@@ -11,16 +11,42 @@ namespace Velkor {
 
 ReplaySeeker::ReplaySeeker(std::shared_ptr<const Replay> replay) : replay_(std::move(replay)) {
     if (!replay_ || replay_->ticks.empty()) throw std::runtime_error("the replay holds no room");
-    nlohmann::json rest;
+    Extend(0);
+}
+
+ReplaySeeker::ReplaySeeker(std::shared_ptr<Replay> growing) : ReplaySeeker(std::shared_ptr<const Replay>(growing)) {
+    growing_ = std::move(growing);
+}
+
+void ReplaySeeker::Extend(std::size_t from) {
+    nlohmann::json rest = tail_;
+    std::vector<nlohmann::json> keyframes;
     try {
-        for (std::size_t i = 0; i < replay_->ticks.size(); ++i) {
+        for (std::size_t i = from; i < replay_->ticks.size(); ++i) {
             for (const auto& [path, value] : replay_->ticks[i].changes) JsonTreeSet(rest, DatabasePath::Parse(path), value);
-            if (i % kTicksPerKeyframe == 0) keyframes_.push_back(rest);
+            if (i % kTicksPerKeyframe == 0) keyframes.push_back(rest);
         }
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string("the replay's changes do not apply: ") + e.what());
     }
     if (!rest.is_object()) throw std::runtime_error("the replay's stream leaves no room");
+    tail_ = std::move(rest);
+    for (auto& k : keyframes) keyframes_.push_back(std::move(k));
+}
+
+void ReplaySeeker::Append(std::vector<ReplayTick> ticks) {
+    if (!growing_) throw std::logic_error("only a replay under way grows");
+    const std::size_t from = growing_->ticks.size();
+    for (auto& t : ticks) {
+        if (t.micros < growing_->ticks.back().micros) break;  // a page from before: nothing more of it is new
+        growing_->ticks.push_back(std::move(t));
+    }
+    try {
+        Extend(from);
+    } catch (...) {
+        growing_->ticks.resize(from);
+        throw;
+    }
 }
 
 double ReplaySeeker::lengthSeconds() const { return SecondsOf(replay_->ticks.size() - 1); }

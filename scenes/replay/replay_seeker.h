@@ -24,6 +24,12 @@ public:
 
     // Throws std::runtime_error when the stream does not build a room (a replay is outside data).
     explicit ReplaySeeker(std::shared_ptr<const Replay> replay);
+    // A replay of a room still under way, which Append makes longer.
+    explicit ReplaySeeker(std::shared_ptr<Replay> growing);
+    // More of a room under way, in order; throws std::runtime_error (and keeps none of them) when
+    // they do not apply to the room.
+    void Append(std::vector<ReplayTick> ticks);
+    bool growing() const { return growing_ != nullptr; }
 
     double lengthSeconds() const;
     std::size_t tickCount() const { return replay_->ticks.size(); }
@@ -39,8 +45,12 @@ public:
 
 private:
     void Apply(std::size_t tick, bool incremental);
+    // Builds the keyframes of the ticks from `from` on.
+    void Extend(std::size_t from);
 
     std::shared_ptr<const Replay> replay_;
+    std::shared_ptr<Replay> growing_;        // the same replay, when it is under way
+    nlohmann::json tail_;                    // the rest of the room at the last tick
     std::vector<nlohmann::json> keyframes_;  // the rest of the room at ticks 0, k, 2k, ...
     nlohmann::json rest_;                    // the rest at the tick shown
     RoomRecordReader reader_;

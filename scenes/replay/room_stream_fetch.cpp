@@ -25,6 +25,23 @@ std::optional<nlohmann::json> PageParam(const std::string& roomPath, const nlohm
 
 std::string RoomPathOf(GameMode mode, const std::string& roomId) { return GameArbiterNetwork::RoomsPath(mode) + "/" + roomId; }
 
+nlohmann::json ReadStreamPage(const nlohmann::json& page, std::vector<ReplayTick>& ticks) {
+    // Outside data: every member is checked as it is read.
+    const auto stepMs = page.at("stepMs").get<std::int64_t>();
+    if (stepMs <= 0 || stepMs > 1000) throw std::runtime_error("a step of " + std::to_string(stepMs) + " ms");
+    for (const auto& t : page.at("ticks")) {
+        if (ticks.size() >= ReplayFile::kMaxTicks) throw std::runtime_error("more ticks than a replay holds");
+        ReplayTick tick;
+        tick.micros = t.at(0).get<std::int64_t>() * stepMs * 1000;
+        tick.poses = t.at(1).get<std::vector<std::int32_t>>();
+        for (const auto& c : t.at(2)) tick.changes.emplace_back(c.at(0).get<std::string>(), c.at(1));
+        ticks.push_back(std::move(tick));
+    }
+    const auto next = page.at("next");
+    if (!next.is_null() && !next.is_number_unsigned()) throw std::runtime_error("a page that names no next tick");
+    return next;
+}
+
 engine::Task<std::optional<Replay>> FetchRoomReplay(ICloudFunctions& functions, std::string roomPath, ReplaySummary summary) {
     Replay replay;
     std::string why;
@@ -32,20 +49,8 @@ engine::Task<std::optional<Replay>> FetchRoomReplay(ICloudFunctions& functions, 
         for (nlohmann::json from = 0; !from.is_null();) {
             const std::optional<nlohmann::json> param = PageParam(roomPath, from);
             const auto page = co_await functions.CallAsync(kFunction, param);
-            // Outside data: every member is checked as it is read.
-            const auto stepMs = page.at("stepMs").get<std::int64_t>();
-            if (stepMs <= 0 || stepMs > 1000) throw std::runtime_error("a step of " + std::to_string(stepMs) + " ms");
-            for (const auto& t : page.at("ticks")) {
-                if (replay.ticks.size() >= ReplayFile::kMaxTicks) throw std::runtime_error("more ticks than a replay holds");
-                ReplayTick tick;
-                tick.micros = t.at(0).get<std::int64_t>() * stepMs * 1000;
-                tick.poses = t.at(1).get<std::vector<std::int32_t>>();
-                for (const auto& c : t.at(2)) tick.changes.emplace_back(c.at(0).get<std::string>(), c.at(1));
-                replay.ticks.push_back(std::move(tick));
-            }
-            const auto next = page.at("next");
-            if (!next.is_null() && (!next.is_number_unsigned() || next.get<std::size_t>() <= from.get<std::size_t>()))
-                throw std::runtime_error("a page that does not move on");
+            const auto next = ReadStreamPage(page, replay.ticks);
+            if (!next.is_null() && next.get<std::size_t>() <= from.get<std::size_t>()) throw std::runtime_error("a page that does not move on");
             from = next;
         }
         if (replay.ticks.empty()) throw std::runtime_error("the room's stream is empty");
@@ -60,6 +65,18 @@ engine::Task<std::optional<Replay>> FetchRoomReplay(ICloudFunctions& functions, 
     summary.online = true;
     replay.summary = std::move(summary);
     co_return replay;
+}
+
+engine::Task<std::vector<ReplayTick>> FetchRoomTicks(ICloudFunctions& functions, std::string roomPath, std::size_t from) {
+    std::vector<ReplayTick> ticks;
+    try {
+        const std::optional<nlohmann::json> param = PageParam(roomPath, nlohmann::json(from));
+        const auto page = co_await functions.CallAsync(kFunction, param);
+        ReadStreamPage(page, ticks);
+    } catch (const std::exception&) {
+        ticks.clear();  // tried again on the next poll
+    }
+    co_return ticks;
 }
 
 }  // namespace Velkor

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Velkor {
 
@@ -15,6 +16,13 @@ class ICloudFunctions;
 // a replay with `summary` (its length filled in). None, with the reason logged, when the server
 // has no such room for this account or a page does not read.
 engine::Task<std::optional<Replay>> FetchRoomReplay(ICloudFunctions& functions, std::string roomPath, ReplaySummary summary);
+
+// One page of the room's ticks from tick `from` on; none when the server gave none (or failed).
+engine::Task<std::vector<ReplayTick>> FetchRoomTicks(ICloudFunctions& functions, std::string roomPath, std::size_t from);
+
+// A page the server answered: its ticks onto `ticks`; answers the next page's tick (null: no
+// more). Throws what reading outside data throws.
+nlohmann::json ReadStreamPage(const nlohmann::json& page, std::vector<ReplayTick>& ticks);
 
 // The room's node on the server: where its stream is fetched from.
 std::string RoomPathOf(GameMode mode, const std::string& roomId);
