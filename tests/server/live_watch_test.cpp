@@ -5,6 +5,7 @@
 #include "scenes/replay/replay_player.h"
 #include "scenes/runtime/game_runtime.h"
 #include "services/cloud/cloud_backend.h"
+#include "tests/server/room_stream_pages.h"
 #include "tests/server/server_process.h"
 #include "tests/server/test_client.h"
 #include "tests/support/started_runtime.h"
@@ -63,13 +64,7 @@ TEST(LiveWatch, ADeviceFollowsARoomUnderWayAsItGoesOn) {
     }
     EXPECT_GT(watching->lengthSeconds(), first) << "more of the room came in as it went on";
     // Still behind the players: the room's own stream is longer than what the watcher holds.
-    std::size_t ticks = 0;
-    for (json from = 0; !from.is_null();) {
-        const auto page = player.Request("call", {{"name", "getRoomStream"}, {"param", {{"path", room}, {"from", from}}}});
-        ASSERT_TRUE(page && page->value("ok", false));
-        ticks += (*page)["result"]["data"]["ticks"].size();
-        from = (*page)["result"]["data"]["next"];
-    }
+    const std::size_t ticks = velkor::testing::RoomStreamTicks(player, room);
     EXPECT_GE(double(ticks) * 0.02, watching->lengthSeconds() + 4.0);
 }
 

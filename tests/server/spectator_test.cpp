@@ -1,5 +1,6 @@
 // Anyone may watch a room under way, a few seconds behind its players, and nothing a spectator
 // writes into it is taken: a spectator holds no seat.
+#include "tests/server/room_stream_pages.h"
 #include "tests/server/server_process.h"
 #include "tests/server/test_client.h"
 #include "tests/support/test_app.h"
@@ -14,6 +15,7 @@ namespace Velkor {
 namespace {
 
 using nlohmann::json;
+using velkor::testing::RoomStreamTicks;
 using velkor::testing::ServerProcess;
 using velkor::testing::TempDir;
 using velkor::testing::TestClient;
@@ -25,17 +27,6 @@ std::string ErrorCode(const std::optional<json>& answer) {
     if (!answer) return "no answer";
     if (answer->value("ok", false)) return "none";
     return (*answer)["error"].value("code", "no code");
-}
-
-std::size_t TicksSeen(TestClient& device, const std::string& room) {
-    std::size_t ticks = 0;
-    for (json from = 0; !from.is_null();) {
-        const auto page = device.Request("call", {{"name", "getRoomStream"}, {"param", {{"path", room}, {"from", from}}}});
-        if (ErrorCode(page) != "none") return 0;
-        ticks += (*page)["result"]["data"]["ticks"].size();
-        from = (*page)["result"]["data"]["next"];
-    }
-    return ticks;
 }
 
 TEST(Spectator, WatchesAnOpenRoomAFewSecondsBehindAndIsDeniedEveryWrite) {
@@ -57,11 +48,11 @@ TEST(Spectator, WatchesAnOpenRoomAFewSecondsBehindAndIsDeniedEveryWrite) {
     // Once the room has run past the delay, the spectator sees it that far behind the player.
     std::size_t seen = 0;
     for (int i = 0; i < 600 && seen == 0; ++i) {
-        seen = TicksSeen(spectator, room);
+        seen = RoomStreamTicks(spectator, room);
         if (seen == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_GT(seen, 0u) << "the room never got far enough ahead to watch";
-    EXPECT_GE(TicksSeen(player, room), seen + kBehindTicks);
+    EXPECT_GE(RoomStreamTicks(player, room), seen + kBehindTicks);
     // Every way into a seat's input is refused to one who holds no seat.
     const json seat = player.Request("get", {{"path", room + "/players/0"}}).value_or(json())["result"]["value"];
     for (const std::string& path : {room + "/players/0/inputStream", room + "/players/0/inputEvents/0", room + "/players/0"}) {
