@@ -22,7 +22,8 @@ void MatchReplayRecorder::Frame(float deltaTime) {
     auto* arbiter = GameArbiter::Instance();
     auto* match = GameManager::Instance();
     const auto& room = arbiter ? arbiter->LastUpdatedGameRoomData() : nullptr;
-    if (!room || !match || arbiter->Watched()) {
+    // The tutorial is a lesson, not a match to watch again.
+    if (!room || !match || arbiter->Watched() || match->CurrentMode() == GameMode::Tutorial) {
         tape_ = ReplayTape();
         arbiter_ = nullptr;
         pendingInput_ = nlohmann::json::array();

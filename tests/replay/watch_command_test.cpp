@@ -19,7 +19,9 @@ using velkor::testing::TempDir;
 using velkor::testing::VelkorProgram;
 namespace fs = std::filesystem;
 
-constexpr const char* kOffscreen = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
+// The GL and audio drivers leak a few blocks at exit that a sanitized build can't suppress (as
+// for the view's tests): the program's own leaks are checked by the tests that run it in-process.
+constexpr const char* kOffscreen = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:halt_on_error=1";
 
 class WatchCommand : public ::testing::Test {
 protected:
