@@ -82,6 +82,39 @@ TEST_F(WatchBarTest, ItsButtonsPauseChangeTheSpeedWithinItsRangeAndTurnTheCamera
     EXPECT_EQ(Bar()->CameraName(), "Whole arena");
 }
 
+TEST_F(WatchBarTest, TheKeysAndAControllersPadWorkItAsThePointerDoes) {
+    const auto focus = [&](const std::string& name) {
+        auto scope = fixture->Scope();
+        auto* layer = engine::GameObject::Find("WatchBar")->GetComponent<engine::ui::UiLayer>();
+        layer->ui()->SetFocus(const_cast<engine::ui::Widget*>(Button(name)));
+    };
+    const auto press = [&](engine::InputEvent down) {
+        engine::InputEvent up = down;
+        up.type = down.type == engine::InputEvent::Type::KeyDown ? engine::InputEvent::Type::KeyUp : engine::InputEvent::Type::PadButtonUp;
+        fixture->Frame({down});
+        fixture->Frame({up});
+    };
+    engine::InputEvent enter;
+    enter.type = engine::InputEvent::Type::KeyDown;
+    enter.key = engine::Key::Enter;
+    focus("play");
+    press(enter);
+    EXPECT_TRUE(player->paused()) << "Enter on the play button pauses";
+    engine::InputEvent right;
+    right.type = engine::InputEvent::Type::PadButtonDown;
+    right.pad = 0;
+    right.padButton = engine::PadButton::DpadRight;
+    focus("time bar");
+    const double before = player->seconds();
+    press(right);
+    EXPECT_NEAR(player->seconds(), before + 5.0, 0.05) << "the pad steps the time bar on";
+    engine::InputEvent south = right;
+    south.padButton = engine::PadButton::South;
+    focus("faster");
+    press(south);
+    EXPECT_EQ(player->speed(), 2.0f) << "the pad's south button presses the button in focus";
+}
+
 TEST_F(WatchBarTest, TheNextEventIsAGoalOrKillJustAheadAndASeekBackBuildsTheSceneAgain) {
     const double before = player->seconds();
     fixture->Click(Button("next event"));
