@@ -12,6 +12,7 @@
 #include "match/game_manager.h"
 #include "rules/modes/game_mode_settings.h"
 #include "scenes/online/online_bot.h"
+#include "scenes/replay/match_replay_recorder.h"
 #include "scenes/replay/replay_keeper.h"
 #include "scenes/replay/room_stream_fetch.h"
 #include "scenes/runtime/game_runtime.h"
@@ -53,8 +54,7 @@ nlohmann::ordered_json KeepRoomReplay(GameRuntime& device, const GameRoomData& s
     summary.gameVersion = ApplicationVersion();
     summary.mode = engine::EnumToString(seen.mode);
     summary.date = ToISOString(DateTime::UtcNow());
-    const GameState end = match ? match->gameState() : GameState::None;
-    summary.result = end == GameState::Win || end == GameState::Defeat || end == GameState::Draw ? engine::EnumToString(end) : "Unfinished";
+    summary.result = match ? MatchResultName(*match) : "Unfinished";
     auto fetch = FetchRoomReplay(ICloudBackend::Default()->functions(), RoomPathOf(seen.mode, seen.id), summary);
     for (int frames = 0; !fetch.IsCompleted() && frames < 3000; ++frames) {
         device.app().Tick(kFrame);

@@ -19,6 +19,7 @@
 #include "match/context/online_match_context.h"
 #include "match/context/solo_match_context.h"
 #include "presentation/match/play_session.h"
+#include "presentation/replay/judged_result.h"
 #include "profile/user/user_manager.h"
 #include "rules/modes/game_mode_manager.h"
 #include "scenes/replay/match_replay_recorder.h"
@@ -236,6 +237,7 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
         // Every match played here keeps its replay, with the input that played it.
         MatchReplayRecorder replays(runtime.paths().dataDir);
         SetReplaysDataDir(runtime.paths().dataDir);
+        replays.resultOf = [] { return JudgedResult(); };
         replays.SetBegan(RunMeta(setup, *shown->window));
         bool over = false;
         PlayFrames frames{app, *shown, session, setup};

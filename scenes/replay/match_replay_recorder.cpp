@@ -6,6 +6,8 @@
 #include "engine/log/log.h"
 #include "engine/util/enum_names.h"
 #include "match/game_manager.h"
+#include "scenes/replay/room_stream_fetch.h"
+#include "services/cloud/cloud_backend.h"
 
 namespace Velkor {
 namespace {
@@ -14,11 +16,20 @@ bool IsResult(GameState s) { return s == GameState::Win || s == GameState::Defea
 
 }  // namespace
 
+std::string MatchResultName(const GameManager& match) {
+    if (IsResult(match.gameState())) return engine::EnumToString(match.gameState());
+    const auto mine = match.ResultFor(match.localSeatUid());
+    if (!mine) return "Unfinished";
+    return *mine == GameResultType::Win ? "Win" : *mine == GameResultType::Draw ? "Draw"
+                                                                                : "Defeat";
+}
+
 void MatchReplayRecorder::Input(float deltaTime, nlohmann::json events) {
     pendingInput_.push_back(nlohmann::json::array({deltaTime, std::move(events)}));
 }
 
 void MatchReplayRecorder::Frame(float deltaTime) {
+    KeepFetched();
     auto* arbiter = GameArbiter::Instance();
     auto* match = GameManager::Instance();
     const auto& room = arbiter ? arbiter->LastUpdatedGameRoomData() : nullptr;
@@ -44,7 +55,11 @@ void MatchReplayRecorder::Frame(float deltaTime) {
     pendingInput_ = nlohmann::json::array();
     if (done_) return;
     tape_.Frame(seconds_, *room);
-    if (IsResult(match->gameState())) Finish(engine::EnumToString(match->gameState()));
+    // A follower's match keeps playing its state: the room says when it is over.
+    if (IsResult(match->gameState()) || IsResult(room->state)) {
+        const std::string judged = resultOf ? resultOf() : std::string();
+        Finish(judged.empty() ? MatchResultName(*match) : judged);
+    }
 }
 
 void MatchReplayRecorder::Finish(const std::string& result) {
@@ -56,9 +71,28 @@ void MatchReplayRecorder::Finish(const std::string& result) {
     summary.result = result;
     summary.online = online_;
     if (!online_) summary.began = began_;
-    const Replay replay = tape_.Take(std::move(summary));
+    Replay replay = tape_.Take(summary);
+    auto cloud = online_ ? ICloudBackend::Default() : nullptr;
+    if (!cloud) {
+        Keep(replay);
+        return;
+    }
+    fallback_ = std::move(replay);
+    fetching_ = FetchRoomReplay(cloud->functions(), RoomPathOf(GameManager::Instance()->CurrentMode(), roomId_), std::move(summary));
+    KeepFetched();
+}
+
+void MatchReplayRecorder::KeepFetched() {
+    if (!fallback_ || !fetching_.IsCompleted()) return;
+    auto fetched = fetching_.IsFaulted() ? std::nullopt : fetching_.Result();
+    Keep(fetched ? *fetched : *fallback_);
+    fallback_.reset();
+    fetching_ = {};
+}
+
+void MatchReplayRecorder::Keep(const Replay& replay) {
     lastKept_ = keeper_.Keep(replay, lastFailure_);
-    if (lastKept_.empty()) engine::Log::Warning("[MatchReplayRecorder:Finish] the replay was not kept: {0}", lastFailure_);
+    if (lastKept_.empty()) engine::Log::Warning("[MatchReplayRecorder:Keep] the replay was not kept: {0}", lastFailure_);
     else lastFailure_.clear();
 }
 
