@@ -21,7 +21,10 @@ SceneDressing ShownGameDressing() {
         if (auto player = CurrentWatch(); player && IsWatchedMatch()) {
             // A replay opened at its start flies in as the match did; anywhere else it cuts in.
             const bool fromStart = player->seconds() <= 0.0;
-            GameManagerView* view = BuildMatchView(mode, *shown, [fromStart](GameManagerView& v) { v.playIntro = fromStart && v.playIntro; });
+            GameManagerView* view = BuildMatchView(mode, *shown, [fromStart](GameManagerView& v) {
+                v.playIntro = fromStart && v.playIntro;
+                v.quietCatchUp = !fromStart;
+            });
             if (view) AddWatchBar(*view, std::move(player));
             return;
         }

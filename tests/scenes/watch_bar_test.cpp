@@ -4,6 +4,8 @@
 
 #include "arbiter/game_arbiter.h"
 #include "core/util/application_info.h"
+#include "engine/audio/sound_content.h"
+#include "engine/audio/sound_player.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_layer.h"
 #include "profile/user/user_manager.h"
@@ -35,8 +37,23 @@ protected:
         ASSERT_TRUE(fixture->started());
         auto scope = fixture->Scope();
         trophies = UserManager::Instance()->CurrentCharacter()->trophy;
+        std::string error;
+        ASSERT_TRUE(engine::LoadSoundContent(sound, error)) << error;
+        fixture->session().screen().presentation().sound = &sound;
         player->Seek(30.0);
         BeginWatching(fixture->runtime(), player);
+        // The frame that catches up on the match's first half minute of events.
+        std::size_t heardBefore = 0;
+        ASSERT_TRUE(fixture->RunUntil(
+            [this, &heardBefore] {
+                auto* view = GameManagerView::Instance();
+                if (view && view->nextGameEventIndex > 0) return true;
+                heardBefore = sound.played.size();
+                return false;
+            },
+            600));
+        caughtUpOn = fixture->view()->nextGameEventIndex;
+        heardCatchingUp.assign(sound.played.begin() + std::ptrdiff_t(heardBefore), sound.played.end());
         ASSERT_TRUE(fixture->RunUntil([this] { return engine::GameObject::Find("WatchBar") && Button("play"); }, 600));
         for (int i = 0; i < 30; ++i) fixture->Frame();  // the bar eased in
     }
@@ -55,6 +72,9 @@ protected:
     TempDir played, watcher;
     std::shared_ptr<ReplayPlayer> player;
     std::unique_ptr<velkor::testing::PlayFixture> fixture;
+    engine::NullSoundPlayer sound;
+    std::size_t caughtUpOn = 0;
+    std::vector<std::string> heardCatchingUp;  // the clips of the frame that caught up
     int trophies = 0;
 };
 
@@ -80,6 +100,16 @@ TEST_F(WatchBarTest, ItsButtonsPauseChangeTheSpeedWithinItsRangeAndTurnTheCamera
     }
     fixture->Click(Button("camera"));
     EXPECT_EQ(Bar()->CameraName(), "Whole arena");
+}
+
+TEST_F(WatchBarTest, OpenedPartWayItCatchesUpOnWhatHappenedBeforeInSilence) {
+    EXPECT_GT(caughtUpOn, 10u) << "half a minute of a match is many events";
+    // The ball hit the walls many times by then: none of those is heard (a ship's state of the
+    // moment may be).
+    EXPECT_EQ(std::count(heardCatchingUp.begin(), heardCatchingUp.end(), "SFX_wallHit"), 0);
+    // And the match is heard again from then on.
+    const std::size_t before = sound.played.size();
+    ASSERT_TRUE(fixture->RunUntil([&] { return sound.played.size() > before; }, 3000));
 }
 
 TEST_F(WatchBarTest, TheKeysAndAControllersPadWorkItAsThePointerDoes) {

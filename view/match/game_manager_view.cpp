@@ -42,6 +42,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace Velkor {
 namespace {
@@ -319,10 +320,18 @@ void GameManagerView::HandleEvent(const GameEventData& event) {
 void GameManagerView::HandleEvents() {
     // An event is passed only once handled, so a missing room holds the queue for a later frame.
     if (!room_) return;
+    const bool quiet = std::exchange(quietCatchUp, false);
+    auto* heard = std::exchange(sound, quiet ? nullptr : sound);
+    auto felt = quiet ? std::exchange(vibrate, nullptr) : nullptr;
     while (nextGameEventIndex < room_->gameEvents.size()) {
         if (const auto& e = room_->gameEvents[nextGameEventIndex]) HandleEvent(*e);
         ++nextGameEventIndex;
     }
+    if (!quiet) return;
+    sound = heard;
+    vibrate = std::move(felt);
+    SetPauseTime(0.0f);
+    ShakeCamera(0.0f);
 }
 
 void GameManagerView::LateUpdate() {

@@ -89,6 +89,9 @@ public:
     // Where a watched match's camera looks, with no ship of this person's to follow: the seat
     // with this uid, or the whole arena when it is empty.
     std::string watchedUid;
+    // A watched match opened part-way: the events up to its first record are handled quietly (no
+    // sound, rumble, shake or slow motion for what happened before the watcher came in).
+    bool quietCatchUp = false;
     // Raised after every change of the game state.
     engine::Event<GameManagerView*, GameState> OnStateChanged;
 
