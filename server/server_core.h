@@ -10,6 +10,7 @@
 #include "server/realtime/subscription_hub.h"
 #include "server/rooms/room_authority.h"
 #include "server/rooms/room_stream_hub.h"
+#include "server/rooms/room_tapes.h"
 #include "server/rules/access_rules.h"
 #include "server/server_functions.h"
 #include "server/server_options.h"
@@ -140,6 +141,7 @@ private:
     AccessRules rules_;
     SubscriptionHub subscriptions_;
     RoomStreamHub roomStreams_;  // the rooms' compact form, beside the JSON subscriptions
+    RoomTapes roomTapes_;        // each room's whole stream, for its replays and its spectators
     ServerFunctions functions_;
     PushKeyGenerator pushKeys_;
     std::string versionsJson_;

@@ -149,6 +149,10 @@ void HeadlessCommands::AddTo(CLI::App& app) {
         "the device's 20 ms frames, 1 being the next frame), and messages and bytes per second "
         "per device at its socket. For many rooms run several bot processes at once against one server (all on "
         "127.0.0.1: raise the server's --max-connections-per-address and --max-rooms-per-address and, past 30 devices a minute, its --max-signups-per-minute); devices that ask within a few seconds of each other share rooms.");
+    botCommand->add_flag("--keep-replays", bot.keepReplays,
+                         "Each device fetches the stream the server kept of each match it finished and keeps its "
+                         "replay in its data directory; the match's line names the file and a fingerprint of the room "
+                         "record the device saw last (roomHash)");
     botCommand->add_option("--data-dir", bot.dataDir, "Where the devices keep their accounts (default: a fresh temporary one)");
 }
 

@@ -60,6 +60,9 @@ struct PlayOptions {
     int frames = 0;           // 0: until the person quits
     std::string recordInput;  // write the device input by frame here
     std::string replayInput;  // feed this recording instead of the devices
+    std::string watch;        // a match's replay file to watch instead of playing
+    std::string watchAt;      // where the replay starts, M:SS
+    std::string watchSpeed;   // how fast it plays, 0.25 to 4
     std::string roomRecord;   // write the last match's room record here at exit
     std::string inputType;    // Mouse or VirtualJoystick; empty: the stored preference
     std::string size;         // the window's size, WIDTHxHEIGHT; none: 1280x720 turned and fitted to the screen
@@ -79,6 +82,7 @@ struct BotOptions {
     double maxSeconds = 900.0;  // per match
     int startSpacingMs = 0;     // between the devices' first asks for a room
     int jsonDevices = 0;        // the first this many follow their rooms as JSON
+    bool keepReplays = false;   // each device fetches its finished matches' streams and keeps their replays
     std::string dataDir;        // empty: a fresh temporary one, removed at the end
 };
 

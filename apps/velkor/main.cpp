@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
     playCommand->add_option("--frames", play.frames, "Quit after N frames (0: when you quit)");
     playCommand->add_option("--record-input", play.recordInput, "Write the device input by frame to FILE");
     playCommand->add_option("--replay-input", play.replayInput, "Play FILE's recorded input instead of the devices");
+    playCommand->add_option("--watch", play.watch, "Watch a match's replay FILE (the data directory keeps the last 20)");
+    playCommand->add_option("--at", play.watchAt, "With --watch: start at M:SS into the match");
+    playCommand->add_option("--speed", play.watchSpeed, "With --watch: play at this speed, 0.25 to 4");
     playCommand->add_option("--room-record", play.roomRecord, "Write the last match's room record to FILE at exit");
     playCommand->add_option("--input", play.inputType, "Mouse or VirtualJoystick (on-screen sticks)");
     playCommand->add_option("--size", play.size, "Window size, WIDTHxHEIGHT (720x1280 is a phone held upright); by default 1280x720, turned upright on an upright screen");

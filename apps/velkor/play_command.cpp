@@ -19,8 +19,13 @@
 #include "match/context/online_match_context.h"
 #include "match/context/solo_match_context.h"
 #include "presentation/match/play_session.h"
+#include "presentation/replay/judged_result.h"
 #include "profile/user/user_manager.h"
 #include "rules/modes/game_mode_manager.h"
+#include "scenes/replay/match_replay_recorder.h"
+#include "scenes/replay/replay_home.h"
+#include "scenes/replay/replay_player.h"
+#include "scenes/replay/watch_match_context.h"
 #include "scenes/runtime/next_match_context.h"
 #include "screens/dialogs/escape_key.h"
 #include "screens/dialogs/message_box.h"
@@ -63,17 +68,21 @@ bool AskToPlayOffline(PlaySession& session, PlayWindow& shown, engine::Applicati
     return answer.IsCompleted() && !answer.IsFaulted() && answer.Result();
 }
 
+// How the run began: what a recording of it, and each match's replay, keep.
+std::map<std::string, std::string> RunMeta(const PlaySetup& setup, const engine::Window& window) {
+    return {{"mode", setup.whole() ? "" : engine::EnumToString(setup.sim.mode)},
+            {"character", setup.sim.character ? engine::EnumToString(*setup.sim.character) : ""},
+            {"seed", std::to_string(setup.sim.seed)},
+            {"input", engine::EnumToString(setup.inputType)},
+            {"autopilot", setup.sim.autopilot ? "1" : "0"},
+            {"width", std::to_string(window.drawableWidth())},
+            {"height", std::to_string(window.drawableHeight())}};
+}
+
 std::unique_ptr<engine::InputRecorder> StartRecording(const PlayOptions& options, const PlaySetup& setup, const engine::Window& window) {
     if (options.recordInput.empty()) return nullptr;
-    std::map<std::string, std::string> meta{{"mode", setup.whole() ? "" : engine::EnumToString(setup.sim.mode)},
-                                            {"character", setup.sim.character ? engine::EnumToString(*setup.sim.character) : ""},
-                                            {"seed", std::to_string(setup.sim.seed)},
-                                            {"input", engine::EnumToString(setup.inputType)},
-                                            {"autopilot", setup.sim.autopilot ? "1" : "0"},
-                                            {"width", std::to_string(window.drawableWidth())},
-                                            {"height", std::to_string(window.drawableHeight())}};
     std::string error;
-    auto recorder = engine::InputRecorder::Create(options.recordInput, meta, error);
+    auto recorder = engine::InputRecorder::Create(options.recordInput, RunMeta(setup, window), error);
     if (!recorder) throw std::runtime_error(error);
     return recorder;
 }
@@ -236,10 +245,21 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
         });
         std::optional<MatchSimulator> match;
         int index = 1;
-        if (!setup.whole()) {
+        std::shared_ptr<ReplayPlayer> watching;
+        if (setup.watch) {
+            watching = std::make_shared<ReplayPlayer>(setup.watch);
+            watching->SetSpeed(setup.watchSpeed);
+            watching->Seek(setup.watchAt);
+            BeginWatching(runtime, watching);
+        } else if (!setup.whole()) {
             match.emplace(runtime, setup.sim);
             match->Begin(index);
         }
+        // Every match played here keeps its replay, with the input that played it.
+        MatchReplayRecorder replays(runtime.paths().dataDir);
+        SetReplaysDataDir(runtime.paths().dataDir);
+        replays.resultOf = [] { return JudgedResult(); };
+        replays.SetBegan(RunMeta(setup, *shown->window));
         bool over = false;
         PlayFrames frames{app, *shown, session, setup};
         frames.frames = options.frames;
@@ -247,11 +267,17 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
         frames.keepPicture = !options.screenshot.empty();
         frames.measure = options.stats;
         frames.recorder = recorder.get();
+        frames.onInput = [&replays](float dt, const std::vector<engine::InputEvent>& events) {
+            auto list = nlohmann::json::array();
+            for (const auto& e : events) list.push_back(nlohmann::json::parse(engine::InputEventToJson(e)));
+            replays.Input(dt, std::move(list));
+        };
         frames.step = [&](float dt) {
             if (match && !over)
                 over = !match->Step(dt);
             else
                 app.Tick(dt);
+            replays.Frame(dt);
         };
         frames.afterFrame = [&] {
             sound.FinishSynthesis();

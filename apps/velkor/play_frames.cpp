@@ -48,6 +48,7 @@ void PlayFrames::Run() {
             return true;
         });
         if (recorder) recorder->AddFrame(dt, events);
+        if (onInput) onInput(dt, events);
         // The inspector shows every frame's passes; the figures sample a few.
         const bool inspecting = shown.overlay && shown.overlay->visible();
         if (inspecting || (measure && frame % FrameFigures::kPassTimingEvery == FrameFigures::kPassTimingEvery - 1))

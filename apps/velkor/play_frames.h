@@ -2,11 +2,13 @@
 
 #include "apps/velkor/frame_figures.h"
 #include "engine/debug/dev_overlay.h"
+#include "engine/input/input_event.h"
 #include "engine/render/render_device.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Application;
@@ -35,8 +37,9 @@ struct PlayFrames {
     // and not only what was queued; and some frames are timed by pass.
     bool measure = false;
     engine::InputRecorder* recorder = nullptr;
-    std::function<void(float)> step;   // the match's step or the application's frame
-    std::function<void()> afterFrame;  // between frames: a match played again
+    std::function<void(float, const std::vector<engine::InputEvent>&)> onInput;  // each frame's, as recorded
+    std::function<void(float)> step;                                             // the match's step or the application's frame
+    std::function<void()> afterFrame;                                            // between frames: a match played again
     FrameFigures figures;
     engine::FrameTimings timings;  // the inspector's
     engine::Image picture;

@@ -2,11 +2,15 @@
 
 #include "apps/commands/whole_number.h"
 #include "controls/input_manager.h"
+#include "core/util/application_info.h"
 #include "engine/io/preferences.h"
 #include "engine/platform/window.h"
 #include "engine/util/enum_names.h"
+#include "scenes/replay/match_moment.h"
+#include "scenes/replay/replay_player.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <random>
 
@@ -28,8 +32,59 @@ glm::vec2 HeldToWindowLimits(glm::vec2 size) {
     return {side(size.x), side(size.y)};
 }
 
+std::optional<double> ParseMatchMoment(std::string_view text) {
+    const auto colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        const auto seconds = ParseWholeNumber(text);
+        return seconds && *seconds < 100'000 ? std::optional<double>(double(*seconds)) : std::nullopt;
+    }
+    const auto minutes = ParseWholeNumber(text.substr(0, colon));
+    const auto rest = text.substr(colon + 1);
+    const auto seconds = rest.size() == 2 ? ParseWholeNumber(rest) : std::nullopt;
+    if (!minutes || !seconds || *seconds > 59 || *minutes > 10'000) return std::nullopt;
+    return double(*minutes * 60 + *seconds);
+}
+
+namespace {
+
+// What --watch plays, checked whole before anything else is read or written.
+void ReadWatch(const PlayOptions& options, PlaySetup& setup) {
+    if (options.watch.empty()) {
+        if (!options.watchAt.empty() || !options.watchSpeed.empty()) throw UsageError("--at and --speed go with --watch");
+        return;
+    }
+    if (!options.mode.empty() || !options.replayInput.empty() || !options.recordInput.empty() || !options.serverUrl.empty())
+        throw UsageError("--watch plays a replay alone: not with --mode, --replay-input, --record-input or --server");
+    std::string why;
+    auto replay = ReplayFile::Read(options.watch, ApplicationVersion(), why);
+    if (!replay) throw UsageError(why);
+    const auto mode = engine::TryParseEnum<GameMode>(replay->summary.mode);
+    if (!mode || *mode == GameMode::None || *mode == GameMode::Max)
+        throw UsageError(options.watch + " is a replay of a mode this game does not have (\"" + replay->summary.mode + "\")");
+    setup.sim.mode = *mode;
+    if (!options.watchAt.empty()) {
+        const auto at = ParseMatchMoment(options.watchAt);
+        if (!at) throw UsageError("--at must be M:SS, as 1:05");
+        if (*at > replay->summary.lengthSeconds + 1.0)
+            throw UsageError("--at " + options.watchAt + " is past the end of the match (" + FormatMatchMoment(replay->summary.lengthSeconds) + ")");
+        setup.watchAt = *at;
+    }
+    if (!options.watchSpeed.empty()) {
+        float speed = 0.0f;
+        const auto* end = options.watchSpeed.data() + options.watchSpeed.size();
+        const auto [stop, error] = std::from_chars(options.watchSpeed.data(), end, speed);
+        if (error != std::errc() || stop != end || !(speed >= ReplayPlayer::kMinSpeed && speed <= ReplayPlayer::kMaxSpeed))
+            throw UsageError("--speed must be a number from 0.25 to 4");
+        setup.watchSpeed = speed;
+    }
+    setup.watch = std::make_shared<const Replay>(std::move(*replay));
+}
+
+}  // namespace
+
 PlaySetup ReadPlaySetup(PlayOptions options) {
     PlaySetup setup;
+    ReadWatch(options, setup);
     if (!options.replayInput.empty()) {
         std::string error;
         setup.replay = engine::ReadInputRecording(options.replayInput, error);
@@ -60,7 +115,9 @@ PlaySetup ReadPlaySetup(PlayOptions options) {
                                           : "--size must be WIDTHxHEIGHT, each 64 to 8192");
         setup.size = {int(*width), int(*height)};
     }
-    if (options.mode.empty()) {
+    if (setup.watch) {
+        // The replay's mode, read above.
+    } else if (options.mode.empty()) {
         setup.sim.mode = GameMode::None;  // the whole game, from the title screen
     } else {
         auto mode = engine::TryParseEnum<GameMode>(options.mode);

@@ -5,8 +5,11 @@
 #include "engine/io/preferences.h"
 #include "engine/loop/app_local.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_layer.h"
+#include "match/game_manager.h"
 #include "scenes/arena/arena_builder.h"
+#include "screens/kit/widgets.h"
 #include "screens/match/match_menu.h"
 #include "screens/result/result_ui.h"
 #include "view/hud/bolt_view.h"
@@ -72,6 +75,14 @@ GameManagerView* BuildMatchView(GameMode mode, const Presentation& p, const std:
     hudObject->SetActive(false);
     auto* layer = hudObject->AddComponent<engine::ui::UiLayer>();
     hudObject->SetActive(true);
+    // One who only watches has no ship to fly and no match to leave: the HUD shows the match alone.
+    auto* match = GameManager::Instance();
+    if (match && match->context().watched) {
+        GameUI* hud = MakeGameUI(*layer, *view, mode, p.inputType, nullptr, nullptr);
+        Kit::SetShown(hud->killCounter ? hud->killCounter->parent() : nullptr, false);
+        Kit::SetShown(hud->cameraToggle ? hud->cameraToggle->parent() : nullptr, false);
+        return view;
+    }
     if (layer->ui()) {
         auto* arrows = engine::GameObject::Create("ArrowsFlyTheShip", hudObject);
         arrows->SetActive(false);

@@ -1,5 +1,6 @@
 #include "presentation/menus/menu_scenes.h"
 
+#include "presentation/replay/replays_ui.h"
 #include "screens/kit/layered_object.h"
 #include "screens/menu/character_stage.h"
 #include "screens/menu/main_menu_ui.h"
@@ -33,6 +34,8 @@ void DressMenuScene(std::string_view scene) {
         AddLayeredObject<TrophyRoadUI>(nullptr, "TrophyRoadUI", kScreenLayer, true);
     else if (scene == "New_Upgrade")
         AddStagedScreen<UpgradeUI>("UpgradeUI");
+    else if (scene == ReplaysUI::kSceneName)
+        AddLayeredObject<ReplaysUI>(nullptr, "ReplaysUI", kScreenLayer, true);
 }
 
 }  // namespace Velkor

@@ -205,6 +205,10 @@ int OnlineBot::Run(std::ostream& out) {
                 line["shots"] = own.shots;
                 line["kills"] = own.kills;
                 line["seconds"] = std::round(c.frames * kFrame * 100.0) / 100.0;
+                if (ok && options_.afterMatch) {
+                    const auto more = options_.afterMatch(*c.runtime, *room);
+                    for (const auto& [key, value] : more.items()) line[key] = value;
+                }
                 out << line.dump() << '\n'
                     << std::flush;
                 if (c.sent) ++unseen;

@@ -2,14 +2,20 @@
 
 #include "core/types/game_enums.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace Velkor {
+
+class GameRuntime;
+struct GameRoomData;
 
 // Devices that play online matches on a server by themselves, for load runs: each is the game's
 // start-up with an account on the server and the online match scene, which gets ready and is
@@ -34,6 +40,8 @@ public:
         // The first this many devices follow their rooms as JSON, as devices that know no other
         // form do; the summary gives each form's traffic apart.
         int jsonDevices = 0;
+        // After each finished match, in the device's application: what more its line says.
+        std::function<nlohmann::ordered_json(GameRuntime& device, const GameRoomData& seen)> afterMatch;
     };
 
     explicit OnlineBot(Options options) : options_(std::move(options)) {}

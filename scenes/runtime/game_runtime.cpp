@@ -60,7 +60,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
             BuildMatchScene(mode, TakeNextMatchContext(mode));
             if (const auto& dress = CurrentSceneDressing().matchView) dress(mode);
         });
-    for (const char* menu : {"NewMainMenu", "TrophyRoad", "New_Upgrade"}) scenes.RegisterScene(menu, dressedMenu(menu));
+    for (const char* menu : {"NewMainMenu", "TrophyRoad", "New_Upgrade", "Replays"}) scenes.RegisterScene(menu, dressedMenu(menu));
 }
 
 GameRuntime::GameRuntime(const RuntimeOptions& options)

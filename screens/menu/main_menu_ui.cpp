@@ -84,6 +84,9 @@ void NewMainMenuUI::Build(Widget& root) {
     statsButton = &Kit::SecondaryButton(screen, "stats", Glyphs::kBarChart, {});
     statsButton->label().fontSize = 26;
     statsButton->onClick.Subscribe([this] { OnClickStats(); });
+    replaysButton = &Kit::SecondaryButton(screen, "replays", Glyphs::kVideo, {});
+    replaysButton->label().fontSize = 26;
+    replaysButton->onClick.Subscribe([this] { OnClickReplays(); });
     auto& arrows = screen.Add<Widget>("pilot arrows");
     auto& pilot = Kit::Panel(screen, "pilot panel", {});
     selectedCharacter.Build(pilot, arrows);
@@ -107,6 +110,7 @@ void NewMainMenuUI::Build(Widget& root) {
         const bool portrait = size.y > size.x;
         // Beside the coins in landscape.
         statsButton->rect = RectTransform{{1, 0}, {1, 0}, {1, 0}, {-(m + 318), 22}, {60, 60}};
+        replaysButton->rect = RectTransform{{1, 0}, {1, 0}, {1, 0}, {-(m + 390), 22}, {60, 60}};
         if (portrait) {
             // 720 wide; from 926 high (a window of 7:9) to far taller. Below the full 1280 the
             // ship's stage gives up height first, then the crates; the cards stay tall enough for
@@ -123,7 +127,8 @@ void NewMainMenuUI::Build(Widget& root) {
             drag->rect = TopLeft(0, 100, 720, stageHeight - 6.0f);
             pilot->rect = TopLeft(80, pilotY, 560, 200);
             // In portrait the bar is full: in the margin beside the pilot's panel.
-            statsButton->rect = TopLeft(10, pilotY + 70, 60, 60);
+            statsButton->rect = TopLeft(10, pilotY + 36, 60, 60);
+            replaysButton->rect = TopLeft(10, pilotY + 104, 60, 60);
             Lay(modeCards, {24, modesY}, {216, cards}, {228, 0});
             Lay(crateCards, {24, modesY + cards + 12.0f}, {216, crates}, {228, 0});
             if (stage) stage->viewportTarget = {0.5f, (100.0f + stageHeight * 0.5f) / size.y};
@@ -174,6 +179,11 @@ void NewMainMenuUI::OnClickPlayGameMode(GameMode mode) {
 void NewMainMenuUI::OnClickStats() {
     PlaySfx("SFX_Click");
     if (auto* stats = StatsUI::Instance()) (void)stats->Show();
+}
+
+void NewMainMenuUI::OnClickReplays() {
+    PlaySfx("SFX_Click");
+    if (auto* bootstrap = Bootstrap::Instance()) bootstrap->LoadScene("Replays", "");
 }
 
 void NewMainMenuUI::OnClickCharacterListButton() {

@@ -28,7 +28,8 @@ public:
     SelectedCharacterUI selectedCharacter;
     TopRightUI topRight;
     MainMenuTrophyRoad trophyRoad;
-    engine::ui::Button* statsButton = nullptr;  // opens the stats page
+    engine::ui::Button* statsButton = nullptr;    // opens the stats page
+    engine::ui::Button* replaysButton = nullptr;  // opens the list of replays
     bool started = false;
     bool leaving = false;  // a play button was tapped: the match scene is on its way
 
@@ -41,6 +42,7 @@ public:
     engine::Task<void> SayWhyTheMatchEnded(MessageBox& box, std::string reason, GameMode mode);
     void OnClickCharacterListButton();
     void OnClickStats();
+    void OnClickReplays();
     GameModeButton* ModeButton(GameMode mode);
     CrateUI* Crate(CrateType type);
 

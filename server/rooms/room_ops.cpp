@@ -17,6 +17,8 @@ using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kReportEvery = std::chrono::seconds(10);
+// How far behind the players a spectator sees a room: nothing seen helps anyone in it.
+constexpr auto kSpectatorDelay = std::chrono::seconds(5);
 
 json LatenessJson(const DurationHistogram& h) {
     return {{"p50", h.PercentileMs(0.5)}, {"p90", h.PercentileMs(0.9)}, {"p99", h.PercentileMs(0.99)}, {"max", h.maxMs()}};
@@ -51,6 +53,27 @@ void ServerCore::HostRooms(RoomAuthority& authority) {
         if (!room) throw std::runtime_error("that is not a room's node");
         return json{{"left", authority_->Leave(caller.userId, *room)}};
     });
+    // A room's stream so far, a page at a time: all of it for those who played in it (their
+    // replay), an open room's a few seconds behind for anyone else (watching it under way).
+    functions_.Register("getRoomStream", [this](const Caller& caller, const std::optional<json>& param) {
+        if (!param || !param->is_object() || !param->contains("path") || !(*param)["path"].is_string())
+            throw std::runtime_error("getRoomStream takes {\"path\": the room's node, \"from\": a tick}");
+        const auto room = AccessRules::RoomOf(DatabasePath::Parse((*param)["path"].get<std::string>()));
+        const auto from = param->value("from", json(0));
+        if (!room || !from.is_number_unsigned()) throw std::runtime_error("that is not a room's node and a tick");
+        const auto behind = static_cast<std::size_t>(kSpectatorDelay / authority_->stepLength());
+        auto page = roomTapes_.Page(caller.userId, room->text(), from.get<std::size_t>(), behind);
+        if (!page) throw std::runtime_error("no such room to watch");
+        (*page)["stepMs"] = authority_->stepLength().count();
+        return std::move(*page);
+    });
+    // The rooms under way, to watch: their nodes and how long they have run, in seconds.
+    functions_.Register("listOpenRooms", [this](const Caller&, const std::optional<json>&) {
+        json rooms = json::array();
+        const double step = std::chrono::duration<double>(authority_->stepLength()).count();
+        for (const auto& [path, ticks] : roomTapes_.OpenRooms()) rooms.push_back({{"path", path}, {"seconds", double(ticks) * step}});
+        return json{{"rooms", std::move(rooms)}};
+    });
     // The first step is due at once.
     nextRoomStep_ = Clock::now() - authority.stepLength();
     windowStart_ = Clock::now();
@@ -61,8 +84,10 @@ void ServerCore::WriteRoom(const DatabasePath& path, const json& value) {
     if (value.is_null()) staleRooms_.erase(path.text());
     rooms_.Set(path, value);
     subscriptions_.Changed(path);
-    if (const auto room = value.is_null() ? AccessRules::RoomOf(path) : std::nullopt; room && room->text() == path.text())
+    if (const auto room = value.is_null() ? AccessRules::RoomOf(path) : std::nullopt; room && room->text() == path.text()) {
         roomStreams_.Closed(path.text());
+        roomTapes_.Closed(path.text());
+    }
     ScheduleTick();
 }
 
@@ -95,6 +120,7 @@ void ServerCore::FreshenRooms(const DatabasePath& path) {
 
 void ServerCore::WriteRoomTick(const DatabasePath& room, std::vector<std::int32_t> poses,
                                const std::vector<std::pair<std::string, json>>& changes) {
+    roomTapes_.Tick(room.text(), poses, changes);
     roomStreams_.Tick(room.text(), std::move(poses), changes);
     ScheduleTick();
 }

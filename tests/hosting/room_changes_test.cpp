@@ -1,7 +1,7 @@
-#include "scenes/hosting/room_changes.h"
+#include "scenes/rooms/room_changes.h"
 
 #include "core/json/json_form.h"
-#include "scenes/hosting/room_diff.h"
+#include "scenes/rooms/room_diff.h"
 #include "store/tree/database_path.h"
 #include "store/tree/json_tree.h"
 

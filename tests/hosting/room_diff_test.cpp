@@ -1,4 +1,4 @@
-#include "scenes/hosting/room_diff.h"
+#include "scenes/rooms/room_diff.h"
 
 #include "store/tree/database_path.h"
 #include "store/tree/json_tree.h"

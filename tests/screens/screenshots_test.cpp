@@ -2,13 +2,17 @@
 // VELKOR_UI_SHOTS points (docs/screens, when a person wants to look), else to a temporary folder;
 // each picture is still checked to show its screen's primary button or panel.
 #include "core/time/cooldown_data.h"
+#include "core/util/application_info.h"
 #include "engine/render/gl_render_device.h"
 #include "engine/scene_render/scene_renderer.h"
 #include "engine/ui/ui_layer.h"
 #include "engine/ui/ui_root.h"
+#include "presentation/replay/replays_ui.h"
 #include "presentation/shown_game.h"
 #include "profile/crates/crates_system.h"
 #include "profile/trophy/trophy_system.h"
+#include "scenes/replay/replay_home.h"
+#include "scenes/replay/replay_keeper.h"
 #include "screens/dialogs/controls_ui.h"
 #include "screens/dialogs/escape_key.h"
 #include "screens/dialogs/message_box.h"
@@ -251,6 +255,27 @@ protected:
         Load("TrophyRoad");
         Run(1.2f);
         Shot("trophy_road");
+        // The last matches' replays, newest first.
+        SetReplaysDataDir(dataDir.path());
+        ReplayKeeper keeper(dataDir.path());
+        const std::tuple<const char*, const char*, const char*, double, bool> kept[] = {
+            {"TeamSoccer", "2027-01-02T18:05:11.0000000Z", "Win", 148.2, true},
+            {"LastManStanding", "2027-01-02T19:40:27.0000000Z", "Defeat", 71.5, false},
+            {"DodgeBall", "2027-01-02T21:12:03.0000000Z", "Win", 163.9, false}};
+        for (const auto& [mode, date, result, length, online] : kept) {
+            Replay r;
+            r.summary = {ApplicationVersion(), mode, date, result, length, online, {}};
+            r.ticks.push_back({0, {}, {{"", {{"id", "room"}}}}});
+            std::string why;
+            ASSERT_FALSE(keeper.Keep(r, why).empty()) << why;
+        }
+        Load("Replays");
+        Run(0.6f);
+        auto* replays = engine::GameObject::Find("ReplaysUI")->GetComponent<ReplaysUI>();
+        ASSERT_NE(replays, nullptr);
+        ASSERT_EQ(replays->rows.size(), 3u);
+        EXPECT_EQ(replays->entries.front().summary.mode, "DodgeBall");
+        Shot("replays");
         Load("New_Upgrade", "Stealth");
         Run(1.0f);
         Shot("character_locked");

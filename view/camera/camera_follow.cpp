@@ -86,10 +86,12 @@ glm::quat CameraFollow::DesiredRotation(GameState state, Team lastGoal) const {
 
 void CameraFollow::LateUpdate() {
     if (!gameManager) return;
-    PlayerView* user = gameManager->userPlayerView;
+    PlayerView* user = gameManager->CameraSubject();
+    // A watched match with no ship followed shows the whole arena.
+    const bool wholeArena = !user && gameManager->userUid.empty() && gameManager->room();
     const glm::quat turn = PortraitTurn(viewTurn);
     if (!hasTarget) {
-        hasTarget = user != nullptr;
+        hasTarget = user != nullptr || wholeArena;
         // A turned view starts turned, rather than swinging round as play begins.
         if (hasTarget && viewTurn != 0.0f) {
             transform().SetPosition(turn * DesiredPosition(glm::vec3(0.0f), GameState::Playing, Team::None));
@@ -102,8 +104,8 @@ void CameraFollow::LateUpdate() {
     const glm::vec3 seen = user && user->modelObjectHolder ? user->modelObjectHolder->transform().position() : glm::vec3(0.0f);
     const glm::vec3 target = glm::inverse(turn) * seen;
     // Knocked out of a free-for-all the person may watch the rest: the whole arena, not the result's far view.
-    const bool watching = gameManager->gameState() == GameState::Defeat && gameManager->currentMode() == GameMode::LastManStanding &&
-                          gameManager->AlivePlayers().size() > 1;
+    const bool watching = wholeArena || (gameManager->gameState() == GameState::Defeat && gameManager->currentMode() == GameMode::LastManStanding &&
+                                         gameManager->AlivePlayers().size() > 1);
     engine::Camera lens;
     if (auto* camera = gameObject().GetComponent<engine::CameraComponent>()) lens = camera->lens;
     lens.aspect = aspect;

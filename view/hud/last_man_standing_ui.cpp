@@ -14,7 +14,8 @@ void LastManStandingUI::Awake() {
 }
 
 void LastManStandingUI::UpdateScore() {
-    if (!gameManager || !gameManager->userPlayerView) return;
+    // Once the match's ships are made (one who only watches has none of his own).
+    if (!gameManager || gameManager->GetPlayers().empty()) return;
     std::string count = std::to_string(gameManager->AlivePlayers().size());
     if (alivePlayerCount.text == count) return;
     alivePlayerCount.Set(std::move(count));

@@ -42,6 +42,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace Velkor {
 namespace {
@@ -319,16 +320,25 @@ void GameManagerView::HandleEvent(const GameEventData& event) {
 void GameManagerView::HandleEvents() {
     // An event is passed only once handled, so a missing room holds the queue for a later frame.
     if (!room_) return;
+    const bool quiet = std::exchange(quietCatchUp, false);
+    auto* heard = std::exchange(sound, quiet ? nullptr : sound);
+    auto felt = quiet ? std::exchange(vibrate, nullptr) : nullptr;
     while (nextGameEventIndex < room_->gameEvents.size()) {
         if (const auto& e = room_->gameEvents[nextGameEventIndex]) HandleEvent(*e);
         ++nextGameEventIndex;
     }
+    if (!quiet) return;
+    sound = heard;
+    vibrate = std::move(felt);
+    SetPauseTime(0.0f);
+    ShakeCamera(0.0f);
 }
 
 void GameManagerView::LateUpdate() {
     room_ = roomSource ? roomSource() : nullptr;
-    if (room_ && userUid.empty()) {
-        if (auto* arbiter = GameArbiter::Instance(); arbiter && arbiter->userSeat)
+    auto* watchedBy = GameArbiter::Instance();
+    if (room_ && userUid.empty() && !(watchedBy && watchedBy->Watched())) {
+        if (auto* arbiter = watchedBy; arbiter && arbiter->userSeat)
             userUid = arbiter->userSeat->uid;
         else if (auto* users = UserManager::Instance(); users && users->CurrentUser())
             userUid = users->CurrentUser()->userId;

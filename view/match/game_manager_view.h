@@ -86,6 +86,12 @@ public:
     float playTime = 0.0f;
     std::size_t nextGameEventIndex = 0;
     std::vector<EntityView*> entities;
+    // Where a watched match's camera looks, with no ship of this person's to follow: the seat
+    // with this uid, or the whole arena when it is empty.
+    std::string watchedUid;
+    // A watched match opened part-way: the events up to its first record are handled quietly (no
+    // sound, rumble, shake or slow motion for what happened before the watcher came in).
+    bool quietCatchUp = false;
     // Raised after every change of the game state.
     engine::Event<GameManagerView*, GameState> OnStateChanged;
 
@@ -98,6 +104,8 @@ public:
     const std::vector<PlayerView*>& GetPlayers() const { return views_; }
     std::vector<PlayerView*> AlivePlayers() const;
     PlayerView* GetPlayerView(const std::string& uid) const;
+    // The ship the camera follows: the person's, else the one watched; none: the whole arena.
+    PlayerView* CameraSubject() const { return userPlayerView ? userPlayerView : GetPlayerView(watchedUid); }
     std::vector<PlayerView*> GetAllies(const PlayerView* view) const;
     std::vector<PlayerView*> GetEnemies(const PlayerView* view) const;
     std::vector<PlayerView*> GetValidEnemies(const PlayerView* view) const;

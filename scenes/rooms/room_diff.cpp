@@ -1,4 +1,4 @@
-#include "scenes/hosting/room_diff.h"
+#include "scenes/rooms/room_diff.h"
 
 namespace Velkor {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scenes/hosting/room_changes.h"
+#include "scenes/rooms/room_changes.h"
 
 #include <nlohmann/json.hpp>
 

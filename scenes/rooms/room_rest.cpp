@@ -1,4 +1,4 @@
-#include "scenes/hosting/room_rest.h"
+#include "scenes/rooms/room_rest.h"
 
 #include <string_view>
 #include <vector>
@@ -114,7 +114,7 @@ RoomChanges::Changes RoomRest::Next(const RoomChanges::Changes& published) {
             }
         }
         // What was remembered at, above or below this path no longer says what the node holds.
-        std::erase_if(last_, [&](const auto& entry) {
+        std::erase_if(last_, [&, &path = path](const auto& entry) {
             const std::string& p = entry.first;
             const auto within = [](const std::string& outer, const std::string& inner) {
                 return outer.empty() || (inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
