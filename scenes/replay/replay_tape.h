@@ -1,8 +1,8 @@
 #pragma once
 
+#include "scenes/replay/replay_file.h"
 #include "scenes/rooms/room_changes.h"
 #include "scenes/rooms/room_rest.h"
-#include "scenes/replay/replay_file.h"
 
 #include <cstdint>
 #include <memory>
