@@ -108,6 +108,7 @@ private:
     void ScheduleTick();
     void ScheduleRoomStep();
     void StepRooms();
+    void AddStepLateness(std::chrono::steady_clock::time_point now, std::size_t rooms);
     // How late the room steps start against their fixed timeline: a log line now and then while
     // rooms are open, one at the end, and GET /api/v1/stats.
     void ReportRoomSteps(bool final);
@@ -133,7 +134,14 @@ private:
     std::vector<Held> held_;
     RoomAuthority* authority_ = nullptr;
     std::chrono::steady_clock::time_point nextRoomStep_;
-    DurationHistogram stepLateness_, windowLateness_;          // since the start, and since the last log line
+    // In all: each step's latest thread. Since the start, and since the last log line.
+    DurationHistogram stepLateness_, windowLateness_;
+    struct ThreadLateness {
+        DurationHistogram total, window;
+        std::size_t windowRooms = 0;  // the most rooms it stepped at once since the last log line
+        nlohmann::json lastWindow;
+    };
+    std::vector<ThreadLateness> threadLateness_;               // by room thread
     std::uint64_t droppedSteps_ = 0, windowDroppedSteps_ = 0;  // given up to catch up with the timeline
     std::chrono::steady_clock::time_point windowStart_;
     std::size_t windowRooms_ = 0;                          // the most rooms open at once since the last log line

@@ -43,6 +43,7 @@ struct ServerCommandOptions {
     double maxSignupsPerMinute = 30;          // per address
     std::vector<std::string> allowedOrigins;  // empty: any
     int roomStepsPerTick = 1;                 // above 1: rooms play faster than real time (tests, load runs)
+    int roomThreads = 0;                      // 0: the machine's cores less one
     std::size_t maxRoomsPerAddress = 8;
     double readyWaitSeconds = 15;
 };

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <memory>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -23,6 +24,12 @@ std::shared_ptr<spdlog::logger>& Logger() {
     return logger;
 }
 
+// Rooms step on threads of their own and may log at once: a capture's lines take one at a time.
+std::mutex& CaptureMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 LogLevel& MinimumLevel() {
     static LogLevel level = LogLevel::Info;
     return level;
@@ -33,8 +40,12 @@ LogLevel& MinimumLevel() {
 void Log::SetMinimumLevel(LogLevel level) { MinimumLevel() = level; }
 
 void Log::Write(LogLevel level, std::string_view text) {
-    for (LogCapture* c = ActiveCapture(); c; c = c->previous_) c->lines_.push_back({level, std::string(text)});
-    if (ActiveCapture() || level < MinimumLevel()) return;  // captured lines stay out of the test output
+    {
+        std::lock_guard lock(CaptureMutex());
+        for (LogCapture* c = ActiveCapture(); c; c = c->previous_) c->lines_.push_back({level, std::string(text)});
+        if (ActiveCapture()) return;  // captured lines stay out of the test output
+    }
+    if (level < MinimumLevel()) return;
     switch (level) {
         case LogLevel::Info: Logger()->info(text); break;
         case LogLevel::Warning: Logger()->warn(text); break;
@@ -43,8 +54,15 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
-LogCapture::LogCapture() : previous_(ActiveCapture()) { ActiveCapture() = this; }
-LogCapture::~LogCapture() { ActiveCapture() = previous_; }
+LogCapture::LogCapture() {
+    std::lock_guard lock(CaptureMutex());
+    previous_ = ActiveCapture();
+    ActiveCapture() = this;
+}
+LogCapture::~LogCapture() {
+    std::lock_guard lock(CaptureMutex());
+    ActiveCapture() = previous_;
+}
 
 bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
 

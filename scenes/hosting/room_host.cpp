@@ -113,6 +113,14 @@ struct RoomHost::Room {
     bool lateSeatsFlown = false;
     std::map<std::string, server::TokenBucket> inputEventAllowances;  // by seat uid
     bool closed = false;
+    std::size_t thread = 0;  // the room thread that steps it
+    // What the last step changed, kept from its thread's Prepare until the server's Deliver.
+    struct Outbox {
+        RoomChanges::Changes changes;
+        std::vector<std::int32_t> poses;
+        RoomChanges::Changes rest;
+    } outbox;
+    std::string failure;  // why its match failed on its thread, for the server's thread to close it
 
     GameState state() const { return match ? match->gameState() : GameState::None; }
     std::shared_ptr<PlayerData> SeatOfUser(const std::string& userId) const {
@@ -138,10 +146,13 @@ RoomHost::RoomHost(Options options) : options_(std::move(options)) {
     // Rooms live no longer than the process: what an earlier run left is nobody's.
     std::error_code ec;
     std::filesystem::remove_all(options_.workDir, ec);
+    options_.threads = std::max<std::size_t>(1, options_.threads);
+    if (options_.threads > 1) threads_ = std::make_unique<RoomThreads>(options_.threads);
 }
 
 RoomHost::~RoomHost() {
     rooms_.clear();
+    threads_.reset();
     std::error_code ec;
     std::filesystem::remove_all(options_.workDir, ec);
 }
@@ -158,6 +169,7 @@ auto RoomHost::Open(GameMode mode, const std::string& address) -> Room* {
     if (static_cast<std::size_t>(fromAddress) >= options_.maxRoomsPerAddress)
         throw std::runtime_error("your address has opened as many rooms as the server allows at once");
     auto room = std::make_unique<Room>();
+    room->thread = LeastLoadedThread();
     room->openedFrom = address;
     room->key = keys_.Next(NowMillis());
     room->mode = mode;
@@ -381,45 +393,103 @@ void RoomHost::Returned(const std::string& userId) {
 }
 
 void RoomHost::Step() {
-    for (auto& room : rooms_) {
-        if (room->closed) continue;
-        try {
-            {
-                engine::Application::Scope scope(room->runtime->app());
-                room->runtime->app().Tick(kStepSeconds);
-                // Devices tell from the record whether the room still takes people.
-                room->record->state = room->state() == GameState::None ? GameState::Waiting : room->state();
-            }
-            StandInsForLateSeats(*room);
-            Publish(*room);
-        } catch (const std::exception& e) {
-            // One broken match must not stop the others: its room goes, as a finished one does.
-            engine::Log::Error("[RoomHost:Step] room {0} failed and is closed: {1}", room->key, e.what());
-            Close(*room);
-            continue;
-        }
-        if (IsResult(room->state()) && ++room->stepsSinceEnd >= options_.stepsAfterEnd) Close(*room);
-    }
+    if (threads_) return StepOnThreads();
+    inlineStarted_ = RoomThreads::Clock::now();
+    for (auto& room : rooms_)
+        if (!room->closed) FinishStep(*room, StepOne(*room));
     std::erase_if(rooms_, [](const auto& r) { return r->closed; });
+}
+
+void RoomHost::FinishStep(Room& room, bool stepped) {
+    if (stepped) {
+        try {
+            Deliver(room);
+        } catch (const std::exception& e) {
+            stepped = false;
+            room.failure = e.what();
+        }
+    }
+    if (!stepped) {
+        // One broken match must not stop the others: its room goes, as a finished one does.
+        engine::Log::Error("[RoomHost:Step] room {0} failed and is closed: {1}", room.key, room.failure);
+        Close(room);
+        return;
+    }
+    if (IsResult(room.state()) && ++room.stepsSinceEnd >= options_.stepsAfterEnd) Close(room);
+}
+
+bool RoomHost::StepOne(Room& room) {
+    try {
+        {
+            engine::Application::Scope scope(room.runtime->app());
+            room.runtime->app().Tick(kStepSeconds);
+            // Devices tell from the record whether the room still takes people.
+            room.record->state = room.state() == GameState::None ? GameState::Waiting : room.state();
+        }
+        StandInsForLateSeats(room);
+        Prepare(room);
+        return true;
+    } catch (const std::exception& e) {
+        room.failure = e.what();
+        return false;
+    }
+}
+
+void RoomHost::StepOnThreads() {
+    // Each thread steps its own rooms, in the order they opened, and keeps what they changed; the
+    // writer then gets it here, on the server's thread, in the same order as with one thread.
+    std::vector<std::vector<Room*>> shares(threads_->count());
+    std::vector<bool> busy(threads_->count(), false);
+    for (auto& room : rooms_)
+        if (!room->closed) shares[room->thread].push_back(room.get()), busy[room->thread] = true;
+    threads_->Run(busy, [&](std::size_t t) {
+        for (Room* room : shares[t]) StepOne(*room);
+    });
+    for (auto& room : rooms_)
+        if (!room->closed) FinishStep(*room, room->failure.empty());
+    std::erase_if(rooms_, [](const auto& r) { return r->closed; });
+}
+
+std::size_t RoomHost::LeastLoadedThread() const {
+    std::vector<std::size_t> load(options_.threads, 0);
+    for (const auto& room : rooms_)
+        if (!room->closed) ++load[room->thread];
+    return static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+}
+
+std::vector<server::RoomAuthority::StepThread> RoomHost::stepThreads() const {
+    std::vector<StepThread> threads(options_.threads);
+    for (std::size_t t = 0; t < threads.size(); ++t) threads[t].started = threads_ ? threads_->started(t) : inlineStarted_;
+    for (const auto& room : rooms_)
+        if (!room->closed) ++threads[room->thread].rooms;
+    return threads;
 }
 
 void RoomHost::Publish(Room& room) {
     if (room.closed) return;
-    RoomChanges::Changes changes;
-    std::vector<std::int32_t> poses;
-    {
-        engine::Application::Scope scope(room.runtime->app());
-        // The poses go out on their grids; the match keeps flying its own.
-        auto published = RoomPoses::Published(*room.record);
-        changes = room.changes.Next(*published);
-        poses = RoomPoses::Read(*published);
-    }
+    Prepare(room);
+    Deliver(room);
+}
+
+void RoomHost::Prepare(Room& room) {
+    auto& out = room.outbox;
+    engine::Application::Scope scope(room.runtime->app());
+    // The poses go out on their grids; the match keeps flying its own.
+    auto published = RoomPoses::Published(*room.record);
+    out.changes = room.changes.Next(*published);
+    out.poses = RoomPoses::Read(*published);
+    out.rest = room.rest.Next(out.changes);
+}
+
+void RoomHost::Deliver(Room& room) {
+    auto out = std::move(room.outbox);
+    room.outbox = {};
     if (!writer_) return;
     // One parse per change: building the path key by key copies it at every key.
     const std::string prefix = room.path.text() + "/";
     if (writer_->KeepsRoomTree(room.path))
-        for (const auto& [below, value] : changes) writer_->WriteRoom(DatabasePath::Parse(prefix + below), value);
-    writer_->WriteRoomTick(room.path, std::move(poses), room.rest.Next(changes));
+        for (const auto& [below, value] : out.changes) writer_->WriteRoom(DatabasePath::Parse(prefix + below), value);
+    writer_->WriteRoomTick(room.path, std::move(out.poses), out.rest);
 }
 
 void RoomHost::Close(Room& room) {

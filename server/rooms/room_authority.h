@@ -33,7 +33,9 @@ public:
 };
 
 // Runs the match of every online room: the only writer of a room but for the devices' own input.
-// The server drives it on its one thread: joins and input as they arrive, and a fixed step.
+// The server drives it on its one thread: joins and input as they arrive, and a fixed step. The
+// rooms may step on threads of their own inside Step, but every call here, and every write to the
+// RoomWriter, is on the server's thread, so matchmaking decides each seat alone.
 class RoomAuthority {
 public:
     // A seat taken by matchmaking: the room's node and its record as it stands.
@@ -69,6 +71,14 @@ public:
     virtual void Step() = 0;
     virtual std::chrono::milliseconds stepLength() const = 0;
     virtual std::size_t roomCount() const = 0;
+
+    // A thread the rooms step on: its rooms open, and when it began its share of the last Step.
+    struct StepThread {
+        std::size_t rooms = 0;
+        std::chrono::steady_clock::time_point started;
+    };
+    // One entry per thread; empty when the rooms step on the server's thread within Step.
+    virtual std::vector<StepThread> stepThreads() const { return {}; }
 };
 
 }  // namespace Velkor::server

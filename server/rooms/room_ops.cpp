@@ -16,8 +16,6 @@ namespace {
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kReportEvery = std::chrono::seconds(10);
-
 json LatenessJson(const DurationHistogram& h) {
     return {{"p50", h.PercentileMs(0.5)}, {"p90", h.PercentileMs(0.9)}, {"p99", h.PercentileMs(0.99)}, {"max", h.maxMs()}};
 }
@@ -128,15 +126,33 @@ void ServerCore::ScheduleRoomStep() {
 
 void ServerCore::StepRooms() {
     const auto now = Clock::now();
-    if (const std::size_t rooms = authority_->roomCount(); rooms > 0) {
-        const auto late = std::chrono::duration_cast<DurationHistogram::Duration>(now - nextRoomStep_);
-        stepLateness_.Add(late);
-        windowLateness_.Add(late);
-        windowRooms_ = std::max(windowRooms_, rooms);
+    const std::size_t rooms = authority_->roomCount();
+    for (int i = 0; i < std::max(1, options_.roomStepsPerTick); ++i) {
+        authority_->Step();
+        if (i == 0 && rooms > 0) AddStepLateness(now, rooms);
     }
-    for (int i = 0; i < std::max(1, options_.roomStepsPerTick); ++i) authority_->Step();
-    if (now - windowStart_ >= kReportEvery) ReportRoomSteps(false);
+    if (now - windowStart_ >= options_.stepReportEvery) ReportRoomSteps(false);
     ScheduleRoomStep();
+}
+
+void ServerCore::AddStepLateness(Clock::time_point now, std::size_t rooms) {
+    // Each thread is as late as it began its share; the step as late as its latest thread.
+    auto latest = now - nextRoomStep_;
+    const auto threads = authority_->stepThreads();
+    if (threadLateness_.size() < threads.size()) threadLateness_.resize(threads.size());
+    for (std::size_t t = 0; t < threads.size(); ++t) {
+        if (threads[t].rooms == 0) continue;
+        const auto late = std::max(now, threads[t].started) - nextRoomStep_;
+        latest = std::max(latest, late);
+        auto& figures = threadLateness_[t];
+        figures.total.Add(std::chrono::duration_cast<DurationHistogram::Duration>(late));
+        figures.window.Add(std::chrono::duration_cast<DurationHistogram::Duration>(late));
+        figures.windowRooms = std::max(figures.windowRooms, threads[t].rooms);
+    }
+    const auto late = std::chrono::duration_cast<DurationHistogram::Duration>(latest);
+    stepLateness_.Add(late);
+    windowLateness_.Add(late);
+    windowRooms_ = std::max(windowRooms_, rooms);
 }
 
 void ServerCore::ReportRoomSteps(bool final) {
@@ -156,6 +172,18 @@ void ServerCore::ReportRoomSteps(bool final) {
                        {"steps", windowLateness_.count()},
                        {"droppedSteps", windowDroppedSteps_},
                        {"lateMs", LatenessJson(windowLateness_)}};
+        if (threadLateness_.size() > 1) {
+            std::string perThread;
+            for (std::size_t t = 0; t < threadLateness_.size(); ++t)
+                perThread += fmt::format("{0}thread {1}: {2} rooms, p99 {3} ms", t ? "; " : "", t,
+                                         threadLateness_[t].windowRooms, threadLateness_[t].window.PercentileMs(0.99));
+            engine::Log::Info("[Server:RoomSteps] last {0:.0f} s by thread: {1}", seconds, perThread);
+        }
+    }
+    for (auto& figures : threadLateness_) {
+        figures.lastWindow = {{"rooms", figures.windowRooms}, {"steps", figures.window.count()}, {"lateMs", LatenessJson(figures.window)}};
+        figures.window.Clear();
+        figures.windowRooms = 0;
     }
     windowLateness_.Clear();
     windowDroppedSteps_ = 0;
@@ -164,12 +192,21 @@ void ServerCore::ReportRoomSteps(bool final) {
 }
 
 HttpAnswer ServerCore::RoomStats() const {
+    const auto threads = authority_ ? authority_->stepThreads() : std::vector<RoomAuthority::StepThread>{};
+    json perThread = json::array();
+    for (std::size_t t = 0; t < threads.size(); ++t) {
+        const ThreadLateness* figures = t < threadLateness_.size() ? &threadLateness_[t] : nullptr;
+        perThread.push_back({{"rooms", threads[t].rooms},
+                             {"total", {{"steps", figures ? figures->total.count() : 0}, {"lateMs", LatenessJson(figures ? figures->total : DurationHistogram())}}},
+                             {"lastWindow", figures && !figures->lastWindow.is_null() ? figures->lastWindow : json::object()}});
+    }
     const json stats = {
         {"rooms", authority_ ? authority_->roomCount() : 0},
         {"stepMs", authority_ ? authority_->stepLength().count() : 0},
         {"stepsPerTick", std::max(1, options_.roomStepsPerTick)},
         {"total", {{"steps", stepLateness_.count()}, {"droppedSteps", droppedSteps_}, {"lateMs", LatenessJson(stepLateness_)}}},
         {"lastWindow", lastWindow_.is_null() ? json::object() : lastWindow_},
+        {"threads", std::move(perThread)},
     };
     return {200, "application/json", stats.dump()};
 }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Velkor {
+
+// The threads a server's rooms step on. Each step hands every thread its share at once and waits
+// for all of them: one lock and one wake-up per thread per step, so the rooms' data changes hands
+// only at the step's start and end and nothing else between the threads takes a lock.
+class RoomThreads {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit RoomThreads(std::size_t count);
+    ~RoomThreads();
+    RoomThreads(const RoomThreads&) = delete;
+    RoomThreads& operator=(const RoomThreads&) = delete;
+
+    std::size_t count() const { return workers_.size(); }
+    // Runs share(t) on thread t for each t that `busy` names, and returns once every one has; a
+    // thread with nothing to do stays asleep. The first exception a share threw is thrown here.
+    void Run(const std::vector<bool>& busy, const std::function<void(std::size_t)>& share);
+    // When thread t began its share of the last Run it took part in.
+    Clock::time_point started(std::size_t t) const { return workers_[t]->started; }
+
+private:
+    struct Worker {
+        std::thread thread;
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::uint64_t generation = 0;  // bumped to hand the thread a share
+        bool stop = false;
+        Clock::time_point started;
+        std::exception_ptr error;
+    };
+    void Serve(std::size_t index);
+
+    std::vector<std::unique_ptr<Worker>> workers_;
+    const std::function<void(std::size_t)>* share_ = nullptr;
+    std::mutex doneMutex_;
+    std::condition_variable done_;
+    std::size_t running_ = 0;
+};
+
+}  // namespace Velkor
