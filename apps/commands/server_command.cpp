@@ -25,6 +25,7 @@ int RunServer(const ServerCommandOptions& options) {
         o.maxSignupsPerMinute = options.maxSignupsPerMinute;
         o.net.allowedOrigins = options.allowedOrigins;
         o.roomStepsPerTick = options.roomStepsPerTick;
+        o.stepReportEvery = std::chrono::milliseconds(static_cast<std::int64_t>(options.stepReportSeconds * 1000.0));
         // Before anything touches the directory: the room host clears a scratch folder named after
         // it. Held until the rooms have gone too.
         const auto held = server::Server::LockDataDir(o.dataDir);

@@ -7,6 +7,7 @@
 #include "core/json/json_form.h"
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/util/assert.h"
 #include "engine/util/random.h"
 #include "engine/util/utf8.h"
 #include "engine/util/visible_text.h"
@@ -151,6 +152,7 @@ RoomHost::RoomHost(Options options) : options_(std::move(options)) {
 }
 
 RoomHost::~RoomHost() {
+    if (threads_) threads_->Wait();
     rooms_.clear();
     threads_.reset();
     std::error_code ec;
@@ -213,6 +215,7 @@ auto RoomHost::Open(GameMode mode, const std::string& address) -> Room* {
 }
 
 RoomHost::Seat RoomHost::JoinOrMake(const std::string& userId, const std::string& address, int mode, const json& asked) {
+    VELKOR_ASSERT(!stepping_, "the rooms are stepping on their threads");
     if (!IsOnlineMode(mode)) throw std::runtime_error("no online rooms for the mode " + std::to_string(mode));
     const auto gameMode = static_cast<GameMode>(mode);
     // A seat this person holds already is theirs again, untouched: in a waiting room of the mode, or
@@ -245,6 +248,7 @@ RoomHost::Seat RoomHost::JoinOrMake(const std::string& userId, const std::string
 }
 
 json RoomHost::RoomValue(const DatabasePath& roomPath) const {
+    VELKOR_ASSERT(!stepping_, "the rooms are stepping on their threads");
     Room* room = Find(roomPath);
     if (!room) return nullptr;
     engine::Application::Scope scope(room->runtime->app());
@@ -252,6 +256,7 @@ json RoomHost::RoomValue(const DatabasePath& roomPath) const {
 }
 
 bool RoomHost::Seated(const std::string& userId, const DatabasePath& roomPath) const {
+    VELKOR_ASSERT(!stepping_, "the rooms are stepping on their threads");
     const Room* room = Find(roomPath);
     return room && room->SeatOfUser(userId);
 }
@@ -263,6 +268,7 @@ auto RoomHost::Find(const DatabasePath& roomPath) const -> Room* {
 }
 
 std::string RoomHost::Input(const std::string& userId, const DatabasePath& path, const json& value) {
+    VELKOR_ASSERT(!stepping_, "the rooms are stepping on their threads");
     const auto roomPath = server::AccessRules::RoomOf(path);
     Room* room = roomPath ? Find(*roomPath) : nullptr;
     if (!room) return "there is no such room";
@@ -308,6 +314,7 @@ std::string RoomHost::Input(const std::string& userId, const DatabasePath& path,
 }
 
 bool RoomHost::Leave(const std::string& userId, const DatabasePath& roomPath) {
+    VELKOR_ASSERT(!stepping_, "the rooms are stepping on their threads");
     Room* room = Find(roomPath);
     if (!room || !room->SeatOfUser(userId)) return false;
     auto& players = room->record->players;
@@ -333,6 +340,7 @@ bool RoomHost::Leave(const std::string& userId, const DatabasePath& roomPath) {
 }
 
 void RoomHost::Dropped(const std::string& userId) {
+    VELKOR_ASSERT(!stepping_, "the rooms are stepping on their threads");
     for (std::size_t i = 0; i < rooms_.size(); ++i) {
         Room* room = rooms_[i].get();
         if (room->closed || IsResult(room->state()) || room->standIns.contains(userId)) continue;
@@ -379,6 +387,7 @@ void RoomHost::StandInsForLateSeats(Room& room) {
 }
 
 void RoomHost::Returned(const std::string& userId) {
+    VELKOR_ASSERT(!stepping_, "the rooms are stepping on their threads");
     for (auto& room : rooms_) {
         auto it = room->standIns.find(userId);
         if (it == room->standIns.end()) continue;
@@ -393,14 +402,17 @@ void RoomHost::Returned(const std::string& userId) {
 }
 
 void RoomHost::Step() {
-    if (threads_) return StepOnThreads();
+    if (threads_) {
+        BeginStep({});
+        return FinishStep();
+    }
     inlineStarted_ = RoomThreads::Clock::now();
     for (auto& room : rooms_)
-        if (!room->closed) FinishStep(*room, StepOne(*room));
+        if (!room->closed) AfterStep(*room, StepOne(*room));
     std::erase_if(rooms_, [](const auto& r) { return r->closed; });
 }
 
-void RoomHost::FinishStep(Room& room, bool stepped) {
+void RoomHost::AfterStep(Room& room, bool stepped) {
     if (stepped) {
         try {
             Deliver(room);
@@ -435,18 +447,34 @@ bool RoomHost::StepOne(Room& room) {
     }
 }
 
-void RoomHost::StepOnThreads() {
-    // Each thread steps its own rooms, in the order they opened, and keeps what they changed; the
-    // writer then gets it here, on the server's thread, in the same order as with one thread.
-    std::vector<std::vector<Room*>> shares(threads_->count());
+void RoomHost::BeginStep(std::function<void()> stepped) {
+    if (!threads_) {
+        Step();
+        if (stepped) stepped();
+        return;
+    }
+    // Each thread steps its own rooms, in the order they opened, and keeps what they changed for
+    // FinishStep. Until then nothing else touches them.
+    stepping_ = true;
+    shares_.assign(threads_->count(), {});
     std::vector<bool> busy(threads_->count(), false);
     for (auto& room : rooms_)
-        if (!room->closed) shares[room->thread].push_back(room.get()), busy[room->thread] = true;
-    threads_->Run(busy, [&](std::size_t t) {
-        for (Room* room : shares[t]) StepOne(*room);
-    });
+        if (!room->closed) shares_[room->thread].push_back(room.get()), busy[room->thread] = true;
+    threads_->Start(
+        busy,
+        [this](std::size_t t) {
+            for (Room* room : shares_[t]) StepOne(*room);
+        },
+        std::move(stepped));
+}
+
+void RoomHost::FinishStep() {
+    if (!stepping_) return;
+    threads_->Wait();
+    stepping_ = false;
+    // The writer gets the changes in the rooms' order, as with one thread.
     for (auto& room : rooms_)
-        if (!room->closed) FinishStep(*room, room->failure.empty());
+        if (!room->closed) AfterStep(*room, room->failure.empty());
     std::erase_if(rooms_, [](const auto& r) { return r->closed; });
 }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ public:
     void Dropped(const std::string& userId) override;
     void Returned(const std::string& userId) override;
     void Step() override;
+    bool StepsOnThreads() const override { return threads_ != nullptr; }
+    void BeginStep(std::function<void()> stepped) override;
+    void FinishStep() override;
     std::chrono::milliseconds stepLength() const override { return std::chrono::milliseconds(20); }
     std::size_t roomCount() const override { return rooms_.size(); }
     std::vector<StepThread> stepThreads() const override;
@@ -73,8 +77,7 @@ private:
     // One step of one room on whichever thread steps it; false when its match failed.
     bool StepOne(Room& room);
     // Back on the server's thread: the step's changes to the writer, or the failed room closed.
-    void FinishStep(Room& room, bool stepped);
-    void StepOnThreads();
+    void AfterStep(Room& room, bool stepped);
     std::size_t LeastLoadedThread() const;
 
     Options options_;
@@ -83,6 +86,8 @@ private:
     PushKeyGenerator keys_;
     std::uint64_t opened_ = 0;
     std::unique_ptr<RoomThreads> threads_;          // none with one thread: the server's steps the rooms
+    std::vector<std::vector<Room*>> shares_;        // by thread: the rooms of the step handed out
+    bool stepping_ = false;                         // between BeginStep and FinishStep
     RoomThreads::Clock::time_point inlineStarted_;  // when the server's thread began the last step
 };
 

@@ -27,14 +27,18 @@ RoomThreads::~RoomThreads() {
     for (auto& w : workers_) w->thread.join();
 }
 
-void RoomThreads::Run(const std::vector<bool>& busy, const std::function<void(std::size_t)>& share) {
-    share_ = &share;
+void RoomThreads::Start(const std::vector<bool>& busy, std::function<void(std::size_t)> share, std::function<void()> done) {
     std::size_t handed = 0;
     for (std::size_t t = 0; t < workers_.size(); ++t) handed += t < busy.size() && busy[t] ? 1 : 0;
-    if (handed == 0) return;
+    if (handed == 0) {
+        if (done) done();
+        return;
+    }
+    share_ = std::move(share);
     {
         std::lock_guard lock(doneMutex_);
         running_ = handed;
+        whenDone_ = std::move(done);
     }
     for (std::size_t t = 0; t < workers_.size(); ++t) {
         if (t >= busy.size() || !busy[t]) continue;
@@ -45,11 +49,13 @@ void RoomThreads::Run(const std::vector<bool>& busy, const std::function<void(st
         }
         w.wake.notify_one();
     }
+}
+
+void RoomThreads::Wait() {
     {
         std::unique_lock lock(doneMutex_);
         done_.wait(lock, [this] { return running_ == 0; });
     }
-    share_ = nullptr;
     std::exception_ptr first;
     for (auto& w : workers_)
         if (auto error = std::exchange(w->error, nullptr); error && !first) first = error;
@@ -68,12 +74,19 @@ void RoomThreads::Serve(std::size_t index) {
         }
         w.started = Clock::now();
         try {
-            (*share_)(index);
+            share_(index);
         } catch (...) {
             w.error = std::current_exception();
         }
-        std::lock_guard lock(doneMutex_);
-        if (--running_ == 0) done_.notify_one();
+        std::function<void()> last;
+        {
+            std::lock_guard lock(doneMutex_);
+            if (--running_ == 0) {
+                last = std::move(whenDone_);
+                done_.notify_all();
+            }
+        }
+        if (last) last();
     }
 }
 

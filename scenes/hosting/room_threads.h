@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Velkor {
@@ -25,9 +26,16 @@ public:
     RoomThreads& operator=(const RoomThreads&) = delete;
 
     std::size_t count() const { return workers_.size(); }
-    // Runs share(t) on thread t for each t that `busy` names, and returns once every one has; a
-    // thread with nothing to do stays asleep. The first exception a share threw is thrown here.
-    void Run(const std::vector<bool>& busy, const std::function<void(std::size_t)>& share);
+    // Hands share(t) to thread t for each t that `busy` names and returns at once; a thread with
+    // nothing to do stays asleep. `done` runs on the thread that finishes last (at once with none
+    // busy). The next Start comes after Wait.
+    void Start(const std::vector<bool>& busy, std::function<void(std::size_t)> share, std::function<void()> done);
+    // Returns once the shares of the last Start are done; the first exception one threw is thrown here.
+    void Wait();
+    void Run(const std::vector<bool>& busy, std::function<void(std::size_t)> share) {
+        Start(busy, std::move(share), {});
+        Wait();
+    }
     // When thread t began its share of the last Run it took part in.
     Clock::time_point started(std::size_t t) const { return workers_[t]->started; }
 
@@ -44,7 +52,8 @@ private:
     void Serve(std::size_t index);
 
     std::vector<std::unique_ptr<Worker>> workers_;
-    const std::function<void(std::size_t)>* share_ = nullptr;
+    std::function<void(std::size_t)> share_;
+    std::function<void()> whenDone_;
     std::mutex doneMutex_;
     std::condition_variable done_;
     std::size_t running_ = 0;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +70,16 @@ public:
 
     // One fixed step of every room, then what changed goes to the writer.
     virtual void Step() = 0;
+    // The same in two halves, for rooms that step on threads of their own while the server's
+    // thread serves the network: BeginStep hands the step out and returns; `stepped` is called, on
+    // another thread, once the rooms have stepped; then the server's thread calls FinishStep, which
+    // publishes. Between the two the server calls nothing else here.
+    virtual bool StepsOnThreads() const { return false; }
+    virtual void BeginStep(std::function<void()> stepped) {
+        Step();
+        stepped();
+    }
+    virtual void FinishStep() {}
     virtual std::chrono::milliseconds stepLength() const = 0;
     virtual std::size_t roomCount() const = 0;
 

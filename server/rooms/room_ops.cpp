@@ -127,18 +127,49 @@ void ServerCore::ScheduleRoomStep() {
 void ServerCore::StepRooms() {
     const auto now = Clock::now();
     const std::size_t rooms = authority_->roomCount();
+    if (authority_->StepsOnThreads() && options_.roomStepsPerTick <= 1) {
+        // The rooms step on their threads while this one serves the network; what needs them waits.
+        roomStepInFlight_ = true;
+        roomStepBegan_ = now;
+        roomStepRooms_ = rooms;
+        const std::uint64_t step = ++roomStepNumber_;
+        authority_->BeginStep([this, step] { net_->Post([this, step] { FinishRoomStep(step); }); });
+        return;
+    }
     for (int i = 0; i < std::max(1, options_.roomStepsPerTick); ++i) {
         authority_->Step();
         if (i == 0 && rooms > 0) AddStepLateness(now, rooms);
     }
-    if (now - windowStart_ >= options_.stepReportEvery) ReportRoomSteps(false);
+    AfterRoomStep(now);
+}
+
+void ServerCore::FinishRoomStep(std::uint64_t step) {
+    // A step already finished by SettleRoomStep is not finished again.
+    if (step == roomStepNumber_) SettleRoomStep();
+}
+
+void ServerCore::SettleRoomStep() {
+    if (!roomStepInFlight_) return;
+    authority_->FinishStep();
+    roomStepInFlight_ = false;
+    if (roomStepRooms_ > 0) AddStepLateness(roomStepBegan_, roomStepRooms_);
+    AfterRoomStep(roomStepBegan_);
+    // What came in meanwhile, in the order it came.
+    auto held = std::move(heldForRooms_);
+    heldForRooms_.clear();
+    for (auto& handle : held) handle();
+}
+
+void ServerCore::AfterRoomStep(Clock::time_point began) {
+    lastStepThreads_ = authority_->stepThreads();
+    if (began - windowStart_ >= options_.stepReportEvery) ReportRoomSteps(false);
     ScheduleRoomStep();
 }
 
 void ServerCore::AddStepLateness(Clock::time_point now, std::size_t rooms) {
     // Each thread is as late as it began its share; the step as late as its latest thread.
     auto latest = now - nextRoomStep_;
-    const auto threads = authority_->stepThreads();
+    const auto threads = authority_->stepThreads();  // the authority is settled here
     if (threadLateness_.size() < threads.size()) threadLateness_.resize(threads.size());
     for (std::size_t t = 0; t < threads.size(); ++t) {
         if (threads[t].rooms == 0) continue;
@@ -192,7 +223,8 @@ void ServerCore::ReportRoomSteps(bool final) {
 }
 
 HttpAnswer ServerCore::RoomStats() const {
-    const auto threads = authority_ ? authority_->stepThreads() : std::vector<RoomAuthority::StepThread>{};
+    // As the last step left them: the rooms may be stepping now.
+    const auto& threads = lastStepThreads_;
     json perThread = json::array();
     for (std::size_t t = 0; t < threads.size(); ++t) {
         const ThreadLateness* figures = t < threadLateness_.size() ? &threadLateness_[t] : nullptr;
