@@ -130,18 +130,18 @@ Window LastWindow(const ServerProcess& server) {
 }
 
 // Adds rooms until a window's p99 lateness reaches a step; answers the last count below it.
-Found Search(const fs::path& dir, int threads, bool sixDevices, const std::vector<int>& serverCores) {
+Found Search(const fs::path& dir, int threads, bool sixDevices, const std::vector<int>& serverCores, int from) {
     const fs::path data = dir / ("data-" + std::to_string(threads) + (sixDevices ? "-six" : "-one"));
     fs::remove_all(data);
     ServerProcess server(data, {"--room-threads", std::to_string(threads), "--ready-wait-seconds", "0.1",
-                                "--max-rooms-per-address", "100000", "--max-connections-per-address", "1000000",
+                                "--max-rooms-per-address", "100000", "--max-rooms-per-thread", "100000", "--max-connections-per-address", "1000000",
                                 "--max-signups-per-minute", "1000000000", "--step-report-seconds",
                                 std::to_string(std::chrono::duration<double>(kWindow).count())});
     PinProcess(server.pid(), serverCores);
     DevicesOffTheServersCores devicesElsewhere(serverCores);
     std::vector<std::unique_ptr<RoomFollower>> devices;
     Found found;
-    for (int target = 40 * threads; target <= kMaxRooms; target += std::max(2 * threads, target / 10)) {
+    for (int target = from; target <= kMaxRooms; target += std::max(2 * threads, target / 10)) {
         const std::size_t first = devices.size();
         while (static_cast<int>(devices.size()) < target * kSeats) {
             devices.push_back(std::make_unique<RoomFollower>(server.url(), true, kDodgeBall));
@@ -149,10 +149,15 @@ Found Search(const fs::path& dir, int threads, bool sixDevices, const std::vecto
             if (devices.size() % kSeats == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         const auto deadline = Clock::now() + std::chrono::seconds(120);
-        for (bool all = false; !all && Clock::now() < deadline;) {
+        bool all = false;
+        while (!all && Clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             all = true;
             for (std::size_t i = first; i < devices.size(); ++i) all = all && devices[i]->following;
+        }
+        if (!all) {
+            std::printf("  the devices for %d rooms did not all get a room in two minutes: the search stops\n", target);
+            break;
         }
         if (!sixDevices) {
             // One device stays in each new room; the others hang up once it is under way, and
@@ -198,8 +203,9 @@ void BM_RoomsWithinAStepOnOneThreadAndOnN(benchmark::State& state) {
     for (auto _ : state) {
         std::printf("rooms of %s, server on cores %s:\n", sixDevices ? "six devices" : "one device and five computer pilots",
                     coreList.c_str());
-        const Found one = Search(dir, 1, sixDevices, cores);
-        const Found many = Search(dir, n, sixDevices, cores);
+        const Found one = Search(dir, 1, sixDevices, cores, 30);
+        // From a little under what one thread held: more threads hold no fewer.
+        const Found many = Search(dir, n, sixDevices, cores, std::max(30, one.rooms * 4 / 5));
         const double ratio = one.rooms > 0 ? static_cast<double>(many.rooms) / one.rooms : 0;
         std::printf("rooms found: 1 thread %d (p99 %.2f ms, %.0f MB); %d threads %d (p99 %.2f ms, %.0f MB, by thread %s): "
                     "%.2fx, goal %.2fx %s\n",

@@ -98,6 +98,11 @@ void HeadlessCommands::AddTo(CLI::App& app) {
                      "How often the room steps' lateness is logged and the stats' last window renewed")
         ->capture_default_str()
         ->check(CLI::Range(0.5, 3600.0));
+    serverCommand
+        ->add_option("--max-rooms-per-thread", server.maxRoomsPerThread,
+                     "Rooms open at once, per room thread: a server with more threads hosts more")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 100000));
     serverCommand->add_option("--max-rooms-per-address", server.maxRoomsPerAddress, "Rooms the devices of one address may have open")
         ->capture_default_str()
         ->check(CLI::Range(1, 100000));

@@ -35,6 +35,7 @@ int RunServer(const ServerCommandOptions& options) {
         hostOptions.maxRoomsPerAddress = options.maxRoomsPerAddress;
         hostOptions.readyWait = std::chrono::milliseconds(static_cast<std::int64_t>(options.readyWaitSeconds * 1000.0));
         hostOptions.threads = options.roomThreads > 0 ? static_cast<std::size_t>(options.roomThreads) : server::DefaultRoomThreads();
+        hostOptions.maxRooms = options.maxRoomsPerThread * hostOptions.threads;
         RoomHost rooms(hostOptions);
         server::Server srv(o, *held);
         srv.HostRooms(rooms);
