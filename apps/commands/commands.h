@@ -46,7 +46,7 @@ struct ServerCommandOptions {
     int roomThreads = 0;                      // 0: the machine's cores less one
     double stepReportSeconds = 10;            // how often the room steps' lateness is logged and renewed
     std::size_t maxRoomsPerAddress = 8;
-    std::size_t maxRoomsPerThread = 256;      // rooms open at once, per room thread
+    std::size_t maxRoomsPerThread = 256;  // rooms open at once, per room thread
     double readyWaitSeconds = 15;
 };
 

@@ -35,10 +35,11 @@ void RoomThreads::Start(const std::vector<bool>& busy, std::function<void(std::s
         return;
     }
     share_ = std::move(share);
+    whenDone_ = std::move(done);
+    unfinished_ = handed;
     {
         std::lock_guard lock(doneMutex_);
         running_ = handed;
-        whenDone_ = std::move(done);
     }
     for (std::size_t t = 0; t < workers_.size(); ++t) {
         if (t >= busy.size() || !busy[t]) continue;
@@ -78,15 +79,10 @@ void RoomThreads::Serve(std::size_t index) {
         } catch (...) {
             w.error = std::current_exception();
         }
-        std::function<void()> last;
-        {
-            std::lock_guard lock(doneMutex_);
-            if (--running_ == 0) {
-                last = std::move(whenDone_);
-                done_.notify_all();
-            }
-        }
-        if (last) last();
+        // The last one out says so before Wait can return: what it calls may be gone after.
+        if (unfinished_.fetch_sub(1) == 1 && whenDone_) whenDone_();
+        std::lock_guard lock(doneMutex_);
+        if (--running_ == 0) done_.notify_all();
     }
 }
 

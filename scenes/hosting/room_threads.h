@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -56,7 +57,8 @@ private:
     std::function<void()> whenDone_;
     std::mutex doneMutex_;
     std::condition_variable done_;
-    std::size_t running_ = 0;
+    std::size_t running_ = 0;                  // shares not done, for Wait
+    std::atomic<std::size_t> unfinished_ = 0;  // the same, to tell the last one out
 };
 
 }  // namespace Velkor
