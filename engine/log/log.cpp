@@ -3,14 +3,16 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
 namespace engine {
 namespace {
 
-LogCapture*& ActiveCapture() {
-    static LogCapture* capture = nullptr;
+// Read without the lock first: a line nobody captures and nobody wants costs no lock.
+std::atomic<LogCapture*>& ActiveCapture() {
+    static std::atomic<LogCapture*> capture = nullptr;
     return capture;
 }
 
@@ -40,10 +42,10 @@ LogLevel& MinimumLevel() {
 void Log::SetMinimumLevel(LogLevel level) { MinimumLevel() = level; }
 
 void Log::Write(LogLevel level, std::string_view text) {
-    {
+    if (ActiveCapture().load()) {
         std::lock_guard lock(CaptureMutex());
-        for (LogCapture* c = ActiveCapture(); c; c = c->previous_) c->lines_.push_back({level, std::string(text)});
-        if (ActiveCapture()) return;  // captured lines stay out of the test output
+        for (LogCapture* c = ActiveCapture().load(); c; c = c->previous_) c->lines_.push_back({level, std::string(text)});
+        if (ActiveCapture().load()) return;  // captured lines stay out of the test output
     }
     if (level < MinimumLevel()) return;
     switch (level) {
@@ -56,7 +58,7 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 LogCapture::LogCapture() {
     std::lock_guard lock(CaptureMutex());
-    previous_ = ActiveCapture();
+    previous_ = ActiveCapture().load();
     ActiveCapture() = this;
 }
 LogCapture::~LogCapture() {

@@ -510,14 +510,17 @@ void RoomHost::Prepare(Room& room) {
 }
 
 void RoomHost::Deliver(Room& room) {
-    auto out = std::move(room.outbox);
-    room.outbox = {};
-    if (!writer_) return;
-    // One parse per change: building the path key by key copies it at every key.
-    const std::string prefix = room.path.text() + "/";
-    if (writer_->KeepsRoomTree(room.path))
-        for (const auto& [below, value] : out.changes) writer_->WriteRoom(DatabasePath::Parse(prefix + below), value);
-    writer_->WriteRoomTick(room.path, std::move(out.poses), out.rest);
+    // What a room thread made stays for it to free at its next step: with the system's allocator,
+    // memory freed on another thread than made it costs every thread that allocates.
+    auto& out = room.outbox;
+    if (writer_) {
+        // One parse per change: building the path key by key copies it at every key.
+        const std::string prefix = room.path.text() + "/";
+        if (writer_->KeepsRoomTree(room.path))
+            for (const auto& [below, value] : out.changes) writer_->WriteRoom(DatabasePath::Parse(prefix + below), value);
+        writer_->WriteRoomTick(room.path, threads_ ? std::vector(out.poses) : std::move(out.poses), out.rest);
+    }
+    if (!threads_) out = {};
 }
 
 void RoomHost::Close(Room& room) {
