@@ -1,5 +1,6 @@
 // The server's cost of hosting online rooms: one fixed step of every room, each a soccer match in
-// play with one person and five computer seats, and the bytes of the changes it publishes.
+// play with one person and five computer seats, on one room thread or several, and the bytes of
+// the changes it publishes. Run pinned: taskset -c 11-14 velkor_bench --benchmark_filter=RoomHostStep
 #include "engine/log/log.h"
 #include "scenes/hosting/room_host.h"
 #include "scenes/hosting/room_scratch.h"
@@ -34,6 +35,7 @@ void BM_RoomHostStep(benchmark::State& state) {
         options.workDir = dir;
         options.maxRoomsPerAddress = options.maxRooms;
         options.readyWait = std::chrono::hours(1);  // the person gets ready when every room is open
+        options.threads = static_cast<std::size_t>(state.range(1));
         RoomHost host(options);
         CountingWriter writer;
         host.Attach(writer);
@@ -63,8 +65,15 @@ void BM_RoomHostStep(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-// 500 steps: ten seconds of play, short of any match's end.
-BENCHMARK(BM_RoomHostStep)->Arg(1)->Arg(8)->Arg(32)->Iterations(500)->Unit(benchmark::kMicrosecond);
+// Args: rooms, room threads. 500 steps: ten seconds of play, short of any match's end.
+BENCHMARK(BM_RoomHostStep)
+    ->Args({1, 1})
+    ->Args({8, 1})
+    ->Args({32, 1})
+    ->Args({96, 1})
+    ->Args({96, 3})
+    ->Iterations(500)
+    ->Unit(benchmark::kMicrosecond);
 
 // Opening a room: its application's start-up and the match scene, on the server's thread. Its
 // files in a directory on disk (0) or where the server keeps them (1).

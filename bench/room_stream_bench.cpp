@@ -2,11 +2,10 @@
 // the compact form (acknowledging each frame) or as JSON deltas, side by side: what each device
 // receives and how late the room steps start. The seats never say ready, so computer pilots fly
 // them all, as in a match of six people. Every socket stays on the loopback.
+#include "bench/room_follower.h"
 #include "engine/log/log.h"
 #include "scenes/hosting/room_host.h"
 #include "server/server.h"
-#include "services/remote_cloud/ws_client.h"
-#include "store/link/room_frame.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -94,65 +93,6 @@ struct PinnedServer {
     std::thread thread;
 };
 
-// A device reduced to its socket: signs in, takes a seat, follows the room and acknowledges.
-class Follower {
-public:
-    Follower(const std::string& url, bool compact) : compact_(compact) {
-        WsClient::Handlers h;
-        h.onOpen = [this](std::uint64_t gen) {
-            generation_ = gen;
-            client_->Send(gen, R"({"id":1,"op":"signIn"})");
-        };
-        h.onMessage = [this](std::string text) { OnMessage(text); };
-        WsClient::Options options;
-        options.reconnect = false;
-        client_ = std::make_unique<WsClient>(*WsUrl::Parse(url), std::move(h), options);
-        client_->Start();
-    }
-    ~Follower() { client_->Stop(); }
-    WsClient::Traffic traffic() const { return client_->traffic(); }
-    std::atomic<bool> following{false};
-
-private:
-    void OnMessage(const std::string& text) {
-        if (IsCompactMessage(text)) {
-            std::string why;
-            const RoomFrame frame = DecodeRoomFrame(text, why);
-            if (why.empty() && !frame.closed()) client_->Send(generation_, EncodeRoomAck({frame.sub, frame.tick}));
-            return;
-        }
-        if (text.rfind(R"({"event")", 0) == 0) return;
-        const json m = json::parse(text, nullptr, false);
-        if (m.value("id", 0) == 1) {
-            client_->Send(generation_, json{{"id", 2}, {"op", "call"}, {"name", "findWaitingGameRoom"}, {"param", {{"mode", kDodgeBall}, {"seat", json::object()}}}}
-                                           .dump());
-        } else if (m.value("id", 0) == 2 && m.value("ok", false)) {
-            json subscribe = {{"id", 3}, {"op", "subscribe"}, {"sub", 1}, {"path", m["result"]["data"]["path"]}};
-            if (compact_)
-                subscribe["form"] = "compact";
-            else
-                subscribe["deltas"] = true;
-            client_->Send(generation_, subscribe.dump());
-        } else if (m.value("id", 0) == 3 && m.value("ok", false)) {
-            following = true;
-        }
-    }
-
-    bool compact_;
-    std::unique_ptr<WsClient> client_;
-    std::uint64_t generation_ = 0;
-};
-
-WsClient::Traffic Received(const std::vector<std::unique_ptr<Follower>>& devices) {
-    WsClient::Traffic sum;
-    for (const auto& d : devices) {
-        const auto t = d->traffic();
-        sum.bytesReceived += t.bytesReceived;
-        sum.messagesReceived += t.messagesReceived;
-    }
-    return sum;
-}
-
 // Arg 0: the form (0 JSON deltas, 1 compact); arg 1: six-device rooms.
 void BM_SixDeviceRoomsOnOneCore(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Off);
@@ -169,9 +109,9 @@ void BM_SixDeviceRoomsOnOneCore(benchmark::State& state) {
         options.readyWait = std::chrono::milliseconds(0);
         RoomHost host(options);
         PinnedServer server(dir / "data", host);
-        std::vector<std::unique_ptr<Follower>> devices;
+        std::vector<std::unique_ptr<velkor::bench::RoomFollower>> devices;
         for (int i = 0; i < rooms * 6; ++i) {
-            devices.push_back(std::make_unique<Follower>(server.url(), compact));
+            devices.push_back(std::make_unique<velkor::bench::RoomFollower>(server.url(), compact, kDodgeBall));
             // Six in a row fill one room while it waits for people.
             if (i % 6 == 5) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -183,11 +123,11 @@ void BM_SixDeviceRoomsOnOneCore(benchmark::State& state) {
         }
         // One whole window of the server's step report during play: it reports every 10 s.
         std::this_thread::sleep_for(std::chrono::seconds(2));
-        const auto before = Received(devices);
+        const auto before = velkor::bench::Received(devices);
         const auto started = Clock::now();
         std::this_thread::sleep_for(std::chrono::seconds(21));
         const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-        const auto after = Received(devices);
+        const auto after = velkor::bench::Received(devices);
         const json stats = json::parse(server.Get("/api/v1/stats"), nullptr, false);
         const double perDevice = seconds * static_cast<double>(devices.size());
         state.counters["bytesPerDeviceSecond"] = static_cast<double>(after.bytesReceived - before.bytesReceived) / perDevice;

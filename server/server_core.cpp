@@ -86,6 +86,10 @@ void ServerCore::OnOpen(ConnectionId id, const std::string& address) {
 }
 
 void ServerCore::OnClosed(ConnectionId id, const std::string& reason) {
+    if (roomStepInFlight_) {
+        heldForRooms_.push_back([this, id, reason] { OnClosed(id, reason); });
+        return;
+    }
     auto it = connections_.find(id);
     if (it == connections_.end()) return;
     Connection& c = it->second;
@@ -119,6 +123,12 @@ std::string ServerCore::AllowMessage(Connection& c, std::size_t bytes) {
 }
 
 void ServerCore::OnMessage(ConnectionId id, std::string text) {
+    // While the rooms step on their threads, a request may need them: it waits for the step's end.
+    // A room frame's acknowledgement never does.
+    if (roomStepInFlight_ && !IsCompactMessage(text)) {
+        heldForRooms_.push_back([this, id, text = std::move(text)]() mutable { OnMessage(id, std::move(text)); });
+        return;
+    }
     auto it = connections_.find(id);
     if (it == connections_.end()) return;
     Connection& c = it->second;
@@ -270,6 +280,7 @@ HttpAnswer ServerCore::OnHttpGet(const std::string& target) {
 void ServerCore::OnStopRequested() {
     engine::Log::Info("[Server:Stop] stopping: {0} connections open", connections_.size());
     stopping_ = true;
+    SettleRoomStep();
     if (authority_) ReportRoomSteps(true);
     Tick();
     net_->Stop();

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -114,6 +115,12 @@ private:
     void ScheduleTick();
     void ScheduleRoomStep();
     void StepRooms();
+    // The step handed to the room threads is done: it is published, and what was held runs.
+    void FinishRoomStep(std::uint64_t step);
+    // Waits for the step on the room threads, if one is under way, and finishes it.
+    void SettleRoomStep();
+    void AfterRoomStep(std::chrono::steady_clock::time_point began);
+    void AddStepLateness(std::chrono::steady_clock::time_point now, std::size_t rooms);
     // How late the room steps start against their fixed timeline: a log line now and then while
     // rooms are open, one at the end, and GET /api/v1/stats.
     void ReportRoomSteps(bool final);
@@ -150,7 +157,21 @@ private:
     std::vector<Held> held_;
     RoomAuthority* authority_ = nullptr;
     std::chrono::steady_clock::time_point nextRoomStep_;
-    DurationHistogram stepLateness_, windowLateness_;          // since the start, and since the last log line
+    // A step under way on the room threads, and what came in meanwhile that needs the rooms.
+    bool roomStepInFlight_ = false;
+    std::uint64_t roomStepNumber_ = 0;
+    std::chrono::steady_clock::time_point roomStepBegan_;
+    std::size_t roomStepRooms_ = 0;
+    std::vector<std::function<void()>> heldForRooms_;
+    std::vector<RoomAuthority::StepThread> lastStepThreads_;
+    // In all: each step's latest thread. Since the start, and since the last log line.
+    DurationHistogram stepLateness_, windowLateness_;
+    struct ThreadLateness {
+        DurationHistogram total, window;
+        std::size_t windowRooms = 0;  // the most rooms it stepped at once since the last log line
+        nlohmann::json lastWindow;
+    };
+    std::vector<ThreadLateness> threadLateness_;               // by room thread
     std::uint64_t droppedSteps_ = 0, windowDroppedSteps_ = 0;  // given up to catch up with the timeline
     std::chrono::steady_clock::time_point windowStart_;
     std::size_t windowRooms_ = 0;                          // the most rooms open at once since the last log line

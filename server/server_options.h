@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace Velkor::server {
 
@@ -39,7 +40,15 @@ struct ServerOptions {
     // Fixed steps every hosted room takes per step length: above 1 only to play matches faster
     // than real time (tests, load runs).
     int roomStepsPerTick = 1;
+    // How often the room steps' lateness is logged and its last window's figures renewed.
+    std::chrono::milliseconds stepReportEvery{10000};
     bool handleSignals = true;
 };
+
+// The room threads a server runs with none asked for: every core but one, which the network keeps.
+inline std::size_t DefaultRoomThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 2 ? cores - 1 : 1;
+}
 
 }  // namespace Velkor::server

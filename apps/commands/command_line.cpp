@@ -109,6 +109,20 @@ void HeadlessCommands::AddTo(CLI::App& app) {
                      "Match steps every room takes per 20 ms (above 1: faster than real time, for tests)")
         ->capture_default_str()
         ->check(CLI::Range(1, 100));
+    serverCommand
+        ->add_option("--room-threads", server.roomThreads,
+                     "Threads the rooms' matches step on (default: the machine's cores less one, for the network)")
+        ->check(CLI::Range(1, 1024));
+    serverCommand
+        ->add_option("--step-report-seconds", server.stepReportSeconds,
+                     "How often the room steps' lateness is logged and the stats' last window renewed")
+        ->capture_default_str()
+        ->check(CLI::Range(0.5, 3600.0));
+    serverCommand
+        ->add_option("--max-rooms-per-thread", server.maxRoomsPerThread,
+                     "Rooms open at once, per room thread: a server with more threads hosts more")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 100000));
     serverCommand->add_option("--max-rooms-per-address", server.maxRoomsPerAddress, "Rooms the devices of one address may have open")
         ->capture_default_str()
         ->check(CLI::Range(1, 100000));

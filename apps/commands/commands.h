@@ -48,7 +48,10 @@ struct ServerCommandOptions {
     double maxSignupsPerMinute = 30;          // per address
     std::vector<std::string> allowedOrigins;  // empty: any
     int roomStepsPerTick = 1;                 // above 1: rooms play faster than real time (tests, load runs)
+    int roomThreads = 0;                      // 0: the machine's cores less one
+    double stepReportSeconds = 10;            // how often the room steps' lateness is logged and renewed
     std::size_t maxRoomsPerAddress = 8;
+    std::size_t maxRoomsPerThread = 256;  // rooms open at once, per room thread
     double readyWaitSeconds = 15;
 };
 

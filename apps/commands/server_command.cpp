@@ -30,6 +30,7 @@ int RunServer(const ServerCommandOptions& options) {
         o.maxSignupsPerMinute = options.maxSignupsPerMinute;
         o.net.allowedOrigins = options.allowedOrigins;
         o.roomStepsPerTick = options.roomStepsPerTick;
+        o.stepReportEvery = std::chrono::milliseconds(static_cast<std::int64_t>(options.stepReportSeconds * 1000.0));
         // Before anything touches the directory: the room host clears a scratch folder named after
         // it. Held until the rooms have gone too.
         const auto held = server::Server::LockDataDir(o.dataDir);
@@ -38,6 +39,8 @@ int RunServer(const ServerCommandOptions& options) {
         hostOptions.workDir = RoomScratchDir(o.dataDir);
         hostOptions.maxRoomsPerAddress = options.maxRoomsPerAddress;
         hostOptions.readyWait = std::chrono::milliseconds(static_cast<std::int64_t>(options.readyWaitSeconds * 1000.0));
+        hostOptions.threads = options.roomThreads > 0 ? static_cast<std::size_t>(options.roomThreads) : server::DefaultRoomThreads();
+        hostOptions.maxRooms = options.maxRoomsPerThread * hostOptions.threads;
         RoomHost rooms(hostOptions);
         server::Server srv(o, *held);
         srv.HostRooms(rooms);

@@ -1,14 +1,19 @@
 #include "core/startup/device_settings.h"
 
 #include "engine/io/preferences.h"
+#include "engine/loop/app_local.h"
 
 #include <algorithm>
 
 namespace Velkor {
 
+// Each application has the settings of its own device, as it has its own preferences: a server's
+// rooms start up side by side on their threads.
 DeviceSettings& DeviceSettings::Current() {
-    static DeviceSettings settings;
-    return settings;
+    static const engine::AppLocal<DeviceSettings> perApplication;
+    static DeviceSettings outside;  // for code that runs with no application
+    auto* settings = perApplication.Find();
+    return settings ? *settings : outside;
 }
 
 void DeviceSettings::InitSettings() {

@@ -26,6 +26,7 @@ struct DeviceSettings {
     // "ColorBlindAid", "Fullscreen" and "WindowSize" into Current(). A volume never stored follows
     // its older mute: a muted one starts at 0.
     static void InitSettings();
+    // The current application's; with none running, one kept for code outside any.
     static DeviceSettings& Current();
 };
 

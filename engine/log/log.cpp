@@ -3,13 +3,16 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace engine {
 namespace {
 
-LogCapture*& ActiveCapture() {
-    static LogCapture* capture = nullptr;
+// Read without the lock first: a line nobody captures and nobody wants costs no lock.
+std::atomic<LogCapture*>& ActiveCapture() {
+    static std::atomic<LogCapture*> capture = nullptr;
     return capture;
 }
 
@@ -23,6 +26,12 @@ std::shared_ptr<spdlog::logger>& Logger() {
     return logger;
 }
 
+// Rooms step on threads of their own and may log at once: a capture's lines take one at a time.
+std::mutex& CaptureMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 LogLevel& MinimumLevel() {
     static LogLevel level = LogLevel::Info;
     return level;
@@ -33,8 +42,12 @@ LogLevel& MinimumLevel() {
 void Log::SetMinimumLevel(LogLevel level) { MinimumLevel() = level; }
 
 void Log::Write(LogLevel level, std::string_view text) {
-    for (LogCapture* c = ActiveCapture(); c; c = c->previous_) c->lines_.push_back({level, std::string(text)});
-    if (ActiveCapture() || level < MinimumLevel()) return;  // captured lines stay out of the test output
+    if (ActiveCapture().load()) {
+        std::lock_guard lock(CaptureMutex());
+        for (LogCapture* c = ActiveCapture().load(); c; c = c->previous_) c->lines_.push_back({level, std::string(text)});
+        if (ActiveCapture().load()) return;  // captured lines stay out of the test output
+    }
+    if (level < MinimumLevel()) return;
     switch (level) {
         case LogLevel::Info: Logger()->info(text); break;
         case LogLevel::Warning: Logger()->warn(text); break;
@@ -43,8 +56,15 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
-LogCapture::LogCapture() : previous_(ActiveCapture()) { ActiveCapture() = this; }
-LogCapture::~LogCapture() { ActiveCapture() = previous_; }
+LogCapture::LogCapture() {
+    std::lock_guard lock(CaptureMutex());
+    previous_ = ActiveCapture().load();
+    ActiveCapture() = this;
+}
+LogCapture::~LogCapture() {
+    std::lock_guard lock(CaptureMutex());
+    ActiveCapture() = previous_;
+}
 
 bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
 

@@ -7,6 +7,7 @@
 #include "core/json/json_form.h"
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/util/assert.h"
 #include "engine/util/random.h"
 #include "engine/util/utf8.h"
 #include "engine/util/visible_text.h"
@@ -113,6 +114,14 @@ struct RoomHost::Room {
     bool lateSeatsFlown = false;
     std::map<std::string, server::TokenBucket> inputEventAllowances;  // by seat uid
     bool closed = false;
+    std::size_t thread = 0;  // the room thread that steps it
+    // What the last step changed, kept from its thread's Prepare until the server's Deliver.
+    struct Outbox {
+        RoomChanges::Changes changes;
+        std::vector<std::int32_t> poses;
+        RoomChanges::Changes rest;
+    } outbox;
+    std::string failure;  // why its match failed on its thread, for the server's thread to close it
 
     GameState state() const { return match ? match->gameState() : GameState::None; }
     std::shared_ptr<PlayerData> SeatOfUser(const std::string& userId) const {
@@ -138,10 +147,14 @@ RoomHost::RoomHost(Options options) : options_(std::move(options)) {
     // Rooms live no longer than the process: what an earlier run left is nobody's.
     std::error_code ec;
     std::filesystem::remove_all(options_.workDir, ec);
+    options_.threads = std::max<std::size_t>(1, options_.threads);
+    if (options_.threads > 1) threads_ = std::make_unique<RoomThreads>(options_.threads);
 }
 
 RoomHost::~RoomHost() {
+    if (threads_) threads_->Wait();
     rooms_.clear();
+    threads_.reset();
     std::error_code ec;
     std::filesystem::remove_all(options_.workDir, ec);
 }
@@ -158,6 +171,7 @@ auto RoomHost::Open(GameMode mode, const std::string& address) -> Room* {
     if (static_cast<std::size_t>(fromAddress) >= options_.maxRoomsPerAddress)
         throw std::runtime_error("your address has opened as many rooms as the server allows at once");
     auto room = std::make_unique<Room>();
+    room->thread = LeastLoadedThread();
     room->openedFrom = address;
     room->key = keys_.Next(NowMillis());
     room->mode = mode;
@@ -201,6 +215,7 @@ auto RoomHost::Open(GameMode mode, const std::string& address) -> Room* {
 }
 
 RoomHost::Seat RoomHost::JoinOrMake(const std::string& userId, const std::string& address, int mode, const json& asked) {
+    VELKOR_ASSERT(!stepping_, "the rooms are stepping on their threads");
     if (!IsOnlineMode(mode)) throw std::runtime_error("no online rooms for the mode " + std::to_string(mode));
     const auto gameMode = static_cast<GameMode>(mode);
     // A seat this person holds already is theirs again, untouched: in a waiting room of the mode, or
@@ -233,6 +248,7 @@ RoomHost::Seat RoomHost::JoinOrMake(const std::string& userId, const std::string
 }
 
 json RoomHost::RoomValue(const DatabasePath& roomPath) const {
+    VELKOR_ASSERT(!stepping_, "the rooms are stepping on their threads");
     Room* room = Find(roomPath);
     if (!room) return nullptr;
     engine::Application::Scope scope(room->runtime->app());
@@ -240,6 +256,7 @@ json RoomHost::RoomValue(const DatabasePath& roomPath) const {
 }
 
 bool RoomHost::Seated(const std::string& userId, const DatabasePath& roomPath) const {
+    VELKOR_ASSERT(!stepping_, "the rooms are stepping on their threads");
     const Room* room = Find(roomPath);
     return room && room->SeatOfUser(userId);
 }
@@ -251,6 +268,7 @@ auto RoomHost::Find(const DatabasePath& roomPath) const -> Room* {
 }
 
 std::string RoomHost::Input(const std::string& userId, const DatabasePath& path, const json& value) {
+    VELKOR_ASSERT(!stepping_, "the rooms are stepping on their threads");
     const auto roomPath = server::AccessRules::RoomOf(path);
     Room* room = roomPath ? Find(*roomPath) : nullptr;
     if (!room) return "there is no such room";
@@ -296,6 +314,7 @@ std::string RoomHost::Input(const std::string& userId, const DatabasePath& path,
 }
 
 bool RoomHost::Leave(const std::string& userId, const DatabasePath& roomPath) {
+    VELKOR_ASSERT(!stepping_, "the rooms are stepping on their threads");
     Room* room = Find(roomPath);
     if (!room || !room->SeatOfUser(userId)) return false;
     auto& players = room->record->players;
@@ -321,6 +340,7 @@ bool RoomHost::Leave(const std::string& userId, const DatabasePath& roomPath) {
 }
 
 void RoomHost::Dropped(const std::string& userId) {
+    VELKOR_ASSERT(!stepping_, "the rooms are stepping on their threads");
     for (std::size_t i = 0; i < rooms_.size(); ++i) {
         Room* room = rooms_[i].get();
         if (room->closed || IsResult(room->state()) || room->standIns.contains(userId)) continue;
@@ -367,6 +387,7 @@ void RoomHost::StandInsForLateSeats(Room& room) {
 }
 
 void RoomHost::Returned(const std::string& userId) {
+    VELKOR_ASSERT(!stepping_, "the rooms are stepping on their threads");
     for (auto& room : rooms_) {
         auto it = room->standIns.find(userId);
         if (it == room->standIns.end()) continue;
@@ -381,45 +402,125 @@ void RoomHost::Returned(const std::string& userId) {
 }
 
 void RoomHost::Step() {
-    for (auto& room : rooms_) {
-        if (room->closed) continue;
-        try {
-            {
-                engine::Application::Scope scope(room->runtime->app());
-                room->runtime->app().Tick(kStepSeconds);
-                // Devices tell from the record whether the room still takes people.
-                room->record->state = room->state() == GameState::None ? GameState::Waiting : room->state();
-            }
-            StandInsForLateSeats(*room);
-            Publish(*room);
-        } catch (const std::exception& e) {
-            // One broken match must not stop the others: its room goes, as a finished one does.
-            engine::Log::Error("[RoomHost:Step] room {0} failed and is closed: {1}", room->key, e.what());
-            Close(*room);
-            continue;
-        }
-        if (IsResult(room->state()) && ++room->stepsSinceEnd >= options_.stepsAfterEnd) Close(*room);
+    if (threads_) {
+        BeginStep({});
+        return FinishStep();
     }
+    inlineStarted_ = RoomThreads::Clock::now();
+    for (auto& room : rooms_)
+        if (!room->closed) AfterStep(*room, StepOne(*room));
     std::erase_if(rooms_, [](const auto& r) { return r->closed; });
+}
+
+void RoomHost::AfterStep(Room& room, bool stepped) {
+    if (stepped) {
+        try {
+            Deliver(room);
+        } catch (const std::exception& e) {
+            stepped = false;
+            room.failure = e.what();
+        }
+    }
+    if (!stepped) {
+        // One broken match must not stop the others: its room goes, as a finished one does.
+        engine::Log::Error("[RoomHost:Step] room {0} failed and is closed: {1}", room.key, room.failure);
+        Close(room);
+        return;
+    }
+    if (IsResult(room.state()) && ++room.stepsSinceEnd >= options_.stepsAfterEnd) Close(room);
+}
+
+bool RoomHost::StepOne(Room& room) {
+    try {
+        {
+            engine::Application::Scope scope(room.runtime->app());
+            room.runtime->app().Tick(kStepSeconds);
+            // Devices tell from the record whether the room still takes people.
+            room.record->state = room.state() == GameState::None ? GameState::Waiting : room.state();
+        }
+        StandInsForLateSeats(room);
+        Prepare(room);
+        return true;
+    } catch (const std::exception& e) {
+        room.failure = e.what();
+        return false;
+    }
+}
+
+void RoomHost::BeginStep(std::function<void()> stepped) {
+    if (!threads_) {
+        Step();
+        if (stepped) stepped();
+        return;
+    }
+    // Each thread steps its own rooms, in the order they opened, and keeps what they changed for
+    // FinishStep. Until then nothing else touches them.
+    stepping_ = true;
+    shares_.assign(threads_->count(), {});
+    std::vector<bool> busy(threads_->count(), false);
+    for (auto& room : rooms_)
+        if (!room->closed) shares_[room->thread].push_back(room.get()), busy[room->thread] = true;
+    threads_->Start(
+        busy,
+        [this](std::size_t t) {
+            for (Room* room : shares_[t]) StepOne(*room);
+        },
+        std::move(stepped));
+}
+
+void RoomHost::FinishStep() {
+    if (!stepping_) return;
+    threads_->Wait();
+    stepping_ = false;
+    // The writer gets the changes in the rooms' order, as with one thread.
+    for (auto& room : rooms_)
+        if (!room->closed) AfterStep(*room, room->failure.empty());
+    std::erase_if(rooms_, [](const auto& r) { return r->closed; });
+}
+
+std::size_t RoomHost::LeastLoadedThread() const {
+    std::vector<std::size_t> load(options_.threads, 0);
+    for (const auto& room : rooms_)
+        if (!room->closed) ++load[room->thread];
+    return static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+}
+
+std::vector<server::RoomAuthority::StepThread> RoomHost::stepThreads() const {
+    std::vector<StepThread> threads(options_.threads);
+    for (std::size_t t = 0; t < threads.size(); ++t) threads[t].started = threads_ ? threads_->started(t) : inlineStarted_;
+    for (const auto& room : rooms_)
+        if (!room->closed) ++threads[room->thread].rooms;
+    return threads;
 }
 
 void RoomHost::Publish(Room& room) {
     if (room.closed) return;
-    RoomChanges::Changes changes;
-    std::vector<std::int32_t> poses;
-    {
-        engine::Application::Scope scope(room.runtime->app());
-        // The poses go out on their grids; the match keeps flying its own.
-        auto published = RoomPoses::Published(*room.record);
-        changes = room.changes.Next(*published);
-        poses = RoomPoses::Read(*published);
+    Prepare(room);
+    Deliver(room);
+}
+
+void RoomHost::Prepare(Room& room) {
+    auto& out = room.outbox;
+    engine::Application::Scope scope(room.runtime->app());
+    // The poses go out on their grids; the match keeps flying its own.
+    auto published = RoomPoses::Published(*room.record);
+    out.changes = room.changes.Next(*published);
+    out.poses = RoomPoses::Read(*published);
+    out.rest = room.rest.Next(out.changes);
+}
+
+void RoomHost::Deliver(Room& room) {
+    // What a room thread made stays for it to free at its next step: with the system's allocator,
+    // memory freed on another thread than made it costs every thread that allocates.
+    auto& out = room.outbox;
+    if (writer_) {
+        // One parse per change: building the path key by key copies it at every key.
+        const std::string prefix = room.path.text() + "/";
+        if (writer_->KeepsRoomTree(room.path))
+            for (const auto& [below, value] : out.changes) writer_->WriteRoom(DatabasePath::Parse(prefix + below), value);
+        writer_->WriteRoomTick(room.path, threads_ ? std::vector(out.poses) : std::move(out.poses), out.rest);
     }
-    if (!writer_) return;
-    // One parse per change: building the path key by key copies it at every key.
-    const std::string prefix = room.path.text() + "/";
-    if (writer_->KeepsRoomTree(room.path))
-        for (const auto& [below, value] : changes) writer_->WriteRoom(DatabasePath::Parse(prefix + below), value);
-    writer_->WriteRoomTick(room.path, std::move(poses), room.rest.Next(changes));
+    if (!threads_) out = {};
 }
 
 void RoomHost::Close(Room& room) {

@@ -2,12 +2,14 @@
 
 #include "core/types/game_enums.h"
 #include "engine/loop/application.h"
+#include "scenes/hosting/room_threads.h"
 #include "server/rooms/room_authority.h"
 #include "store/sqlite/push_key.h"
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +18,8 @@ namespace Velkor {
 
 // The authority of every online room on a server: each room is one application running the
 // match scene as its authority (rules, ball, pilots, computer seats), stepped at the fixed step on
-// the server's thread. After each step it publishes what the match changed in the room record.
+// the server's thread or on one of the room threads, the one it was placed on when it opened.
+// After each step it publishes, on the server's thread, what the match changed in the room record.
 class RoomHost : public server::RoomAuthority {
 public:
     struct Options {
@@ -31,6 +34,9 @@ public:
         std::chrono::milliseconds readyWait{15000};
         // Steps a finished match keeps running so its last records reach the devices.
         int stepsAfterEnd = 150;
+        // Threads the rooms step on. 1: on the server's thread, between its other work; more: each
+        // room on one of that many threads of its own while the server's thread waits.
+        std::size_t threads = 1;
     };
 
     explicit RoomHost(Options options);
@@ -46,8 +52,12 @@ public:
     void Dropped(const std::string& userId) override;
     void Returned(const std::string& userId) override;
     void Step() override;
+    bool StepsOnThreads() const override { return threads_ != nullptr; }
+    void BeginStep(std::function<void()> stepped) override;
+    void FinishStep() override;
     std::chrono::milliseconds stepLength() const override { return std::chrono::milliseconds(20); }
     std::size_t roomCount() const override { return rooms_.size(); }
+    std::vector<StepThread> stepThreads() const override;
     // The application of the open room at `roomPath`, for tools and tests; none when it is not open.
     engine::Application* application(const DatabasePath& roomPath);
 
@@ -59,13 +69,26 @@ private:
     bool FlyFor(Room& room, const std::string& userId);
     void StandInsForLateSeats(Room& room);
     void Publish(Room& room);
+    // Publishing in two halves: what changed, found on the room's own thread, then handed to the
+    // writer on the server's thread.
+    void Prepare(Room& room);
+    void Deliver(Room& room);
     void Close(Room& room);
+    // One step of one room on whichever thread steps it; false when its match failed.
+    bool StepOne(Room& room);
+    // Back on the server's thread: the step's changes to the writer, or the failed room closed.
+    void AfterStep(Room& room, bool stepped);
+    std::size_t LeastLoadedThread() const;
 
     Options options_;
     server::RoomWriter* writer_ = nullptr;
     std::vector<std::unique_ptr<Room>> rooms_;  // oldest first: matchmaking fills the oldest room
     PushKeyGenerator keys_;
     std::uint64_t opened_ = 0;
+    std::unique_ptr<RoomThreads> threads_;          // none with one thread: the server's steps the rooms
+    std::vector<std::vector<Room*>> shares_;        // by thread: the rooms of the step handed out
+    bool stepping_ = false;                         // between BeginStep and FinishStep
+    RoomThreads::Clock::time_point inlineStarted_;  // when the server's thread began the last step
 };
 
 }  // namespace Velkor

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,7 +34,9 @@ public:
 };
 
 // Runs the match of every online room: the only writer of a room but for the devices' own input.
-// The server drives it on its one thread: joins and input as they arrive, and a fixed step.
+// The server drives it on its one thread: joins and input as they arrive, and a fixed step. The
+// rooms may step on threads of their own inside Step, but every call here, and every write to the
+// RoomWriter, is on the server's thread, so matchmaking decides each seat alone.
 class RoomAuthority {
 public:
     // A seat taken by matchmaking: the room's node and its record as it stands.
@@ -67,8 +70,26 @@ public:
 
     // One fixed step of every room, then what changed goes to the writer.
     virtual void Step() = 0;
+    // The same in two halves, for rooms that step on threads of their own while the server's
+    // thread serves the network: BeginStep hands the step out and returns; `stepped` is called, on
+    // another thread, once the rooms have stepped; then the server's thread calls FinishStep, which
+    // publishes. Between the two the server calls nothing else here.
+    virtual bool StepsOnThreads() const { return false; }
+    virtual void BeginStep(std::function<void()> stepped) {
+        Step();
+        stepped();
+    }
+    virtual void FinishStep() {}
     virtual std::chrono::milliseconds stepLength() const = 0;
     virtual std::size_t roomCount() const = 0;
+
+    // A thread the rooms step on: its rooms open, and when it began its share of the last Step.
+    struct StepThread {
+        std::size_t rooms = 0;
+        std::chrono::steady_clock::time_point started;
+    };
+    // One entry per thread; empty when the rooms step on the server's thread within Step.
+    virtual std::vector<StepThread> stepThreads() const { return {}; }
 };
 
 }  // namespace Velkor::server

@@ -16,7 +16,6 @@ namespace {
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kReportEvery = std::chrono::seconds(10);
 // How far behind the players a spectator sees a room: nothing seen helps anyone in it.
 constexpr auto kSpectatorDelay = std::chrono::seconds(5);
 
@@ -154,15 +153,64 @@ void ServerCore::ScheduleRoomStep() {
 
 void ServerCore::StepRooms() {
     const auto now = Clock::now();
-    if (const std::size_t rooms = authority_->roomCount(); rooms > 0) {
-        const auto late = std::chrono::duration_cast<DurationHistogram::Duration>(now - nextRoomStep_);
-        stepLateness_.Add(late);
-        windowLateness_.Add(late);
-        windowRooms_ = std::max(windowRooms_, rooms);
+    const std::size_t rooms = authority_->roomCount();
+    if (authority_->StepsOnThreads() && options_.roomStepsPerTick <= 1) {
+        // The rooms step on their threads while this one serves the network; what needs them waits.
+        roomStepInFlight_ = true;
+        roomStepBegan_ = now;
+        roomStepRooms_ = rooms;
+        const std::uint64_t step = ++roomStepNumber_;
+        authority_->BeginStep([this, step] { net_->Post([this, step] { FinishRoomStep(step); }); });
+        return;
     }
-    for (int i = 0; i < std::max(1, options_.roomStepsPerTick); ++i) authority_->Step();
-    if (now - windowStart_ >= kReportEvery) ReportRoomSteps(false);
+    for (int i = 0; i < std::max(1, options_.roomStepsPerTick); ++i) {
+        authority_->Step();
+        if (i == 0 && rooms > 0) AddStepLateness(now, rooms);
+    }
+    AfterRoomStep(now);
+}
+
+void ServerCore::FinishRoomStep(std::uint64_t step) {
+    // A step already finished by SettleRoomStep is not finished again.
+    if (step == roomStepNumber_) SettleRoomStep();
+}
+
+void ServerCore::SettleRoomStep() {
+    if (!roomStepInFlight_) return;
+    authority_->FinishStep();
+    roomStepInFlight_ = false;
+    if (roomStepRooms_ > 0) AddStepLateness(roomStepBegan_, roomStepRooms_);
+    AfterRoomStep(roomStepBegan_);
+    // What came in meanwhile, in the order it came.
+    auto held = std::move(heldForRooms_);
+    heldForRooms_.clear();
+    for (auto& handle : held) handle();
+}
+
+void ServerCore::AfterRoomStep(Clock::time_point began) {
+    lastStepThreads_ = authority_->stepThreads();
+    if (began - windowStart_ >= options_.stepReportEvery) ReportRoomSteps(false);
     ScheduleRoomStep();
+}
+
+void ServerCore::AddStepLateness(Clock::time_point now, std::size_t rooms) {
+    // Each thread is as late as it began its share; the step as late as its latest thread.
+    auto latest = now - nextRoomStep_;
+    const auto threads = authority_->stepThreads();  // the authority is settled here
+    if (threadLateness_.size() < threads.size()) threadLateness_.resize(threads.size());
+    for (std::size_t t = 0; t < threads.size(); ++t) {
+        if (threads[t].rooms == 0) continue;
+        const auto late = std::max(now, threads[t].started) - nextRoomStep_;
+        latest = std::max(latest, late);
+        auto& figures = threadLateness_[t];
+        figures.total.Add(std::chrono::duration_cast<DurationHistogram::Duration>(late));
+        figures.window.Add(std::chrono::duration_cast<DurationHistogram::Duration>(late));
+        figures.windowRooms = std::max(figures.windowRooms, threads[t].rooms);
+    }
+    const auto late = std::chrono::duration_cast<DurationHistogram::Duration>(latest);
+    stepLateness_.Add(late);
+    windowLateness_.Add(late);
+    windowRooms_ = std::max(windowRooms_, rooms);
 }
 
 void ServerCore::ReportRoomSteps(bool final) {
@@ -182,6 +230,18 @@ void ServerCore::ReportRoomSteps(bool final) {
                        {"steps", windowLateness_.count()},
                        {"droppedSteps", windowDroppedSteps_},
                        {"lateMs", LatenessJson(windowLateness_)}};
+        if (threadLateness_.size() > 1) {
+            std::string perThread;
+            for (std::size_t t = 0; t < threadLateness_.size(); ++t)
+                perThread += fmt::format("{0}thread {1}: {2} rooms, p99 {3} ms", t ? "; " : "", t,
+                                         threadLateness_[t].windowRooms, threadLateness_[t].window.PercentileMs(0.99));
+            engine::Log::Info("[Server:RoomSteps] last {0:.0f} s by thread: {1}", seconds, perThread);
+        }
+    }
+    for (auto& figures : threadLateness_) {
+        figures.lastWindow = {{"rooms", figures.windowRooms}, {"steps", figures.window.count()}, {"lateMs", LatenessJson(figures.window)}};
+        figures.window.Clear();
+        figures.windowRooms = 0;
     }
     windowLateness_.Clear();
     windowDroppedSteps_ = 0;
@@ -190,12 +250,22 @@ void ServerCore::ReportRoomSteps(bool final) {
 }
 
 HttpAnswer ServerCore::RoomStats() const {
+    // As the last step left them: the rooms may be stepping now.
+    const auto& threads = lastStepThreads_;
+    json perThread = json::array();
+    for (std::size_t t = 0; t < threads.size(); ++t) {
+        const ThreadLateness* figures = t < threadLateness_.size() ? &threadLateness_[t] : nullptr;
+        perThread.push_back({{"rooms", threads[t].rooms},
+                             {"total", {{"steps", figures ? figures->total.count() : 0}, {"lateMs", LatenessJson(figures ? figures->total : DurationHistogram())}}},
+                             {"lastWindow", figures && !figures->lastWindow.is_null() ? figures->lastWindow : json::object()}});
+    }
     json stats = {
         {"rooms", authority_ ? authority_->roomCount() : 0},
         {"stepMs", authority_ ? authority_->stepLength().count() : 0},
         {"stepsPerTick", std::max(1, options_.roomStepsPerTick)},
         {"total", {{"steps", stepLateness_.count()}, {"droppedSteps", droppedSteps_}, {"lateMs", LatenessJson(stepLateness_)}}},
         {"lastWindow", lastWindow_.is_null() ? json::object() : lastWindow_},
+        {"threads", std::move(perThread)},
     };
     AddClusterStats(stats);
     return {200, "application/json", stats.dump()};

@@ -15,6 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <ranges>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,17 +48,19 @@ public:
     void Update() override { throw std::runtime_error("a fault in the match"); }
 };
 
-// A room host in the test's process, its rooms' files in a directory of the test's.
-class RoomHostTest : public ::testing::Test {
+// A room host in the test's process, its rooms' files in a directory of the test's, its rooms
+// stepped on the calling thread (1) or on threads of their own.
+class RoomHostTest : public ::testing::TestWithParam<std::size_t> {
 protected:
-    RoomHostTest() : host(Options(dir)) {
+    RoomHostTest() : host(Options(dir, GetParam())) {
         engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
         host.Attach(writer);
     }
-    static RoomHost::Options Options(const TempDir& dir) {
+    static RoomHost::Options Options(const TempDir& dir, std::size_t threads) {
         engine::Resources::SetRoot(velkor::testing::ShippedSettings());
         RoomHost::Options o;
         o.workDir = dir.path() / "rooms";
+        o.threads = threads;
         return o;
     }
 
@@ -89,7 +93,7 @@ protected:
 // Followed from the host's writes alone, a room reads as the match's own record with its poses on
 // their grids: from the first seat through the seats' new order at Ready, the match's events and
 // every seat's input.
-TEST_F(RoomHostTest, TheWritesRebuildTheMatchsOwnRecord) {
+TEST_P(RoomHostTest, TheWritesRebuildTheMatchsOwnRecord) {
     const auto record = [&](const std::string& room) {
         engine::Application::Scope scope(*host.application(DatabasePath::Parse(room)));
         auto* arbiter = GameArbiter::Instance();
@@ -135,7 +139,7 @@ TEST_F(RoomHostTest, TheWritesRebuildTheMatchsOwnRecord) {
 
 // Asking for a room again while one's match is under way (a device that restarted, a second
 // device of the account) lands in the seat already held, whatever mode is asked for.
-TEST_F(RoomHostTest, AskingForARoomDuringOnesMatchGivesTheSeatAlreadyHeld) {
+TEST_P(RoomHostTest, AskingForARoomDuringOnesMatchGivesTheSeatAlreadyHeld) {
     const struct {
         const char* what;
         GameMode asked;
@@ -153,7 +157,7 @@ TEST_F(RoomHostTest, AskingForARoomDuringOnesMatchGivesTheSeatAlreadyHeld) {
 
 // A match that throws takes only its own room with it: the room goes as a finished one does, the
 // fault is one error line, and the other rooms play on.
-TEST_F(RoomHostTest, AStepThatThrowsClosesOnlyItsRoom) {
+TEST_P(RoomHostTest, AStepThatThrowsClosesOnlyItsRoom) {
     const std::string broken = Play("one", GameMode::TeamSoccer);
     const std::string other = Play("two", GameMode::DodgeBall);
     ASSERT_NE(broken, other);
@@ -174,6 +178,120 @@ TEST_F(RoomHostTest, AStepThatThrowsClosesOnlyItsRoom) {
               "there is no such room");
     EXPECT_EQ(StateOf(other), GameState::Playing);
     EXPECT_GT(writer.writes[other], before) << "the other room still publishes";
+}
+
+// A room let go between steps (its one person left mid-match) goes alone: the rooms its thread
+// steps besides it play on and publish.
+TEST_P(RoomHostTest, ARoomLetGoBetweenStepsLeavesTheOthersOnItsThreadPlaying) {
+    // With three threads the first and the fourth room share one.
+    const std::vector<std::string> rooms = {Play("a", GameMode::TeamSoccer), Play("b", GameMode::DodgeBall),
+                                            Play("c", GameMode::LastManStanding), Play("d", GameMode::TeamSoccer)};
+    ASSERT_TRUE(host.Leave("a", DatabasePath::Parse(rooms[0])));
+    std::map<std::string, int> before = writer.writes;
+    for (int i = 0; i < 10; ++i) host.Step();
+    EXPECT_EQ(writer.removed, std::vector<std::string>{rooms[0]});
+    EXPECT_EQ(host.roomCount(), 3u);
+    for (std::size_t r = 1; r < rooms.size(); ++r) {
+        EXPECT_EQ(StateOf(rooms[r]), GameState::Playing) << r;
+        EXPECT_GT(writer.writes[rooms[r]], before[rooms[r]]) << r;
+    }
+}
+
+// Devices asking for rooms between steps, while the rooms' matches move on on their threads: every
+// account holds one seat, asking again gives it back, and no room takes more than its seats.
+TEST_P(RoomHostTest, JoinsBetweenStepsNeverOverFillARoom) {
+    constexpr int kPeople = 40;
+    std::map<std::string, std::string> roomOf;
+    for (int i = 0; i < kPeople; ++i) {
+        const std::string user = "person-" + std::to_string(i);
+        roomOf[user] = host.JoinOrMake(user, "device-" + std::to_string(i % 5), static_cast<int>(GameMode::TeamSoccer), json::object()).path;
+        if (i % 3 == 0) host.Step();
+        if (i % 4 == 0) {
+            const std::string again = "person-" + std::to_string(i / 2);
+            EXPECT_EQ(host.JoinOrMake(again, "device", static_cast<int>(GameMode::TeamSoccer), json::object()).path, roomOf[again]) << again;
+        }
+    }
+    std::map<std::string, int> seatsOf;
+    for (const auto& room : std::set<std::string>(std::views::values(roomOf).begin(), std::views::values(roomOf).end())) {
+        const json record = host.RoomValue(DatabasePath::Parse(room));
+        ASSERT_TRUE(record.is_object()) << room;
+        EXPECT_LE(record["players"].size(), 6u) << room;
+        for (const auto& seat : record["players"]) ++seatsOf[seat.value("uid", "")];
+    }
+    for (const auto& [user, room] : roomOf) EXPECT_EQ(seatsOf[user], 1) << user << " in " << room;
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, RoomHostTest, ::testing::Values(1, 3),
+                         [](const auto& info) { return info.param == 1 ? "OnTheCallersThread" : "OnThreeThreads"; });
+
+// What one host published of each room, in the order the rooms opened, with the rooms' own keys
+// (made from the clock) put aside.
+struct TickLog : server::RoomWriter {
+    std::vector<std::string> order;
+    std::map<std::string, std::string> published;
+    std::string& Of(const std::string& room) {
+        if (!published.contains(room)) order.push_back(room);
+        return published[room];
+    }
+    void WriteRoom(const DatabasePath& path, const json& value) override {
+        const auto room = server::AccessRules::RoomOf(path);
+        Of(room->text()) += path.text().substr(room->text().size()) + "=" + value.dump() + "\n";
+    }
+    void WriteRoomTick(const DatabasePath& room, std::vector<std::int32_t> poses,
+                       const std::vector<std::pair<std::string, json>>& changes) override {
+        std::string& log = Of(room.text());
+        for (const auto p : poses) log += std::to_string(p) + ",";
+        for (const auto& [below, value] : changes) log += below + "=" + value.dump() + ";";
+        log += "\n";
+    }
+    std::vector<std::string> InOrder() const {
+        std::vector<std::string> logs;
+        for (const auto& room : order) {
+            std::string log = published.at(room);
+            const std::string key = room.substr(room.rfind('/') + 1);
+            for (std::size_t at; (at = log.find(key)) != std::string::npos;) log.replace(at, key.size(), "KEY");
+            logs.push_back(std::move(log));
+        }
+        return logs;
+    }
+};
+
+// The matches don't depend on the thread that steps them: the same rooms on one thread and spread
+// over three publish the same writes, step by step, for half a minute of play.
+TEST(RoomHostThreads, RoomsOnSeveralThreadsPublishWhatTheyDoOnOne) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    engine::Resources::SetRoot(velkor::testing::ShippedSettings());
+    const auto run = [](std::size_t threads, std::vector<std::size_t>* spread) {
+        TempDir dir;
+        RoomHost::Options o;
+        o.workDir = dir.path() / "rooms";
+        o.threads = threads;
+        o.seed = 11;
+        o.readyWait = std::chrono::milliseconds(0);
+        RoomHost host(o);
+        TickLog log;
+        host.Attach(log);
+        int n = 0;
+        for (const GameMode mode : {GameMode::TeamSoccer, GameMode::DodgeBall, GameMode::LastManStanding, GameMode::TeamSoccer,
+                                    GameMode::DodgeBall, GameMode::LastManStanding}) {
+            host.JoinOrMake("person-" + std::to_string(n++), "device", static_cast<int>(mode), json::object());
+            // Under way before the next opens, so each person has a room of their own.
+            for (int i = 0; i < 40; ++i) host.Step();
+        }
+        if (spread)
+            for (const auto& t : host.stepThreads()) spread->push_back(t.rooms);
+        for (int i = 0; i < 1500; ++i) host.Step();
+        return log.InOrder();
+    };
+    std::vector<std::size_t> spread;
+    const auto one = run(1, nullptr), three = run(3, &spread);
+    EXPECT_EQ(spread, (std::vector<std::size_t>{2, 2, 2}));
+    ASSERT_EQ(one.size(), 6u);
+    ASSERT_EQ(three.size(), one.size());
+    for (std::size_t r = 0; r < one.size(); ++r) {
+        EXPECT_GT(one[r].size(), 10000u) << r;
+        EXPECT_TRUE(one[r] == three[r]) << "room " << r << " played differently on its own thread";
+    }
 }
 
 }  // namespace

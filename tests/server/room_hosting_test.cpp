@@ -24,7 +24,8 @@ constexpr int kTeamSoccerSeats = 6;
 class RoomHostingTest : public ::testing::Test {
 protected:
     // Ten steps a tick: matches play ten times faster than real time.
-    RoomHostingTest() : server(dir.path() / "data", {"--room-steps-per-tick", "10"}) {}
+    explicit RoomHostingTest(const std::string& roomThreads = "1")
+        : server(dir.path() / "data", {"--room-steps-per-tick", "10", "--room-threads", roomThreads}) {}
 
     std::unique_ptr<TestClient> Device() {
         auto device = std::make_unique<TestClient>(server.url());
@@ -55,10 +56,16 @@ protected:
     ServerProcess server;
 };
 
+// The same server with its rooms on this many threads.
+class OnRoomThreads : public RoomHostingTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    OnRoomThreads() : RoomHostingTest(GetParam()) {}
+};
+
 // Many devices asking at once: every one gets a seat, none twice, and no room holds more people
-// than it has seats.
-TEST_F(RoomHostingTest, ConcurrentJoinsNeverOverFillARoomOrLoseASeat) {
-    constexpr int kDevices = 14;
+// than it has seats, while the rooms already open step on one thread or several.
+TEST_P(OnRoomThreads, ConcurrentJoinsNeverOverFillARoomOrLoseASeat) {
+    constexpr int kDevices = 26;
     std::vector<std::unique_ptr<TestClient>> devices;
     std::vector<std::string> uids;
     for (int i = 0; i < kDevices; ++i) {
@@ -93,8 +100,9 @@ TEST_F(RoomHostingTest, ConcurrentJoinsNeverOverFillARoomOrLoseASeat) {
         }
     }
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(kDevices));
-    EXPECT_GE(seatedIn.size(), 3u);  // 14 people need three rooms of six
+    EXPECT_GE(seatedIn.size(), 5u);  // 26 people need five rooms of six
 }
+INSTANTIATE_TEST_SUITE_P(Threads, OnRoomThreads, ::testing::Values("1", "3"));
 
 // A device chooses only its seat's name and ship, within bounds; the seat's uid is its account's.
 TEST_F(RoomHostingTest, ASeatTakesOnlyTheNameAndShipTheDeviceAsksForWithinBounds) {
@@ -342,9 +350,9 @@ TEST_P(SeatGivenUp, IsFlownByAComputerUntilItsPersonReturns) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, SeatGivenUp, ::testing::Bool(), [](const auto& info) { return info.param ? "Left" : "Dropped"; });
 
-// The server reports how late the room steps start: over HTTP while it runs, and in its log at
-// the end.
-TEST_F(RoomHostingTest, StepLatenessIsServedAsJsonAndLoggedAtStop) {
+// The server reports how late the room steps start, in all and by room thread: over HTTP while it
+// runs, and in its log at the end.
+TEST_P(OnRoomThreads, StepLatenessIsServedAsJsonAndLoggedAtStop) {
     const auto stats = [&] {
         const auto reply = velkor::testing::HttpGet(server.port(), "/api/v1/stats");
         EXPECT_EQ(reply.status, 200) << reply.body;
@@ -367,6 +375,16 @@ TEST_F(RoomHostingTest, StepLatenessIsServedAsJsonAndLoggedAtStop) {
     EXPECT_LE(late["p50"].get<double>(), late["p99"].get<double>());
     EXPECT_LE(late["p99"].get<double>(), late["max"].get<double>());
     EXPECT_TRUE(now["lastWindow"].is_object());
+    ASSERT_EQ(now["threads"].size(), std::stoul(GetParam()));
+    int seated = 0;
+    for (const auto& thread : now["threads"]) {
+        seated += thread["rooms"].get<int>();
+        if (thread["rooms"] == 1) {
+            EXPECT_GE(thread["total"]["steps"].get<int>(), 5) << thread.dump();
+            EXPECT_TRUE(thread["total"]["lateMs"]["p99"].is_number()) << thread.dump();
+        }
+    }
+    EXPECT_EQ(seated, 1) << "the room is on one thread";
 
     EXPECT_EQ(server.Terminate(), 0);
     EXPECT_NE(server.Log().find("[Server:RoomSteps] in all: "), std::string::npos) << server.Log();

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "services/remote_cloud/ws_client.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace velkor::bench {
+
+// A device reduced to its socket: signs in, takes a seat in a room of `mode`, follows the room in
+// the compact form (acknowledging each frame) or as JSON deltas, and never says ready, so a
+// computer pilot flies its seat.
+class RoomFollower {
+public:
+    RoomFollower(const std::string& url, bool compact, int mode);
+    ~RoomFollower();
+    RoomFollower(const RoomFollower&) = delete;
+    RoomFollower& operator=(const RoomFollower&) = delete;
+
+    Velkor::WsClient::Traffic traffic() const { return client_->traffic(); }
+    // The room's node, once it follows the room.
+    std::string room() const;
+    std::atomic<bool> following{false};
+
+private:
+    void OnMessage(const std::string& text);
+
+    bool compact_;
+    int mode_;
+    std::unique_ptr<Velkor::WsClient> client_;
+    std::uint64_t generation_ = 0;
+    mutable std::mutex mutex_;  // the room is set on the client's thread
+    std::string room_;
+};
+
+// What a group of devices received, summed.
+Velkor::WsClient::Traffic Received(const std::vector<std::unique_ptr<RoomFollower>>& devices);
+
+}  // namespace velkor::bench
