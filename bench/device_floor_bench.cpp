@@ -58,6 +58,13 @@ std::optional<nlohmann::json> Play(const std::string& args, int quality, std::st
     return figures;
 }
 
+// The game's figure `name` beside the floor's, and their ratio.
+void Beside(benchmark::State& state, const std::string& name, double gameMs, double floorMs) {
+    state.counters[name + "Ms"] = gameMs;
+    state.counters["floorMs"] = floorMs;
+    state.counters["ratio"] = floorMs > 0.0 ? gameMs / floorMs : 0.0;
+}
+
 std::string SizeArgs(int width, int height) { return " --size " + std::to_string(width) + "x" + std::to_string(height); }
 
 void BM_MatchAgainstFloor(benchmark::State& state) {
@@ -74,10 +81,7 @@ void BM_MatchAgainstFloor(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        const double matchMs = match->value("medianMs", 0.0), floorMs = floor->value("medianMs", 0.0);
-        state.counters["matchMs"] = matchMs;
-        state.counters["floorMs"] = floorMs;
-        state.counters["ratio"] = floorMs > 0.0 ? matchMs / floorMs : 0.0;
+        Beside(state, "match", match->value("medianMs", 0.0), floor->value("medianMs", 0.0));
         state.counters["peakMiB"] = match->value("peakMiB", 0.0);
         state.counters["floorTriangles"] = floor->value("triangles", 0.0);
     }
@@ -100,10 +104,7 @@ void BM_TitleFirstFrameAgainstFloor(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        const double titleMs = title->value("firstFrameMs", 0.0), floorMs = floor->value("firstFrameMs", 0.0);
-        state.counters["titleMs"] = titleMs;
-        state.counters["floorMs"] = floorMs;
-        state.counters["ratio"] = floorMs > 0.0 ? titleMs / floorMs : 0.0;
+        Beside(state, "title", title->value("firstFrameMs", 0.0), floor->value("firstFrameMs", 0.0));
         state.counters["titlePeakMiB"] = title->value("peakMiB", 0.0);
         state.counters["floorPeakMiB"] = floor->value("peakMiB", 0.0);
     }
