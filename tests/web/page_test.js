@@ -106,20 +106,24 @@ function startBots(count) {
 // Offline on a phone: a TeamSoccer match against computer players, left to itself, ends on its
 // result screen; its figures at phone and at desktop size; the profile keeps it over a reload.
 async function offlineMatch(browser) {
-  const context = await browser.newContext({ viewport: phone, hasTouch: true, isMobile: true });
+  // A touch screen, not a mobile browser's layout: the page keeps the viewport's size when turned to a desktop's.
+  const context = await browser.newContext({ viewport: phone, hasTouch: true });
   const page = await context.newPage();
   const log = watch(page);
   await page.goto(url + '?offline');
   await log.next('velkor-ready');
   await throughTheTutorial(page, log);
   await playTeamSoccer(page, log);
+  // The first line holds frames of the menu too; the next, only the match's, past its countdown.
+  await stats(log);
   figures.phoneMatch = await stats(log);
   await page.screenshot({ path: outDir + '/web-match-phone.png' });
   await page.setViewportSize(desktop);
-  // The line after the resize holds frames of both sizes: the one after it, only the desktop's.
   await stats(log);
   figures.desktopMatch = await stats(log);
-  check(figures.desktopMatch.width > figures.desktopMatch.height, 'the match follows the page turned to landscape: ' + JSON.stringify(figures.desktopMatch));
+  const stillPlaying = !log.lines.some((l) => l.startsWith('velkor-result'));
+  check(stillPlaying && figures.desktopMatch.width === desktop.width && figures.desktopMatch.height === desktop.height,
+        'the match goes on in the page turned to a desktop size: ' + JSON.stringify(figures.desktopMatch));
   await page.setViewportSize(phone);
   const result = body(await log.next('velkor-result', 0, kMatchWait));
   figures.offlineResult = result;
