@@ -34,7 +34,22 @@ for _ in $(seq 1 600); do
 done
 [ -n "$port" ] || { echo "velkor-server did not start" >&2; exit 1; }
 
-NODE_PATH="$PWD/build/web/node/node_modules" node tests/web/page_test.js "http://127.0.0.1:$port/play/" build/web/test
+NODE_PATH="$PWD/build/web/node/node_modules" node tests/web/page_test.js "http://127.0.0.1:$port/play/" build/web/test \
+  build/server/bin/velkor-server | tee "$data/test.log"
+
+# The figures: the first frame, frames and heap in a match at both sizes, the download.
+figures="$(sed -n 's/^velkor-web-figures //p' "$data/test.log")"
+node -e '
+const f = JSON.parse(process.argv[1]);
+console.log("first frame: " + f.firstFrameMs + " ms after the page opened");
+for (const k of ["phoneMatch", "desktopMatch", "phoneTitle", "desktop"]) {
+  const s = f[k];
+  if (s) console.log(k + " (" + s.width + "x" + s.height + "): frame median " + s.medianMs + " ms, p95 " + s.p95Ms + " ms, own " + s.ownMs + " ms, heap " + s.heapMiB + " MiB");
+}' "$figures"
+total=0
 for f in velkor.wasm velkor.data velkor.js velkor.html; do
-  printf '%s: %d bytes, %d gzipped\n' "$f" "$(stat -c %s build/web/page/$f)" "$(gzip -9 -c build/web/page/$f | wc -c)"
+  gz="$(gzip -9 -c build/web/page/$f | wc -c)"
+  total=$((total + gz))
+  printf '%s: %d bytes, %d gzipped\n' "$f" "$(stat -c %s build/web/page/$f)" "$gz"
 done
+printf 'download: %d bytes gzipped in all\n' "$total"

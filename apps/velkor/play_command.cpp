@@ -16,12 +16,9 @@
 #include "engine/loop/application.h"
 #include "engine/util/enum_names.h"
 #include "engine/util/random.h"
-#include "match/context/online_match_context.h"
-#include "match/context/solo_match_context.h"
 #include "presentation/match/play_session.h"
 #include "presentation/replay/judged_result.h"
 #include "profile/user/user_manager.h"
-#include "rules/modes/game_mode_manager.h"
 #include "scenes/replay/match_replay_recorder.h"
 #include "scenes/replay/replay_home.h"
 #include "scenes/replay/replay_player.h"
@@ -232,17 +229,7 @@ int PlayOnce(const PlayOptions& options, bool& playOffline) {
             std::fprintf(stderr, "velkor play: %s\n", notice.c_str());
             if (auto* box = MessageBox::Instance()) box->Show({"Your settings were damaged and start afresh.\n" + notice, "OK"});
         }
-        // With a server, the menu's play buttons find online rooms for the modes played online; the
-        // others are played here, where no pilots are being found.
-        const bool online = !runtime.serverUrl().empty();
-        SetDefaultMatchContext([online](GameMode m) {
-            auto* modes = GameModeManager::Instance();
-            auto settings = modes ? modes->GetModeSetting(m) : nullptr;
-            if (online && settings && settings->supportNetwork) return OnlineMatchContext();
-            MatchContext offline = SoloMatchContext();
-            offline.computerSeatsTrickleIn = false;
-            return offline;
-        });
+        UseMenuMatchContexts(!runtime.serverUrl().empty());
         std::optional<MatchSimulator> match;
         int index = 1;
         std::shared_ptr<ReplayPlayer> watching;

@@ -1,9 +1,12 @@
 // The game in a browser page: the title, the menus and the matches, one frame per animation frame.
 // The profile lives in the page's IndexedDB (/velkor, synced after every frame that wrote it).
+#include "arbiter/records/game_room_data.h"
+#include "controls/input_manager.h"
 #include "core/types/game_enums.h"
 #include "engine/audio/sound_content.h"
 #include "engine/audio/sound_player.h"
 #include "engine/input/input_devices.h"
+#include "engine/io/preferences.h"
 #include "engine/loop/application.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl_render_device.h"
@@ -12,8 +15,11 @@
 #include "presentation/shown_game.h"
 #include "profile/user/user_manager.h"
 #include "scenes/runtime/game_runtime.h"
+#include "scenes/runtime/next_match_context.h"
 #include "screens/dialogs/escape_key.h"
 #include "screens/kit/screen_hooks.h"
+#include "view/match/game_manager_view.h"
+#include "view/player/player_view.h"
 
 #include <algorithm>
 #include <chrono>
@@ -66,6 +72,30 @@ struct FrameLog {
         workMs.clear();
     }
 };
+
+// A match's end in the console when its result screens show: the mode, this person's result and
+// team, the score shown, and the room with its event count (the same in every device that
+// followed that room to its end).
+void SayResult(const Velkor::GameManagerView& view) {
+    const auto& result = view.gameResult();
+    const auto& room = view.room();
+    const Velkor::Team team = view.userPlayerView ? view.userPlayerView->teamId : Velkor::Team::None;
+    std::printf(
+        "velkor-result {\"mode\":\"%s\",\"result\":\"%s\",\"team\":\"%s\",\"teamBlueScore\":%d,\"teamRedScore\":%d,"
+        "\"room\":\"%s\",\"events\":%zu}\n",
+        engine::EnumToString(view.currentMode()).c_str(), result ? engine::EnumToString(result->type).c_str() : "None",
+        engine::EnumToString(team).c_str(), view.teamBlueScore, view.teamRedScore, room ? room->id.c_str() : "",
+        room ? room->gameEvents.size() : std::size_t(0));
+}
+
+// Start-up done, with what the stored profile holds: the matches it counts and its trophies.
+void SayReady() {
+    auto* users = Velkor::UserManager::Instance();
+    const auto stats = users ? users->Stats() : nullptr;
+    std::printf("velkor-ready {\"tutorial\":%s,\"matches\":%lld,\"trophies\":%d}\n",
+                users && users->userData->flags->tutorial ? "true" : "false",
+                stats ? static_cast<long long>(stats->totalGameStats->playCount) : 0LL, users ? users->TotalTrophyCount() : 0);
+}
 
 struct WebGame {
     std::unique_ptr<engine::Window> window;
@@ -125,7 +155,7 @@ void Frame() {
         if (const auto done = g.runtime->StartUpResult()) {
             g.started = true;
             if (*done)
-                std::printf("velkor-ready\n");
+                SayReady();
             else
                 std::fprintf(stderr, "velkor: %s\n", g.runtime->FailureReason().c_str());
         }
@@ -157,12 +187,18 @@ void Start() {
     options.offline = options.serverUrl.empty();
     options.dressing = Velkor::ShownGameDressing();
     g.runtime = std::make_unique<Velkor::GameRuntime>(options);
+    // A touch screen steers with the sticks until the person picks otherwise; the title reads it.
+    auto& preferences = engine::Preferences::Shared();
+    if (TouchScreen() && !preferences.HasKey(Velkor::InputManager::kInputTypeKey))
+        preferences.SetInt(Velkor::InputManager::kInputTypeKey, static_cast<int>(Velkor::InputType::VirtualJoystick));
     auto& app = g.runtime->app();
     g.scope = std::make_unique<engine::Application::Scope>(app);
+    Velkor::UseMenuMatchContexts(!g.runtime->serverUrl().empty());
     g.session = std::make_unique<Velkor::PlaySession>(app, *g.device, glm::ivec2(g.window->drawableWidth(), g.window->drawableHeight()));
     Velkor::Presentation& p = g.session->screen().presentation();
     p.sound = g.sound.get();
     if (TouchScreen()) p.inputType = Velkor::InputType::VirtualJoystick;
+    p.onResultShown = SayResult;
     auto* device = g.device.get();
     p.postProcessing = [device](int level) { device->SetPostProcessing(level); };
     Velkor::BindScreenHooks({g.sound.get(), {}, [device](int level) { device->SetPostProcessing(level); }, {}, {}, {}, false, {}, {}});

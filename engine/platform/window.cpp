@@ -101,7 +101,10 @@ void Window::SetFullscreen(bool on) {
 }
 
 void Window::SetSize(int width, int height) {
+#ifndef __EMSCRIPTEN__
+    // In a browser the size is the page's own: fitting it to the screen would shrink (or turn) it.
     FitToFirstDisplay(width, height);
+#endif
     SDL_SetWindowSize(static_cast<SDL_Window*>(window_), width, height);
 }
 

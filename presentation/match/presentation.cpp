@@ -108,8 +108,10 @@ GameManagerView* BuildMatchView(GameMode mode, const Presentation& p, const std:
                 return room ? SummariseMatch(*room, view->userUid, mode && mode->teamMode, view->teamBlueScore, view->teamRedScore)
                             : MatchSummary{};
             });
-        hud->showResult = [screens](const GameResult& result, const GameRewardResult& reward, const UserCharacterData& before) {
+        hud->showResult = [screens, view, said = p.onResultShown](const GameResult& result, const GameRewardResult& reward,
+                                                                  const UserCharacterData& before) {
             screens->Show(result, reward, before);
+            if (said) said(*view);
         };
     }
     // Over the HUD and under the dialogs: the back key's menu and the knock-out's way out.

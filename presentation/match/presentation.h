@@ -16,6 +16,8 @@ class SoundPlayer;
 
 namespace Velkor {
 
+class GameManagerView;
+
 // What a device that shows the game gives its scenes: where to draw, the sound, the rumble, and
 // how the person steers. A headless run has none, and its scenes are the simulation alone.
 struct Presentation {
@@ -32,13 +34,14 @@ struct Presentation {
     // buttons call these; empty: the result screens and back to the main menu.
     std::function<void()> onPlayAgain;
     std::function<void()> onQuit;
+    // Told when a match's result screens show (after the match view applied the result), with
+    // that view: a device that reports matches to whoever drives it (the browser's page).
+    std::function<void(const GameManagerView&)> onResultShown;
 };
 
 // The current application's; null when nothing is shown.
 Presentation* CurrentPresentation();
 void SetCurrentPresentation(Presentation* presentation);
-
-class GameManagerView;
 
 // The view side of a match scene: the match view, its HUD and the person's controls. `configure`
 // sees the match view before it wakes (a bench or a test gives it its own room).

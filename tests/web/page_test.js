@@ -1,11 +1,16 @@
 // The browser's page against a real velkor server, in headless Chromium driven by playwright-core:
 // it starts, a person goes through the first screens with touches, and after a reload the
-// profile is there. Every wait is for a line the page writes to its console, never a fixed time.
-//   node tests/web/page_test.js http://127.0.0.1:PORT/play/ OUT_DIR
+// profile is there. Meanwhile a second page, offline, plays a TeamSoccer match against computer
+// players to its result and keeps it over a reload; the first then plays online on the server
+// with two bot devices in its room. Every wait is for a line the page (or a bot) writes, never a
+// fixed time.
+//   node tests/web/page_test.js http://127.0.0.1:PORT/play/ OUT_DIR VELKOR_SERVER_BINARY
 const { chromium } = require('playwright-core');
+const { spawn } = require('child_process');
 
-const [url, outDir] = process.argv.slice(2);
+const [url, outDir, serverBinary] = process.argv.slice(2);
 const kWait = 60000;  // the longest any one event may take on a loaded machine
+const kMatchWait = 600000;  // a whole match, a few minutes of play, on a loaded machine
 const phone = { width: 390, height: 844 };
 const desktop = { width: 1280, height: 720 };
 const failures = [];
@@ -29,11 +34,11 @@ function watch(page) {
   return {
     lines,
     // Resolves with the first line (from `from` on) that starts with `prefix`.
-    next(prefix, from = 0) {
+    next(prefix, from = 0, cap = kWait) {
       const seen = lines.slice(from).find((l) => l.startsWith(prefix));
       if (seen) return Promise.resolve(seen);
       return new Promise((resolve, reject) => {
-        const timer = setTimeout(() => reject(new Error('no "' + prefix + '" in ' + kWait + ' ms')), kWait);
+        const timer = setTimeout(() => reject(new Error('no "' + prefix + '" in ' + cap + ' ms')), cap);
         waiters.push((l) => (l.startsWith(prefix) ? (clearTimeout(timer), resolve(l), true) : false));
       });
     },
@@ -53,9 +58,133 @@ async function tapUntil(page, log, at, prefix) {
   return done;
 }
 
+// The JSON that follows a line's prefix.
+function body(line) {
+  return JSON.parse(line.slice(line.indexOf(' ') + 1));
+}
+
 async function stats(log) {
-  const line = await log.next('velkor-stats', log.lines.length);
-  return JSON.parse(line.slice('velkor-stats '.length));
+  return body(await log.next('velkor-stats', log.lines.length));
+}
+
+// Title, tutorial skipped, the unlock windows after it: the menu of a fresh profile.
+async function throughTheTutorial(page, log) {
+  await tapUntil(page, log, [195, 616], 'velkor-scene Tutorial');
+  await tapUntil(page, log, [313, 812], 'velkor-scene NewMainMenu').catch(() => {});
+  if (!log.lines.includes('velkor-scene NewMainMenu')) await tapUntil(page, log, [195, 562], 'velkor-scene NewMainMenu');
+}
+
+// The menu's TeamSoccer card: the first tap unlocks it, the next plays.
+function playTeamSoccer(page, log) {
+  return tapUntil(page, log, [195, 458], 'velkor-scene TeamSoccer');
+}
+
+// A result fits its score: the person's team won exactly when it scored more.
+function resultFitsScore(r) {
+  const mine = r.team === 'Blue' ? r.teamBlueScore : r.teamRedScore;
+  const theirs = r.team === 'Blue' ? r.teamRedScore : r.teamBlueScore;
+  return r.result === 'Win' ? mine > theirs : r.result === 'Defeated' && mine <= theirs;
+}
+
+// `velkor-server bot` devices; resolves with their match lines once they are done.
+function startBots(count) {
+  const server = 'ws://' + new URL(url).host;
+  const bots = spawn(serverBinary, ['bot', '--server', server, '--mode', 'TeamSoccer', '--clients', String(count), '--matches', '1', '--seed', '3']);
+  let out = '';
+  bots.stdout.on('data', (d) => (out += d));
+  bots.stderr.on('data', (d) => process.stderr.write(d));
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => (bots.kill(), reject(new Error('the bots did not finish in ' + kMatchWait + ' ms'))), kMatchWait);
+    bots.on('exit', (code) => {
+      clearTimeout(timer);
+      const lines = out.split('\n').filter((l) => l.startsWith('{"client"')).map((l) => JSON.parse(l));
+      code === 0 ? resolve(lines) : reject(new Error('velkor-server bot exited with ' + code));
+    });
+  });
+}
+
+// Offline on a phone: a TeamSoccer match against computer players, left to itself, ends on its
+// result screen; its figures at phone and at desktop size; the profile keeps it over a reload.
+async function offlineMatch(browser) {
+  // A touch screen, not a mobile browser's layout: the page keeps the viewport's size when turned to a desktop's.
+  const context = await browser.newContext({ viewport: phone, hasTouch: true });
+  const page = await context.newPage();
+  const log = watch(page);
+  await page.goto(url + '?offline');
+  await log.next('velkor-ready');
+  await throughTheTutorial(page, log);
+  await playTeamSoccer(page, log);
+  // The first line holds frames of the menu too; the next, only the match's, past its countdown.
+  await stats(log);
+  figures.phoneMatch = await stats(log);
+  await page.screenshot({ path: outDir + '/web-match-phone.png' });
+  await page.setViewportSize(desktop);
+  await stats(log);
+  figures.desktopMatch = await stats(log);
+  const stillPlaying = !log.lines.some((l) => l.startsWith('velkor-result'));
+  check(stillPlaying && figures.desktopMatch.width === desktop.width && figures.desktopMatch.height === desktop.height,
+        'the match goes on in the page turned to a desktop size: ' + JSON.stringify(figures.desktopMatch));
+  await page.setViewportSize(phone);
+  const result = body(await log.next('velkor-result', 0, kMatchWait));
+  figures.offlineResult = result;
+  check(result.mode === 'TeamSoccer' && resultFitsScore(result), 'an offline TeamSoccer match ends on its result: ' + JSON.stringify(result));
+  await page.screenshot({ path: outDir + '/web-result-phone.png' });
+  await stats(log);  // frames enough for the profile to reach IndexedDB
+  const before = log.lines.length;
+  await page.reload();
+  const kept = body(await log.next('velkor-ready', before));
+  check(kept.tutorial && kept.matches === 1 && kept.trophies > 0, 'after a reload the profile holds the match: ' + JSON.stringify(kept));
+  await context.close();
+}
+
+// Online on a phone, on the server that served the page: the first screens, the profile over a
+// reload, then a TeamSoccer match with two bot devices in the room.
+async function onlineMatch(browser) {
+  const context = await browser.newContext({ viewport: phone, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  const log = watch(page);
+  await page.goto(url);
+  await log.next('velkor-scene Title');
+  figures.firstFrameMs = body(await log.next('velkor-first-frame')).ms;
+  await log.next('velkor-ready');
+  figures.phoneTitle = await stats(log);  // some seconds of frames: the loading screen has faded
+  await page.screenshot({ path: outDir + '/web-title-phone.png' });
+  await throughTheTutorial(page, log);
+  check(log.lines.includes('velkor-scene Tutorial') && log.lines.includes('velkor-scene NewMainMenu'), 'a tap on the title starts the tutorial, and skipping it reaches the menu');
+  figures.phone = await stats(log);
+  await page.screenshot({ path: outDir + '/web-menu-phone.png' });
+
+  // The account's key is kept in the page's IndexedDB: after a reload the title leads straight to the menu.
+  const before = log.lines.length;
+  await page.reload();
+  await log.next('velkor-scene Title', before);
+  await tapUntil(page, log, [195, 616], 'velkor-scene NewMainMenu');
+  check(!log.lines.slice(before).includes('velkor-scene Tutorial'), 'after a reload the profile is there (no tutorial again)');
+
+  // The page looks for a room as its match scene opens; the bots ask within the seconds the room
+  // waits for people before computer players take the seats.
+  await playTeamSoccer(page, log);
+  const bots = startBots(2);
+  const [line, botLines] = await Promise.all([log.next('velkor-result', 0, kMatchWait), bots]);
+  const result = body(line);
+  figures.onlineResult = result;
+  check(result.mode === 'TeamSoccer' && resultFitsScore(result) && result.room !== 'local_game_room_id', 'the online match ends on its result: ' + JSON.stringify(result));
+  // Every device followed the same room's append-only events to its end: the same room and the
+  // same number of events, and the bots finished it.
+  const agree = botLines.length === 2 && botLines.every((b) => b.result === 'Finished' && b.room === result.room && b.events === result.events);
+  check(agree, "the bots played in the page's room and saw its events: " + JSON.stringify(botLines));
+  await context.close();
+}
+
+async function desktopTitle(browser) {
+  const wide = await browser.newContext({ viewport: desktop });
+  const widePage = await wide.newPage();
+  const wideLog = watch(widePage);
+  await widePage.goto(url);
+  await wideLog.next('velkor-ready');
+  figures.desktop = await stats(wideLog);
+  await widePage.screenshot({ path: outDir + '/web-title-desktop.png' });
+  await wide.close();
 }
 
 (async () => {
@@ -64,46 +193,11 @@ async function stats(log) {
     args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
            '--autoplay-policy=no-user-gesture-required'],
   });
-  try {
-    const context = await browser.newContext({ viewport: phone, hasTouch: true, isMobile: true });
-    const page = await context.newPage();
-    const log = watch(page);
-    await page.goto(url);
-    await log.next('velkor-scene Title');
-    figures.firstFrameMs = JSON.parse((await log.next('velkor-first-frame')).slice('velkor-first-frame '.length)).ms;
-    await log.next('velkor-ready');
-    figures.phoneTitle = await stats(log);  // some seconds of frames: the loading screen has faded
-    await page.screenshot({ path: outDir + '/web-title-phone.png' });
-    // The title's button, then the tutorial's "Skip tutorial" and the two unlock windows after it.
-    await tapUntil(page, log, [195, 616], 'velkor-scene Tutorial');
-    check(true, 'a tap on the title starts the tutorial');
-    await tapUntil(page, log, [313, 812], 'velkor-scene NewMainMenu').catch(() => {});
-    if (!log.lines.includes('velkor-scene NewMainMenu')) await tapUntil(page, log, [195, 562], 'velkor-scene NewMainMenu');
-    check(true, 'skipping the tutorial reaches the menu');
-    figures.phone = await stats(log);
-    await page.screenshot({ path: outDir + '/web-menu-phone.png' });
-
-    // The account's key is kept in the page's IndexedDB: after a reload the title leads straight to the menu.
-    const before = log.lines.length;
-    await page.reload();
-    await log.next('velkor-scene Title', before);
-    await tapUntil(page, log, [195, 616], 'velkor-scene NewMainMenu');
-    check(!log.lines.slice(before).includes('velkor-scene Tutorial'), 'after a reload the profile is there (no tutorial again)');
-    await context.close();
-
-    const wide = await browser.newContext({ viewport: desktop });
-    const widePage = await wide.newPage();
-    const wideLog = watch(widePage);
-    await widePage.goto(url);
-    await wideLog.next('velkor-ready');
-    figures.desktop = await stats(wideLog);
-    await widePage.screenshot({ path: outDir + '/web-title-desktop.png' });
-    await wide.close();
-  } catch (e) {
-    check(false, e.message);
-  } finally {
-    await browser.close();
-  }
+  // The two matches take minutes each: they play side by side.
+  const runs = [onlineMatch, offlineMatch].map((run) => run(browser).catch((e) => check(false, run.name + ': ' + e.message)));
+  await Promise.all(runs);
+  await desktopTitle(browser).catch((e) => check(false, 'desktopTitle: ' + e.message));
+  await browser.close();
   console.log('velkor-web-figures ' + JSON.stringify(figures));
   process.exit(failures.length ? 1 : 0);
 })();
