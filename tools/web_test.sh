@@ -44,7 +44,7 @@ const f = JSON.parse(process.argv[1]);
 console.log("first frame: " + f.firstFrameMs + " ms after the page opened");
 for (const k of ["phoneMatch", "desktopMatch", "phoneTitle", "desktop"]) {
   const s = f[k];
-  if (s) console.log(k + " (" + s.width + "x" + s.height + "): frame median " + s.medianMs + " ms, p95 " + s.p95Ms + " ms, own " + s.ownMs + " ms, heap " + s.heapMiB + " MiB");
+  if (s) console.log(k + " (" + s.width + "x" + s.height + "): frame median " + s.medianMs + " ms, p95 " + s.p95Ms + " ms, own " + s.ownMs + " ms, heap " + s.heapMiB + " MiB (" + s.usedMiB + " in use)");
 }' "$figures"
 total=0
 for f in velkor.wasm velkor.data velkor.js velkor.html; do

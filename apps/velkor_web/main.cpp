@@ -27,6 +27,7 @@
 #include <emscripten.h>
 #include <emscripten/heap.h>
 #include <emscripten/html5.h>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,7 +56,8 @@ bool TouchScreen() {
 
 // One line of the frames' figures in the console now and then, as `velkor play --stats` gives:
 // the time between frames (the browser's whole frame) and our code's part of it, as medians and a
-// 95th percentile, and the heap.
+// 95th percentile, and the memory: the heap as the page holds it (it grows and never gives back)
+// and what of it is in use.
 struct FrameLog {
     std::vector<double> frameMs, workMs;
     void Add(double betweenMs, double ownMs) {
@@ -64,10 +66,13 @@ struct FrameLog {
         if (frameMs.size() < 600) return;
         std::sort(frameMs.begin(), frameMs.end());
         std::sort(workMs.begin(), workMs.end());
-        std::printf("velkor-stats {\"frames\":%zu,\"medianMs\":%.2f,\"p95Ms\":%.2f,\"ownMs\":%.2f,\"heapMiB\":%.1f,\"width\":%d,\"height\":%d}\n",
-                    frameMs.size(), frameMs[frameMs.size() / 2], frameMs[frameMs.size() * 95 / 100], workMs[workMs.size() / 2],
-                    double(emscripten_get_heap_size()) / (1024.0 * 1024.0), EM_ASM_INT({ return Module.canvas.width; }),
-                    EM_ASM_INT({ return Module.canvas.height; }));
+        constexpr double kMiB = 1024.0 * 1024.0;
+        std::printf(
+            "velkor-stats {\"frames\":%zu,\"medianMs\":%.2f,\"p95Ms\":%.2f,\"ownMs\":%.2f,\"heapMiB\":%.1f,\"usedMiB\":%.1f,"
+            "\"width\":%d,\"height\":%d}\n",
+            frameMs.size(), frameMs[frameMs.size() / 2], frameMs[frameMs.size() * 95 / 100], workMs[workMs.size() / 2],
+            double(emscripten_get_heap_size()) / kMiB, double(mallinfo().uordblks) / kMiB, EM_ASM_INT({ return Module.canvas.width; }),
+            EM_ASM_INT({ return Module.canvas.height; }));
         frameMs.clear();
         workMs.clear();
     }
