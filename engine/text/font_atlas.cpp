@@ -41,7 +41,7 @@ std::unique_ptr<FontAtlas> FontAtlas::Create(const std::vector<std::string>& fam
     for (const auto& family : families) {
         auto found = FindFamily(family);
         FT_Face face = nullptr;
-        if (!found || FT_New_Face(atlas->ft_->library, found->file.c_str(), found->index, &face) != 0) {
+        if (!found || OpenFace(atlas->ft_->library, *found, &face) != 0) {
             missing += (missing.empty() ? "" : ", ") + family;
             continue;
         }

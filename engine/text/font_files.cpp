@@ -39,4 +39,7 @@ std::optional<FoundFace> FindFamily(const std::string& family) {
     return found;
 }
 
+// FreeType maps the file: its pages are shared by every atlas that opens it.
+FT_Error OpenFace(FT_Library library, const FoundFace& found, FT_Face* face) { return FT_New_Face(library, found.file.c_str(), found.index, face); }
+
 }  // namespace engine
