@@ -67,7 +67,7 @@ public:
     virtual std::shared_ptr<GameRoomData> DrawnGameRoomData() const { return lastUpdatedGameRoomData; }
     // The room runs far away, so this side's own ship is drawn from its input ahead of the record.
     virtual bool DrawsUserSeatAhead() const { return false; }
-    // The room is only watched here (a replay, a spectator): no seat is this side's, nothing it
+    // The room is only watched here (a replay, a watcher): no seat is this side's, nothing it
     // writes is taken, and the match earns it nothing.
     virtual bool Watched() const { return false; }
 

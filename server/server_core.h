@@ -148,7 +148,7 @@ private:
     AccessRules rules_;
     SubscriptionHub subscriptions_;
     RoomStreamHub roomStreams_;  // the rooms' compact form, beside the JSON subscriptions
-    RoomTapes roomTapes_;        // each room's whole stream, for its replays and its spectators
+    RoomTapes roomTapes_;        // each room's whole stream, for its replays and its watchers
     ServerFunctions functions_;
     PushKeyGenerator pushKeys_;
     std::string versionsJson_;

@@ -45,7 +45,7 @@ struct MatchContext {
     // simulator's matches keep this timetable). A device playing offline finds nobody: there they
     // all sit down at once and the waiting panel goes as it comes.
     bool computerSeatsTrickleIn = true;
-    // This side only watches the room (a replay, a spectator): no seat, no controls.
+    // This side only watches the room (a replay, a watcher): no seat, no controls.
     bool watched = false;
 };
 

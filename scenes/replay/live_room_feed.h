@@ -10,7 +10,7 @@ namespace Velkor {
 class ICloudFunctions;
 class ReplayPlayer;
 
-// Watching a room under way: its stream as far as the server shows a spectator (a few seconds
+// Watching a room under way: its stream as far as the server shows a watcher (a few seconds
 // behind its players), then more of it about once a second as the clock moves on.
 class LiveRoomFeed {
 public:

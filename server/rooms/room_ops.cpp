@@ -16,8 +16,8 @@ namespace {
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-// How far behind the players a spectator sees a room: nothing seen helps anyone in it.
-constexpr auto kSpectatorDelay = std::chrono::seconds(5);
+// How far behind the players a watcher sees a room: nothing seen helps anyone in it.
+constexpr auto kWatcherDelay = std::chrono::seconds(5);
 
 json LatenessJson(const DurationHistogram& h) {
     return {{"p50", h.PercentileMs(0.5)}, {"p90", h.PercentileMs(0.9)}, {"p99", h.PercentileMs(0.99)}, {"max", h.maxMs()}};
@@ -60,7 +60,7 @@ void ServerCore::HostRooms(RoomAuthority& authority) {
         const auto room = AccessRules::RoomOf(DatabasePath::Parse((*param)["path"].get<std::string>()));
         const auto from = param->value("from", json(0));
         if (!room || !from.is_number_unsigned()) throw std::runtime_error("that is not a room's node and a tick");
-        const auto behind = static_cast<std::size_t>(kSpectatorDelay / authority_->stepLength());
+        const auto behind = static_cast<std::size_t>(kWatcherDelay / authority_->stepLength());
         auto page = roomTapes_.Page(caller.userId, room->text(), from.get<std::size_t>(), behind);
         if (!page) throw std::runtime_error("no such room to watch");
         (*page)["stepMs"] = authority_->stepLength().count();

@@ -35,7 +35,7 @@ public:
     // A page of the room's tape from tick `from` (0 first), for `userId`: as JSON
     // {"ticks": [[tick, poses, changes]...], "next": the next page's tick or null, "closed": bool}.
     // A seat's account may fetch all of it, open or closed; anyone else only an open room's, and
-    // no nearer its last tick than `behind` ticks (spectators see the match a little late).
+    // no nearer its last tick than `behind` ticks (watchers see the match a little late).
     // None when the room is unknown, or the caller may not have it.
     std::optional<nlohmann::json> Page(const std::string& userId, const std::string& room, std::size_t from,
                                        std::size_t behind) const;

@@ -44,7 +44,7 @@ TEST(LiveWatch, ADeviceFollowsARoomUnderWayAsItGoesOn) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     };
     std::shared_ptr<ReplayPlayer> watching;
-    // The room must have run past the spectators' delay before there is anything to see.
+    // The room must have run past the watchers' delay before there is anything to see.
     for (int attempt = 0; attempt < 40 && !watching; ++attempt) {
         auto start = LiveRoomFeed::Start(ICloudBackend::Default()->functions(), room);
         for (int i = 0; i < 500 && !start.IsCompleted(); ++i) frame();

@@ -1,6 +1,6 @@
-// Six `velkor bot` devices play one TeamSoccer room while 0 or 50 spectators watch it as the
+// Six `velkor bot` devices play one TeamSoccer room while 0 or 50 watchers watch it as the
 // Replays screen does: each follows the room's stream a page at a time, five seconds behind, once
-// a second. Spectators must not slow the devices: `view_p50_ms`/`view_p99_ms` (a new heading on
+// a second. Watchers must not slow the devices: `view_p50_ms`/`view_p99_ms` (a new heading on
 // the device's own ship) and the server's step lateness (`step_late_p99_ms`) should not move.
 #include "bench/good_devices.h"
 #include "tests/server/server_process.h"
@@ -26,10 +26,10 @@ namespace fs = std::filesystem;
 
 constexpr int kMatchSeconds = 40;
 
-// One spectator: signs in, finds a room under way, and follows its stream from the start.
-class Spectator {
+// One watcher: signs in, finds a room under way, and follows its stream from the start.
+class Watcher {
 public:
-    explicit Spectator(std::string url) : url_(std::move(url)) {}
+    explicit Watcher(std::string url) : url_(std::move(url)) {}
     void Start() {
         thread_ = std::thread([this] { Run(); });
     }
@@ -72,9 +72,9 @@ private:
     std::atomic<std::size_t> ticks_{0};
 };
 
-void BM_DevicesWithSpectators(benchmark::State& state) {
-    const int spectators = static_cast<int>(state.range(0));
-    const auto dir = fs::temp_directory_path() / ("velkor-spectators-bench-" + std::to_string(::getpid()));
+void BM_DevicesWithWatchers(benchmark::State& state) {
+    const int watchers = static_cast<int>(state.range(0));
+    const auto dir = fs::temp_directory_path() / ("velkor-watchers-bench-" + std::to_string(::getpid()));
     for (auto _ : state) {
         fs::remove_all(dir);
         velkor::bench::RoomLatency view;
@@ -82,9 +82,9 @@ void BM_DevicesWithSpectators(benchmark::State& state) {
         json stats;
         {
             ServerProcess server(dir / "data", {"--max-connections-per-address", "1000", "--max-signups-per-minute", "1000"});
-            std::vector<std::unique_ptr<Spectator>> watching;
-            for (int i = 0; i < spectators; ++i) {
-                watching.push_back(std::make_unique<Spectator>(server.url()));
+            std::vector<std::unique_ptr<Watcher>> watching;
+            for (int i = 0; i < watchers; ++i) {
+                watching.push_back(std::make_unique<Watcher>(server.url()));
                 watching.back()->Start();
             }
             const auto started = std::chrono::steady_clock::now();
@@ -99,13 +99,13 @@ void BM_DevicesWithSpectators(benchmark::State& state) {
         state.counters["view_p50_ms"] = view.ran ? view.p50Ms : -1;
         state.counters["view_p99_ms"] = view.ran ? view.p99Ms : -1;
         state.counters["view_samples"] = view.samples;
-        state.counters["spectator_ticks"] = spectators ? double(watched) / spectators : 0.0;
+        state.counters["watcher_ticks"] = watchers ? double(watched) / watchers : 0.0;
         const bool known = stats.is_object() && stats.contains("total");
         state.counters["step_late_p99_ms"] = known ? stats["total"]["lateMs"].value("p99", -1.0) : -1.0;
         state.counters["steps_dropped"] = known ? stats["total"].value("droppedSteps", -1.0) : -1.0;
     }
     fs::remove_all(dir);
 }
-BENCHMARK(BM_DevicesWithSpectators)->Arg(0)->Arg(50)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_DevicesWithWatchers)->Arg(0)->Arg(50)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
