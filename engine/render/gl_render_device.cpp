@@ -294,8 +294,11 @@ struct GlRenderDevice::State {
     Target bloomHalf, bloomA, bloomB;  // the scene at half size, then the glow at a quarter
     GLuint canvasProgram = 0, canvasVao = 0, canvasBuffer = 0, whiteTexture = 0;
     GLint canvasTarget = -1, canvasCoverage = -1;
-    std::vector<GLuint> textures;        // by id - 1
-    std::vector<bool> coverageTextures;  // by id - 1: one-channel ones
+    struct Texture {
+        GLuint name = 0;
+        bool coverage = false;  // one channel: the canvas's shader reads it as white with that alpha
+    };
+    std::vector<Texture> textures;  // by id - 1
     std::vector<CanvasVertex> canvasScratch;
     GLuint instanceBuffer = 0;
     std::vector<GpuMesh> meshes;  // by id - 1; a destroyed one keeps its slot empty
@@ -357,8 +360,8 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error) {
 GlRenderDevice::~GlRenderDevice() {
     if (!s_) return;
     for (std::size_t i = 0; i < s_->meshes.size(); ++i) DestroyMesh(MeshHandle{static_cast<std::uint32_t>(i + 1)});
-    for (GLuint t : s_->textures)
-        if (t) glDeleteTextures(1, &t);
+    for (const auto& t : s_->textures)
+        if (t.name) glDeleteTextures(1, &t.name);
     if (s_->whiteTexture) glDeleteTextures(1, &s_->whiteTexture);
     if (s_->instanceBuffer) glDeleteBuffers(1, &s_->instanceBuffer);
     if (s_->canvasBuffer) glDeleteBuffers(1, &s_->canvasBuffer);
@@ -633,20 +636,19 @@ unsigned GlRenderDevice::Upload(unsigned texture, const Image& image) {
 
 TextureHandle GlRenderDevice::CreateTexture(const Image& image) {
     if (image.width <= 0 || image.height <= 0) return {};
-    s_->textures.push_back(Upload(0, image));
-    s_->coverageTextures.push_back(image.format == Image::Format::WhiteAlpha8);
+    s_->textures.push_back({Upload(0, image), image.format == Image::Format::WhiteAlpha8});
     return TextureHandle{static_cast<std::uint32_t>(s_->textures.size())};
 }
 
 void GlRenderDevice::UpdateTexture(TextureHandle texture, const Image& image) {
     if (!texture.valid() || texture.id > s_->textures.size() || image.width <= 0 || image.height <= 0) return;
-    s_->textures[texture.id - 1] = Upload(s_->textures[texture.id - 1], image);
-    s_->coverageTextures[texture.id - 1] = image.format == Image::Format::WhiteAlpha8;
+    auto& t = s_->textures[texture.id - 1];
+    t = {Upload(t.name, image), image.format == Image::Format::WhiteAlpha8};
 }
 
 void GlRenderDevice::DestroyTexture(TextureHandle texture) {
     if (!texture.valid() || texture.id > s_->textures.size()) return;
-    GLuint& t = s_->textures[texture.id - 1];
+    GLuint& t = s_->textures[texture.id - 1].name;
     if (t) glDeleteTextures(1, &t);
     t = 0;
 }
@@ -696,9 +698,9 @@ RenderStats GlRenderDevice::DrawCanvas(const Canvas& canvas, int width, int heig
         std::size_t end = first + 1;
         while (end < quads.size() && quads[end].texture == quads[first].texture) ++end;
         const TextureHandle t = quads[first].texture;
-        const bool known = t.valid() && t.id <= s.textures.size() && s.textures[t.id - 1];
-        glBindTexture(GL_TEXTURE_2D, known ? s.textures[t.id - 1] : s.whiteTexture);
-        if (const bool coverage = known && s.coverageTextures[t.id - 1]; coverage != coverageBound) {
+        const bool known = t.valid() && t.id <= s.textures.size() && s.textures[t.id - 1].name;
+        glBindTexture(GL_TEXTURE_2D, known ? s.textures[t.id - 1].name : s.whiteTexture);
+        if (const bool coverage = known && s.textures[t.id - 1].coverage; coverage != coverageBound) {
             glUniform1i(s.canvasCoverage, coverage ? 1 : 0);
             coverageBound = coverage;
         }
