@@ -1,12 +1,13 @@
 // The browser's page against a real velkor server, in headless Chromium driven by playwright-core:
-// it starts, a person goes through the first screens with touches, and after a reload the
-// profile is there. Meanwhile a second page, offline, plays a TeamSoccer match against computer
-// players to its result and keeps it over a reload; the first then plays online on the server
-// with two bot devices in its room. Every wait is for a line the page (or a bot) writes, never a
-// fixed time.
+// it starts, a person plays the tutorial through with touches on the sticks, and after a reload
+// the profile is there. Meanwhile a second page, offline, skips the tutorial, plays a TeamSoccer
+// match against computer players to its result and keeps it over a reload; the first then plays
+// online on the server with two bot devices in its room. Every wait is for a line the page (or a
+// bot) writes, never a fixed time.
 //   node tests/web/page_test.js http://127.0.0.1:PORT/play/ OUT_DIR VELKOR_SERVER_BINARY
 const { chromium } = require('playwright-core');
 const { spawn } = require('child_process');
+const { playTutorial } = require('./tutorial_player');
 
 const [url, outDir, serverBinary] = process.argv.slice(2);
 const kWait = 60000;  // the longest any one event may take on a loaded machine
@@ -67,11 +68,36 @@ async function stats(log) {
   return body(await log.next('velkor-stats', log.lines.length));
 }
 
-// Title, tutorial skipped, the unlock windows after it: the menu of a fresh profile.
-async function throughTheTutorial(page, log) {
+// The unlock windows after the tutorial, each closed with its button: the menu of a fresh profile.
+function throughTheRewards(page, log) {
+  return tapUntil(page, log, [195, 562], 'velkor-scene NewMainMenu');
+}
+
+// Title, tutorial skipped, the unlock windows after it.
+async function skippingTheTutorial(page, log) {
   await tapUntil(page, log, [195, 616], 'velkor-scene Tutorial');
   await tapUntil(page, log, [313, 812], 'velkor-scene NewMainMenu').catch(() => {});
-  if (!log.lines.includes('velkor-scene NewMainMenu')) await tapUntil(page, log, [195, 562], 'velkor-scene NewMainMenu');
+  if (!log.lines.includes('velkor-scene NewMainMenu')) await throughTheRewards(page, log);
+}
+
+// The steps a person goes through in their order; the match at the end goes back and forth
+// between its own as the ball does.
+const kScripted = ['Welcome', 'Welcome2', 'ShootMove', 'ShootCapture1', 'ShootCapture2', 'ShootRelease', 'Ready', 'CountDown', 'PlayMove'];
+
+// Whether `want` appears in `steps` in its order, each right after the one before, from the start
+// (a miss may add a try-again before `Ready`).
+function playedInOrder(steps, want) {
+  const kept = steps.filter((s) => s !== 'ShootReleaseTryAgain');
+  return want.every((s, i) => kept[i] === s);
+}
+
+// Title, the tutorial played through with fingers on the sticks, the unlock windows after it.
+async function playingTheTutorial(page, log) {
+  await tapUntil(page, log, [195, 616], 'velkor-scene Tutorial');
+  const steps = await playTutorial(page, log, kMatchWait);
+  const won = steps.slice(-2).join(' ') === 'Completed End' && steps.includes('Play');
+  check(playedInOrder(steps, kScripted) && won, 'the tutorial played with touches, every step in its turn to the match won: ' + steps.join(' '));
+  await throughTheRewards(page, log);
 }
 
 // The menu's TeamSoccer card: the first tap unlocks it, the next plays.
@@ -112,7 +138,7 @@ async function offlineMatch(browser) {
   const log = watch(page);
   await page.goto(url + '?offline');
   await log.next('velkor-ready');
-  await throughTheTutorial(page, log);
+  await skippingTheTutorial(page, log);
   await playTeamSoccer(page, log);
   // The first line holds frames of the menu too; the next, only the match's, past its countdown.
   await stats(log);
@@ -149,8 +175,8 @@ async function onlineMatch(browser) {
   await log.next('velkor-ready');
   figures.phoneTitle = await stats(log);  // some seconds of frames: the loading screen has faded
   await page.screenshot({ path: outDir + '/web-title-phone.png' });
-  await throughTheTutorial(page, log);
-  check(log.lines.includes('velkor-scene Tutorial') && log.lines.includes('velkor-scene NewMainMenu'), 'a tap on the title starts the tutorial, and skipping it reaches the menu');
+  await playingTheTutorial(page, log);
+  check(log.lines.includes('velkor-scene NewMainMenu'), 'the tutorial leads to the menu');
   figures.phone = await stats(log);
   await page.screenshot({ path: outDir + '/web-menu-phone.png' });
 
