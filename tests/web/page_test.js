@@ -112,14 +112,24 @@ function resultFitsScore(r) {
   return r.result === 'Win' ? mine > theirs : r.result === 'Defeated' && mine <= theirs;
 }
 
-// `velkor-server bot` devices; resolves with their match lines once they are done.
+// `velkor-server bot` devices, signed in and holding back their asks for a room until `ask()`:
+// `signedIn` resolves once they are, `done` with their match lines once they have finished.
 function startBots(count) {
   const server = 'ws://' + new URL(url).host;
-  const bots = spawn(serverBinary, ['bot', '--server', server, '--mode', 'TeamSoccer', '--clients', String(count), '--matches', '1', '--seed', '3']);
+  const bots = spawn(serverBinary, ['bot', '--server', server, '--mode', 'TeamSoccer', '--clients', String(count), '--matches', '1',
+                                    '--seed', '3', '--ask-on-input']);
   let out = '';
-  bots.stdout.on('data', (d) => (out += d));
+  let said;
+  const signedIn = new Promise((resolve, reject) => {
+    said = resolve;
+    setTimeout(() => reject(new Error('the bots did not sign in in ' + kWait + ' ms')), kWait);
+  });
+  bots.stdout.on('data', (d) => {
+    out += d;
+    if (out.includes('{"signedIn"')) said();
+  });
   bots.stderr.on('data', (d) => process.stderr.write(d));
-  return new Promise((resolve, reject) => {
+  const done = new Promise((resolve, reject) => {
     const timer = setTimeout(() => (bots.kill(), reject(new Error('the bots did not finish in ' + kMatchWait + ' ms'))), kMatchWait);
     bots.on('exit', (code) => {
       clearTimeout(timer);
@@ -127,6 +137,8 @@ function startBots(count) {
       code === 0 ? resolve(lines) : reject(new Error('velkor-server bot exited with ' + code));
     });
   });
+  done.catch(() => {});
+  return { signedIn, done, ask: () => bots.stdin.write('\n') };
 }
 
 // Offline on a phone: a TeamSoccer match against computer players, left to itself, ends on its
@@ -187,11 +199,14 @@ async function onlineMatch(browser) {
   await tapUntil(page, log, [195, 616], 'velkor-scene NewMainMenu');
   check(!log.lines.slice(before).includes('velkor-scene Tutorial'), 'after a reload the profile is there (no tutorial again)');
 
-  // The page looks for a room as its match scene opens; the bots ask within the seconds the room
-  // waits for people before computer players take the seats.
-  await playTeamSoccer(page, log);
+  // The page looks for a room as its match scene opens. The bots, signed in already, ask the
+  // moment it does: well within the seconds a room waits for people before computer players take
+  // its last seats, however slow the machine is to start a process.
   const bots = startBots(2);
-  const [line, botLines] = await Promise.all([log.next('velkor-result', 0, kMatchWait), bots]);
+  await bots.signedIn;
+  await playTeamSoccer(page, log);
+  bots.ask();
+  const [line, botLines] = await Promise.all([log.next('velkor-result', 0, kMatchWait), bots.done]);
   const result = body(line);
   figures.onlineResult = result;
   check(result.mode === 'TeamSoccer' && resultFitsScore(result) && result.room !== 'local_game_room_id', 'the online match ends on its result: ' + JSON.stringify(result));
