@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <emscripten.h>
 #include <string>
 
 namespace Velkor {
@@ -28,9 +29,16 @@ std::string CentreOf(const engine::ui::Widget* w, glm::vec2 drawable) {
     return Point(w->computedRect().center() / drawable);
 }
 
+// A page driven by a program (its tests) hears where things are; a player's console stays quiet.
+bool Driven() {
+    static const bool driven = EM_ASM_INT({ return navigator.webdriver ? 1 : 0; }) != 0;
+    return driven;
+}
+
 }  // namespace
 
 void SayTutorial(glm::vec2 drawable) {
+    if (!Driven()) return;
     static const TutorialManager* said = nullptr;
     static std::size_t saidSteps = 0;
     auto* t = TutorialManager::Instance();
