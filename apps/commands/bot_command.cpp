@@ -26,6 +26,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <poll.h>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
@@ -76,6 +77,16 @@ nlohmann::ordered_json KeepRoomReplay(GameRuntime& device, const GameRoomData& s
     return more;
 }
 
+// Whether a line has come on stdin (or it closed), without waiting for one.
+bool LineOnInput() {
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    char c = 0;
+    while (poll(&in, 1, 0) > 0) {
+        if (read(STDIN_FILENO, &c, 1) != 1 || c == '\n') return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int RunBot(const BotOptions& options) {
@@ -110,6 +121,7 @@ int RunBot(const BotOptions& options) {
         o.maxMatchSeconds = options.maxSeconds;
         o.startSpacing = std::chrono::milliseconds(options.startSpacingMs);
         o.jsonDevices = options.jsonDevices;
+        if (options.askOnInput) o.mayAsk = LineOnInput;
         o.dataDir = dir;
         if (options.keepReplays) o.afterMatch = KeepRoomReplay;
         code = OnlineBot(o).Run(std::cout);

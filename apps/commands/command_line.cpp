@@ -148,6 +148,9 @@ void HeadlessCommands::AddTo(CLI::App& app) {
                      "own, the rest of its seats computer players)")
         ->capture_default_str()
         ->check(CLI::Range(0, 600000));
+    botCommand->add_flag("--ask-on-input", bot.askOnInput,
+                         "The devices sign in, say {\"signedIn\":N} and ask for their first rooms once a line comes on "
+                         "stdin: so they share a room with a device started elsewhere");
     botCommand
         ->add_option("--json-devices", bot.jsonDevices,
                      "The first this many devices follow their rooms as JSON, as a device that knows no other form; the "

@@ -84,6 +84,7 @@ struct BotOptions {
     std::uint64_t seed = 0;
     double maxSeconds = 900.0;  // per match
     int startSpacingMs = 0;     // between the devices' first asks for a room
+    bool askOnInput = false;    // the first asks wait for a line on stdin
     int jsonDevices = 0;        // the first this many follow their rooms as JSON
     bool keepReplays = false;   // each device fetches its finished matches' streams and keeps their replays
     std::string dataDir;        // empty: a fresh temporary one, removed at the end

@@ -1,5 +1,6 @@
 // The game in a browser page: the title, the menus and the matches, one frame per animation frame.
 // The profile lives in the page's IndexedDB (/velkor, synced after every frame that wrote it).
+#include "apps/velkor_web/tutorial_report.h"
 #include "arbiter/records/game_room_data.h"
 #include "controls/input_manager.h"
 #include "core/types/game_enums.h"
@@ -156,6 +157,7 @@ void Frame() {
     if (g.frames == 0) g.device->SkipPostProcessingNextFrame();
     g.session->Frame(dt, events, [&](float d) { g.runtime->app().Tick(d); });
     g.window->Present();
+    Velkor::SayTutorial(glm::vec2(g.window->drawableWidth(), g.window->drawableHeight()));
     if (!g.started) {
         if (const auto done = g.runtime->StartUpResult()) {
             g.started = true;

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -139,16 +140,23 @@ int OnlineBot::Run(std::ostream& out) {
     const auto trafficBefore = TrafficOf(clients, all);
     const auto jsonBefore = TrafficOf(clients, json);
     const auto compactBefore = TrafficOf(clients, compact);
-    const auto playStarted = Clock::now();
+    auto playStarted = Clock::now();
     auto next = Clock::now();
+    bool mayAsk = !options_.mayAsk;
+    if (!mayAsk) {
+        const auto signedIn = std::count_if(clients.begin(), clients.end(), [](const Client& c) { return !c.done; });
+        out << nlohmann::json{{"signedIn", signedIn}}.dump() << '\n'
+            << std::flush;
+    }
     for (bool any = true; any;) {
         any = false;
+        if (!mayAsk && (mayAsk = options_.mayAsk())) playStarted = Clock::now();
         for (auto& c : clients) {
             if (c.done) continue;
             any = true;
             auto& app = c.runtime->app();
             engine::Application::Scope scope(app);
-            if (c.match == 0 && Clock::now() < playStarted + options_.startSpacing * (c.index - 1)) {
+            if (c.match == 0 && (!mayAsk || Clock::now() < playStarted + options_.startSpacing * (c.index - 1))) {
                 app.Tick(kFrame);  // signed in, not yet asking for a room
                 continue;
             }

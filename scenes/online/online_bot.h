@@ -37,6 +37,10 @@ public:
         // Device n asks for its first room (n - 1) times this after the first: devices that ask
         // within a room's wait for people share it.
         std::chrono::milliseconds startSpacing{0};
+        // Whether the devices may ask for their first rooms yet, asked each frame once they are
+        // signed in (after a line that says so); empty: at once. Devices held back ask together
+        // with one started elsewhere, within the seconds a room waits for people.
+        std::function<bool()> mayAsk;
         // The first this many devices follow their rooms as JSON, as devices that know no other
         // form do; the summary gives each form's traffic apart.
         int jsonDevices = 0;

@@ -1,12 +1,13 @@
 // The browser's page against a real velkor server, in headless Chromium driven by playwright-core:
-// it starts, a person goes through the first screens with touches, and after a reload the
-// profile is there. Meanwhile a second page, offline, plays a TeamSoccer match against computer
-// players to its result and keeps it over a reload; the first then plays online on the server
-// with two bot devices in its room. Every wait is for a line the page (or a bot) writes, never a
-// fixed time.
+// it starts, a person plays the tutorial through with touches on the sticks, and after a reload
+// the profile is there. Meanwhile a second page, offline, skips the tutorial, plays a TeamSoccer
+// match against computer players to its result and keeps it over a reload; the first then plays
+// online on the server with two bot devices in its room. Every wait is for a line the page (or a
+// bot) writes, never a fixed time.
 //   node tests/web/page_test.js http://127.0.0.1:PORT/play/ OUT_DIR VELKOR_SERVER_BINARY
 const { chromium } = require('playwright-core');
 const { spawn } = require('child_process');
+const { playTutorial } = require('./tutorial_player');
 
 const [url, outDir, serverBinary] = process.argv.slice(2);
 const kWait = 60000;  // the longest any one event may take on a loaded machine
@@ -67,11 +68,36 @@ async function stats(log) {
   return body(await log.next('velkor-stats', log.lines.length));
 }
 
-// Title, tutorial skipped, the unlock windows after it: the menu of a fresh profile.
-async function throughTheTutorial(page, log) {
+// The unlock windows after the tutorial, each closed with its button: the menu of a fresh profile.
+function throughTheRewards(page, log) {
+  return tapUntil(page, log, [195, 562], 'velkor-scene NewMainMenu');
+}
+
+// Title, tutorial skipped, the unlock windows after it.
+async function skippingTheTutorial(page, log) {
   await tapUntil(page, log, [195, 616], 'velkor-scene Tutorial');
   await tapUntil(page, log, [313, 812], 'velkor-scene NewMainMenu').catch(() => {});
-  if (!log.lines.includes('velkor-scene NewMainMenu')) await tapUntil(page, log, [195, 562], 'velkor-scene NewMainMenu');
+  if (!log.lines.includes('velkor-scene NewMainMenu')) await throughTheRewards(page, log);
+}
+
+// The steps a person goes through in their order; the match at the end goes back and forth
+// between its own as the ball does.
+const kScripted = ['Welcome', 'Welcome2', 'ShootMove', 'ShootCapture1', 'ShootCapture2', 'ShootRelease', 'Ready', 'CountDown', 'PlayMove'];
+
+// Whether `want` appears in `steps` in its order, each right after the one before, from the start
+// (a miss may add a try-again before `Ready`).
+function playedInOrder(steps, want) {
+  const kept = steps.filter((s) => s !== 'ShootReleaseTryAgain');
+  return want.every((s, i) => kept[i] === s);
+}
+
+// Title, the tutorial played through with fingers on the sticks, the unlock windows after it.
+async function playingTheTutorial(page, log) {
+  await tapUntil(page, log, [195, 616], 'velkor-scene Tutorial');
+  const steps = await playTutorial(page, log, kMatchWait);
+  const won = steps.slice(-2).join(' ') === 'Completed End' && steps.includes('Play');
+  check(playedInOrder(steps, kScripted) && won, 'the tutorial played with touches, every step in its turn to the match won: ' + steps.join(' '));
+  await throughTheRewards(page, log);
 }
 
 // The menu's TeamSoccer card: the first tap unlocks it, the next plays.
@@ -86,14 +112,24 @@ function resultFitsScore(r) {
   return r.result === 'Win' ? mine > theirs : r.result === 'Defeated' && mine <= theirs;
 }
 
-// `velkor-server bot` devices; resolves with their match lines once they are done.
+// `velkor-server bot` devices, signed in and holding back their asks for a room until `ask()`:
+// `signedIn` resolves once they are, `done` with their match lines once they have finished.
 function startBots(count) {
   const server = 'ws://' + new URL(url).host;
-  const bots = spawn(serverBinary, ['bot', '--server', server, '--mode', 'TeamSoccer', '--clients', String(count), '--matches', '1', '--seed', '3']);
+  const bots = spawn(serverBinary, ['bot', '--server', server, '--mode', 'TeamSoccer', '--clients', String(count), '--matches', '1',
+                                    '--seed', '3', '--ask-on-input']);
   let out = '';
-  bots.stdout.on('data', (d) => (out += d));
+  let said;
+  const signedIn = new Promise((resolve, reject) => {
+    said = resolve;
+    setTimeout(() => reject(new Error('the bots did not sign in in ' + kWait + ' ms')), kWait);
+  });
+  bots.stdout.on('data', (d) => {
+    out += d;
+    if (out.includes('{"signedIn"')) said();
+  });
   bots.stderr.on('data', (d) => process.stderr.write(d));
-  return new Promise((resolve, reject) => {
+  const done = new Promise((resolve, reject) => {
     const timer = setTimeout(() => (bots.kill(), reject(new Error('the bots did not finish in ' + kMatchWait + ' ms'))), kMatchWait);
     bots.on('exit', (code) => {
       clearTimeout(timer);
@@ -101,6 +137,8 @@ function startBots(count) {
       code === 0 ? resolve(lines) : reject(new Error('velkor-server bot exited with ' + code));
     });
   });
+  done.catch(() => {});
+  return { signedIn, done, ask: () => bots.stdin.write('\n') };
 }
 
 // Offline on a phone: a TeamSoccer match against computer players, left to itself, ends on its
@@ -112,7 +150,7 @@ async function offlineMatch(browser) {
   const log = watch(page);
   await page.goto(url + '?offline');
   await log.next('velkor-ready');
-  await throughTheTutorial(page, log);
+  await skippingTheTutorial(page, log);
   await playTeamSoccer(page, log);
   // The first line holds frames of the menu too; the next, only the match's, past its countdown.
   await stats(log);
@@ -149,8 +187,8 @@ async function onlineMatch(browser) {
   await log.next('velkor-ready');
   figures.phoneTitle = await stats(log);  // some seconds of frames: the loading screen has faded
   await page.screenshot({ path: outDir + '/web-title-phone.png' });
-  await throughTheTutorial(page, log);
-  check(log.lines.includes('velkor-scene Tutorial') && log.lines.includes('velkor-scene NewMainMenu'), 'a tap on the title starts the tutorial, and skipping it reaches the menu');
+  await playingTheTutorial(page, log);
+  check(log.lines.includes('velkor-scene NewMainMenu'), 'the tutorial leads to the menu');
   figures.phone = await stats(log);
   await page.screenshot({ path: outDir + '/web-menu-phone.png' });
 
@@ -161,11 +199,14 @@ async function onlineMatch(browser) {
   await tapUntil(page, log, [195, 616], 'velkor-scene NewMainMenu');
   check(!log.lines.slice(before).includes('velkor-scene Tutorial'), 'after a reload the profile is there (no tutorial again)');
 
-  // The page looks for a room as its match scene opens; the bots ask within the seconds the room
-  // waits for people before computer players take the seats.
-  await playTeamSoccer(page, log);
+  // The page looks for a room as its match scene opens. The bots, signed in already, ask the
+  // moment it does: well within the seconds a room waits for people before computer players take
+  // its last seats, however slow the machine is to start a process.
   const bots = startBots(2);
-  const [line, botLines] = await Promise.all([log.next('velkor-result', 0, kMatchWait), bots]);
+  await bots.signedIn;
+  await playTeamSoccer(page, log);
+  bots.ask();
+  const [line, botLines] = await Promise.all([log.next('velkor-result', 0, kMatchWait), bots.done]);
   const result = body(line);
   figures.onlineResult = result;
   check(result.mode === 'TeamSoccer' && resultFitsScore(result) && result.room !== 'local_game_room_id', 'the online match ends on its result: ' + JSON.stringify(result));
