@@ -89,11 +89,11 @@ bool RawDevice::Connect(std::uint16_t port, const std::string& source) {
     return open();
 }
 
-bool RawDevice::Send(const std::string& text) {
+bool RawDevice::Send(const std::string& text, bool binary) {
     if (!open()) return false;
     std::string frame;
     frame.reserve(text.size() + 14);
-    frame += static_cast<char>(0x81);  // a final text frame
+    frame += static_cast<char>(binary ? 0x82 : 0x81);  // a final frame
     const std::size_t n = text.size();
     if (n < 126) {
         frame += static_cast<char>(0x80 | n);
@@ -156,7 +156,7 @@ std::optional<std::string> RawDevice::NextMessage() {
             Close();
             return std::nullopt;
         }
-        if (opcode != 0x1 && opcode != 0x0) continue;
+        if (opcode != 0x1 && opcode != 0x2 && opcode != 0x0) continue;
         partial_ += payload;
         if (last) return std::exchange(partial_, std::string());
     }

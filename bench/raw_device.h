@@ -25,11 +25,12 @@ public:
     // TCP and the WebSocket upgrade.
     bool Connect(std::uint16_t port, const std::string& source);
     bool open() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
     void Close();
 
-    // One text frame; false once the connection is gone.
-    bool Send(const std::string& text);
-    // The next text message, waiting at most `patience`; none on timeout or close.
+    // One text frame, or a binary one; false once the connection is gone.
+    bool Send(const std::string& text, bool binary = false);
+    // The next text or binary message, waiting at most `patience`; none on timeout or close.
     std::optional<std::string> Receive(std::chrono::milliseconds patience);
     // Reads whatever has arrived, without waiting, and hands each whole message to `seen` (or drops
     // it); false once the connection is gone.

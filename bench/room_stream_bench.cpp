@@ -143,7 +143,7 @@ void BM_SixDeviceRoomsOnOneCore(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_SixDeviceRoomsOnOneCore)
-    ->ArgsProduct({{0, 1}, {60, 90, 120, 150}})
+    ->ArgsProduct({{0, 1}, {90, 150, 200, 250}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -29,6 +29,11 @@ int RunServer(const ServerCommandOptions& options) {
         o.maxBytesPerSecond = options.maxBytesPerSecond;
         o.maxSignupsPerMinute = options.maxSignupsPerMinute;
         o.net.allowedOrigins = options.allowedOrigins;
+        const std::size_t roomThreads =
+            options.roomThreads > 0 ? static_cast<std::size_t>(options.roomThreads) : server::DefaultRoomThreads();
+        // The room threads step, then the network thread sends what they changed: as many threads
+        // share the sending as shared the step.
+        o.net.sendThreads = roomThreads - 1;
         o.roomStepsPerTick = options.roomStepsPerTick;
         o.stepReportEvery = std::chrono::milliseconds(static_cast<std::int64_t>(options.stepReportSeconds * 1000.0));
         // Before anything touches the directory: the room host clears a scratch folder named after
@@ -39,7 +44,7 @@ int RunServer(const ServerCommandOptions& options) {
         hostOptions.workDir = RoomScratchDir(o.dataDir);
         hostOptions.maxRoomsPerAddress = options.maxRoomsPerAddress;
         hostOptions.readyWait = std::chrono::milliseconds(static_cast<std::int64_t>(options.readyWaitSeconds * 1000.0));
-        hostOptions.threads = options.roomThreads > 0 ? static_cast<std::size_t>(options.roomThreads) : server::DefaultRoomThreads();
+        hostOptions.threads = roomThreads;
         hostOptions.maxRooms = options.maxRoomsPerThread * hostOptions.threads;
         RoomHost rooms(hostOptions);
         server::Server srv(o, *held);

@@ -16,7 +16,6 @@
 #include "rules/modes/game_mode_manager.h"
 #include "scenes/hosting/hosted_arbiter.h"
 #include "scenes/rooms/room_changes.h"
-#include "scenes/rooms/room_rest.h"
 #include "scenes/runtime/game_runtime.h"
 #include "scenes/runtime/next_match_context.h"
 #include "server/limits/token_bucket.h"
@@ -106,7 +105,10 @@ struct RoomHost::Room {
     GameManager* match = nullptr;
     int seats = 0;
     RoomChanges changes;  // what the tree holds of the room, to tell what is new
-    RoomRest rest;        // the same without the poses, for the compact stream
+    RoomChanges rest;     // the same of the record without its poses, for the compact stream
+    // Whether a JSON follower kept the room's tree at the last delivery: only then does a step
+    // work out the tree's changes, which cost more than the rest of the step.
+    bool treeKept = false;
     int stepsSinceEnd = -1;
     std::map<std::string, AIPlayerBase*> standIns;  // computer players flying dropped people's seats
     std::string openedFrom;                         // the address of the device that opened it
@@ -503,10 +505,12 @@ void RoomHost::Prepare(Room& room) {
     auto& out = room.outbox;
     engine::Application::Scope scope(room.runtime->app());
     // The poses go out on their grids; the match keeps flying its own.
-    auto published = RoomPoses::Published(*room.record);
-    out.changes = room.changes.Next(*published);
-    out.poses = RoomPoses::Read(*published);
-    out.rest = room.rest.Next(out.changes);
+    if (room.treeKept)
+        out.changes = room.changes.Next(*RoomPoses::Published(*room.record));
+    else
+        out.changes.clear();
+    out.poses = RoomPoses::Read(*room.record);
+    out.rest = room.rest.Next(*RoomPoses::WithoutPoses(*room.record));
 }
 
 void RoomHost::Deliver(Room& room) {
@@ -516,8 +520,18 @@ void RoomHost::Deliver(Room& room) {
     if (writer_) {
         // One parse per change: building the path key by key copies it at every key.
         const std::string prefix = room.path.text() + "/";
-        if (writer_->KeepsRoomTree(room.path))
+        if (writer_->KeepsRoomTree(room.path)) {
+            if (!room.treeKept) {
+                // The room's first JSON follower: its tree is the whole room from here on.
+                engine::Application::Scope scope(room.runtime->app());
+                room.changes = RoomChanges();
+                out.changes = room.changes.Next(*RoomPoses::Published(*room.record));
+                room.treeKept = true;
+            }
             for (const auto& [below, value] : out.changes) writer_->WriteRoom(DatabasePath::Parse(prefix + below), value);
+        } else {
+            room.treeKept = false;
+        }
         writer_->WriteRoomTick(room.path, threads_ ? std::vector(out.poses) : std::move(out.poses), out.rest);
     }
     if (!threads_) out = {};

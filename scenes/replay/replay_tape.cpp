@@ -8,9 +8,8 @@
 namespace Velkor {
 
 void ReplayTape::Frame(double seconds, const GameRoomData& record) {
-    auto published = RoomPoses::Published(record);
-    auto changes = changes_.Next(*published);
-    Tick(seconds, RoomPoses::Read(*published), rest_.Next(changes));
+    // The poses travel as integers; the rest is the record with them zeroed.
+    Tick(seconds, RoomPoses::Read(record), rest_.Next(*RoomPoses::WithoutPoses(record)));
 }
 
 void ReplayTape::Tick(double seconds, std::vector<std::int32_t> poses, RoomChanges::Changes changes) {

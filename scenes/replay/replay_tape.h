@@ -2,7 +2,6 @@
 
 #include "scenes/replay/replay_file.h"
 #include "scenes/rooms/room_changes.h"
-#include "scenes/rooms/room_rest.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,8 +31,7 @@ public:
 
 private:
     Replay replay_;
-    RoomChanges changes_;
-    RoomRest rest_;
+    RoomChanges rest_;  // of the record without its poses
 };
 
 }  // namespace Velkor

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -68,6 +69,26 @@ public:
     void Flush(std::shared_ptr<void> owner) {
         marked_ = false;
         if (!flight_ && !held_.empty() && !failed_) Launch(std::move(owner), nullptr);
+    }
+
+    // The bytes held for the round, to be written by the caller straight to the socket: none while
+    // a write is under way or after one failed (Flush then does what is due).
+    std::optional<std::string> TakeHeld() {
+        if (flight_ || held_.empty() || failed_) return std::nullopt;
+        marked_ = false;
+        return std::exchange(held_, std::string());
+    }
+    // What became of bytes taken by TakeHeld: `rest` is what the socket did not take, and goes as
+    // any write does; `ec` a failure, as a failed write's.
+    void Took(std::shared_ptr<void> owner, std::string rest, error_code ec) {
+        if (ec) {
+            failed_ = ec;
+            held_.clear();
+        } else if (!rest.empty()) {
+            rest += held_;
+            held_.swap(rest);
+            Launch(std::move(owner), nullptr);
+        }
     }
 
     // Calls `done` once everything written so far has reached the socket (or failed to).

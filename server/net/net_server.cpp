@@ -4,6 +4,7 @@
 #include "engine/log/log.h"
 #include "server/limits/token_bucket.h"
 #include "server/net/corked_stream.h"
+#include "server/net/parallel_sends.h"
 #include "store/link/room_frame.h"
 
 #include <boost/asio.hpp>
@@ -64,7 +65,9 @@ void async_teardown(beast::role_type role, CorkedStream<Next>& stream, Handler&&
 struct NetServer::Impl {
     struct Session;
 
-    Impl(NetHandler& h, NetLimits l) : handler(h), limits(std::move(l)), acceptor(ioc), signals(ioc), acceptRetry(ioc) {}
+    Impl(NetHandler& h, NetLimits l) : handler(h), limits(std::move(l)), acceptor(ioc), signals(ioc), acceptRetry(ioc) {
+        if (limits.sendThreads > 0) sends = std::make_unique<ParallelSends>(limits.sendThreads);
+    }
 
     NetHandler& handler;
     NetLimits limits;
@@ -88,6 +91,7 @@ struct NetServer::Impl {
     std::optional<asio::steady_timer> stopTimer;
 
     std::vector<std::shared_ptr<Session>> unflushed;  // sessions holding bytes for the round's end
+    std::unique_ptr<ParallelSends> sends;
 
     void Accept();
     void OnAccepted(tcp::socket socket);
@@ -342,7 +346,32 @@ void NetServer::Impl::Remove(ConnectionId id) {
 void NetServer::Impl::FlushRound() {
     auto sessions = std::move(unflushed);
     unflushed.clear();
-    for (auto& s : sessions) s->ws->next_layer().Flush(s);
+    if (!sends || sessions.size() < limits.parallelSendsFrom) {
+        for (auto& s : sessions) s->ws->next_layer().Flush(s);
+        return;
+    }
+    // The bytes go straight to the sockets from several threads while this one waits, and what a
+    // socket did not take goes on as any write does.
+    std::vector<std::string> bytes;
+    std::vector<ParallelSends::Write> writes;
+    std::vector<Session*> writers;
+    bytes.reserve(sessions.size());
+    for (auto& s : sessions) {
+        auto held = s->ws->next_layer().TakeHeld();
+        if (!held) {
+            s->ws->next_layer().Flush(s);
+            continue;
+        }
+        bytes.push_back(std::move(*held));
+        writes.push_back({beast::get_lowest_layer(*s->ws).socket().native_handle(), bytes.back()});
+        writers.push_back(s.get());
+    }
+    if (!writes.empty()) sends->Run(writes);
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        Session& s = *writers[i];
+        const beast::error_code ec = writes[i].error ? beast::error_code(writes[i].error, boost::system::system_category()) : beast::error_code();
+        s.ws->next_layer().Took(s.shared_from_this(), bytes[i].substr(writes[i].sent), ec);
+    }
 }
 
 void NetServer::Impl::StopNow() {

@@ -48,6 +48,12 @@ struct NetLimits {
     std::size_t maxMessageBytes = 64 * 1024;
     int maxConnectionsPerAddress = 32;
     std::size_t maxQueuedBytes = 8 * 1024 * 1024;  // a peer that reads slower than this is dropped
+    // Threads beside the network thread that write a round's frames when it writes to many
+    // connections: 0, the network thread writes every one.
+    std::size_t sendThreads = 0;
+    // Below this many connections a round is written by the network thread alone: waking the
+    // sending threads would cost more than it saves.
+    std::size_t parallelSendsFrom = 32;
     // Origins a WebSocket upgrade may name (a browser names the page that opened it); empty: any.
     std::vector<std::string> allowedOrigins;
 };

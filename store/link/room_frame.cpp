@@ -68,10 +68,21 @@ private:
 std::string EncodeRoomFrameBody(const RoomFrame& frame) {
     std::string out;
     PutUnsigned(out, frame.tick);
-    PutUnsigned(out, frame.base);
+    // The base is a tick or two back: its distance takes a byte, the tick itself two or three.
+    PutUnsigned(out, frame.whole() ? 0 : frame.tick - frame.base);
     out.push_back(static_cast<char>(frame.flags));
-    PutUnsigned(out, frame.poseDeltas.size());
-    for (const auto d : frame.poseDeltas) PutSigned(out, d);
+    const auto& deltas = frame.poseDeltas;
+    PutUnsigned(out, deltas.size());
+    // Which deltas are not zero, eight to a byte, then those alone: heights, the ball's size, a
+    // gauge or a stick held still move seldom, and a third of a room's poses stand still a tick.
+    for (std::size_t i = 0; i < deltas.size(); i += 8) {
+        unsigned bits = 0;
+        for (std::size_t j = 0; j < 8 && i + j < deltas.size(); ++j)
+            if (deltas[i + j] != 0) bits |= 1u << j;
+        out.push_back(static_cast<char>(bits));
+    }
+    for (const auto d : deltas)
+        if (d != 0) PutSigned(out, d);
     PutUnsigned(out, frame.records.size());
     for (const auto& r : frame.records) {
         PutUnsigned(out, r.size());
@@ -101,23 +112,31 @@ RoomFrame DecodeRoomFrame(std::string_view bytes, std::string& why) {
     }
     Reader in(bytes.substr(1));
     std::uint64_t count = 0;
-    if (!in.Unsigned(frame.sub, std::numeric_limits<std::uint64_t>::max()) || !in.U32(frame.tick) ||
-        !in.U32(frame.base) || !in.Byte(frame.flags)) {
+    std::uint32_t back = 0;
+    if (!in.Unsigned(frame.sub, std::numeric_limits<std::uint64_t>::max()) || !in.U32(frame.tick) || !in.U32(back) ||
+        !in.Byte(frame.flags)) {
         why = "a room frame cut short in its header";
         return {};
     }
-    if (frame.tick == 0 || frame.base >= frame.tick) {
-        why = "a room frame's base " + std::to_string(frame.base) + " is not before its tick " + std::to_string(frame.tick);
+    if (frame.tick == 0 || back >= frame.tick) {
+        why = "a room frame's base lies " + std::to_string(back) + " ticks back from its tick " + std::to_string(frame.tick) +
+              ", at or before tick 0";
         return {};
     }
-    // Each entry takes a byte at least: a count past what is left is a lie.
-    if (!in.Unsigned(count, RoomFrame::kMaxPoses) || count > in.left()) {
+    frame.base = back == 0 ? 0 : frame.tick - back;
+    // Each eight entries take a byte at least: a count past what is left is a lie.
+    if (!in.Unsigned(count, RoomFrame::kMaxPoses) || (count + 7) / 8 > in.left()) {
         why = "a room frame's pose count is cut short or too big";
         return {};
     }
-    frame.poseDeltas.resize(count);
-    for (auto& d : frame.poseDeltas)
-        if (!in.Signed(d)) {
+    std::string moved;
+    if (!in.Bytes(moved, (count + 7) / 8)) {
+        why = "a room frame cut short in its poses";
+        return {};
+    }
+    frame.poseDeltas.assign(count, 0);
+    for (std::size_t i = 0; i < count; ++i)
+        if ((static_cast<unsigned char>(moved[i / 8]) >> (i % 8) & 1u) != 0 && !in.Signed(frame.poseDeltas[i])) {
             why = "a room frame cut short in its poses";
             return {};
         }

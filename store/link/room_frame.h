@@ -11,11 +11,12 @@ namespace Velkor {
 
 // The compact room stream's messages, as bytes. A frame brings a device from a tick it
 // acknowledged (`base`, 0 for none: the frame is whole) to `tick`:
-//   0xB1, sub, tick, base, flags, pose count, pose deltas, record count, records
-// all unsigned LEB128 but the pose deltas (zigzag LEB128 against the base's poses) and the
-// records (each a length, then a MessagePack list of [path, value] changes). The poses are small
-// integers that move a little per tick, so most take one byte; the rest of the room changes
-// seldom and keeps the JSON record's shape. An acknowledgement is 0xA1, sub, tick.
+//   0xB1, sub, tick, ticks back to the base (0: none), flags, pose count, a bit per pose that
+//   moved (eight to a byte), the deltas of those, record count, records
+// all unsigned LEB128 but the bits, the pose deltas (zigzag LEB128 against the base's poses) and
+// the records (each a length, then a MessagePack list of [path, value] changes). The poses are
+// small integers that move a little per tick, so most take one byte or none; the rest of the room
+// changes seldom and keeps the JSON record's shape. An acknowledgement is 0xA1, sub, tick.
 struct RoomFrame {
     static constexpr unsigned char kTag = 0xB1;
     static constexpr std::uint8_t kClosed = 1;  // the room is gone; nothing else follows

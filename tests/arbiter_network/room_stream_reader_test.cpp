@@ -109,7 +109,7 @@ TEST(RoomStreamReader, HostileFramesAreRefusedAndLeaveTheRecordAsItWas) {
         {"cut in its header", [&] { return Bytes(Delta(2, 1, r1, r2)).substr(0, 3); }, "cut short"},
         {"cut in its poses", [&] { return Bytes(Delta(2, 1, r1, r2)).substr(0, 9); }, "cut short"},
         {"bytes past its end", [&] { return Bytes(Delta(2, 1, r1, r2)) + "x"; }, "past its end"},
-        {"a base not before its tick", [&] { return Bytes(Delta(2, 2, r1, r2)); }, "not before"},
+        {"a base not after tick 0", [] { return std::string("\xB1\x00\x02\x02\x00\x00\x00", 7); }, "at or before tick 0"},
         {"a pose count past the bytes", [] { return std::string("\xB1\x00\x02\x01\x00\xFF\x0F", 7); }, "pose count"},
         {"a record past the bytes", [&] {
              const std::string bytes = withRecord(Pack(json::array()) + "padding");

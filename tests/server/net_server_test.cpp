@@ -39,21 +39,35 @@ void ExpectNumbered(TestClient& device, int count, std::size_t padding) {
 }
 
 // Answers by script. "burst <n> <padding>": n numbered texts from one handler, then a close.
+// "everyone <n> <padding>": the same to every open connection, in one round.
 // "flood <n> <bytes>": n texts, each from a handler of its own, so they spread over rounds.
 class ScriptedHandler : public NetHandler {
 public:
     NetServer* net = nullptr;
 
-    void OnOpen(ConnectionId, const std::string&) override {}
+    void OnOpen(ConnectionId id, const std::string&) override {
+        std::lock_guard lock(mutex_);
+        open_.push_back(id);
+        changed_.notify_all();
+    }
     void OnMessage(ConnectionId id, std::string text) override {
         std::istringstream in(text);
         std::string what;
         int count = 0;
         std::size_t bytes = 0;
         in >> what >> count >> bytes;
-        if (what == "burst") {
-            for (int i = 0; i < count; ++i) net->Send(id, Numbered(i, bytes));
-            net->Close(id, CloseKind::Normal, "that was all");
+        if (what == "burst" || what == "everyone") {
+            std::vector<ConnectionId> to{id};
+            if (what == "everyone") {
+                std::lock_guard lock(mutex_);
+                to = open_;
+            }
+            for (const ConnectionId c : to)
+                for (int i = 0; i < count; ++i) net->Send(c, Numbered(i, bytes));
+            // A close sends at once what waits: the closes come in a later round.
+            net->Post([this, to] {
+                for (const ConnectionId c : to) net->Close(c, CloseKind::Normal, "that was all");
+            });
         } else if (what == "flood") {
             Flood(id, count, bytes);
         }
@@ -66,6 +80,10 @@ public:
     HttpAnswer OnHttpGet(const std::string&) override { return {}; }
     void OnStopRequested() override {}
 
+    bool WaitOpened(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, kPatience, [&] { return open_.size() >= count; });
+    }
     bool WaitFlooded() {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, kPatience, [&] { return flooded_; });
@@ -91,6 +109,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::map<ConnectionId, std::string> closed_;
+    std::vector<ConnectionId> open_;
     bool flooded_ = false;
 };
 
@@ -184,8 +203,10 @@ public:
         for (std::size_t i = 0; i < text.size(); ++i) frame.push_back(static_cast<char>(text[i] ^ mask[i % 4]));
         SendAll(frame);
     }
-    // Reads every frame up to the close frame; none if the connection ends before it.
-    std::optional<CloseFrame> ReadUntilClose() {
+    // Reads every frame up to the close frame, the texts into `texts`; none if the connection ends
+    // before it.
+    std::optional<CloseFrame> ReadUntilClose(std::vector<std::string>* texts = nullptr) {
+        std::string text;
         for (;;) {
             std::string head;
             if (!Read(2, head)) return std::nullopt;
@@ -200,9 +221,13 @@ public:
             }
             std::string payload;
             if (!Read(length, payload)) return std::nullopt;
-            if ((head[0] & 0x0f) == 0x8 && payload.size() >= 2)
+            const int opcode = head[0] & 0x0f;
+            if (opcode == 0x8 && payload.size() >= 2)
                 return CloseFrame{static_cast<unsigned char>(payload[0]) << 8 | static_cast<unsigned char>(payload[1]),
                                   payload.substr(2)};
+            if (opcode != 0x1 && opcode != 0x0) continue;
+            text += payload;
+            if ((head[0] & 0x80) != 0 && texts) texts->push_back(std::exchange(text, std::string()));
         }
     }
     void Hang() {
@@ -231,6 +256,49 @@ private:
     bool connected_ = false;
     bool upgraded_ = false;
 };
+
+// A round that writes to many connections is written by several threads: every device still gets
+// its texts whole and in order before its close. Half the devices read nothing until the texts are
+// sent, on small buffers, so their sockets fill and take only part of a round's bytes.
+class NetServerManyDevicesTest : public ::testing::TestWithParam<BurstCase> {};
+
+TEST_P(NetServerManyDevicesTest, ARoundThatWritesToManyDevicesReachesEachWholeAndInOrder) {
+    const BurstCase c = GetParam();
+    NetLimits limits;
+    limits.maxQueuedBytes = 64 * 1024 * 1024;
+    limits.sendThreads = 3;
+    limits.parallelSendsFrom = 2;  // so that a few devices show it
+    RunningNet net(limits);
+    std::vector<std::unique_ptr<TestClient>> readers;
+    std::vector<std::unique_ptr<SlowDevice>> slow;
+    for (int i = 0; i < 3; ++i) {
+        readers.push_back(std::make_unique<TestClient>(net.url()));
+        slow.push_back(std::make_unique<SlowDevice>(net.port()));
+        ASSERT_TRUE(slow.back()->upgraded());
+    }
+    ASSERT_TRUE(net.handler.WaitOpened(readers.size() + slow.size()));
+    readers.front()->SendRaw("everyone " + std::to_string(c.count) + " " + std::to_string(c.bytes));
+    for (auto& device : readers) {
+        const auto reason = device->WaitClosed();
+        ASSERT_TRUE(reason) << "the server fell silent for a minute before closing";
+        EXPECT_NE(reason->find("that was all"), std::string::npos) << *reason;
+        ExpectNumbered(*device, c.count, c.bytes);
+    }
+    for (auto& device : slow) {
+        std::vector<std::string> texts;
+        const auto close = device->ReadUntilClose(&texts);
+        ASSERT_TRUE(close) << "the connection ended without a close";
+        EXPECT_EQ(close->reason, "that was all");
+        ASSERT_EQ(texts.size(), static_cast<std::size_t>(c.count));
+        for (int i = 0; i < c.count; ++i) EXPECT_EQ(texts[i], Numbered(i, c.bytes)) << "text " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounds, NetServerManyDevicesTest,
+                         ::testing::Values(BurstCase{"ShortTexts", 50, 40},
+                                           // 6 MB each: more than a socket holds
+                                           BurstCase{"LongTexts", 60, 100 * 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The texts spread over many rounds, so the limit must count what waits in every layer; and the
 // device reads again afterwards, so the write that was under way when the limit was passed ends.
