@@ -34,7 +34,7 @@ namespace {
 const char* const kTakeSeatScript = VELKOR_CLUSTER_COMMON
     "local who, mode, capacity, newRoom = ARGV[1], ARGV[2], tonumber(ARGV[3]), ARGV[4]\n"
     "local function grant(room, node, fresh)\n"
-    "  redis.call('SET', 'velkor:ticket:' .. ARGV[5], who .. ' ' .. room, 'PX', ARGV[6])\n"
+    "  redis.call('SET', 'velkor:ticket:' .. ARGV[5], who .. ' ' .. room .. ' ' .. node .. ' ' .. mode, 'PX', ARGV[6])\n"
     "  return {room, node, fresh, redis.call('GET', 'velkor:node:' .. node)}\n"
     "end\n"
     // The seat it holds already, on a live node: the same room again. One of another mode is
@@ -94,6 +94,11 @@ const char* const kLeaveScript = VELKOR_CLUSTER_COMMON
     "return leave(ARGV[1], ARGV[2])\n";
 
 const char* const kCloseRoomScript = VELKOR_CLUSTER_COMMON "drop(ARGV[1])\nreturn 1\n";
+
+const char* const kStopOfferingScript =
+    "local mode = redis.call('HGET', 'velkor:room:' .. ARGV[1], 'mode')\n"
+    "if mode then redis.call('ZREM', 'velkor:waiting:' .. mode, ARGV[1]) end\n"
+    "return 1\n";
 
 const char* const kSweepScript = VELKOR_CLUSTER_COMMON
     "local gone = 0\n"

@@ -98,6 +98,21 @@ TEST_F(ClusterMatchmakingTest, ADeviceGetsItsRoomAgainAndASeatGivenUpGoesToTheNe
     EXPECT_EQ(matchmaker.TakeSeat("q4", "3", kTeamSoccerSeats).newRoom, true);  // q3's room was left empty, so closed
 }
 
+TEST_F(ClusterMatchmakingTest, ARoomWhoseMatchBeganOrEndedIsOfferedToNobodyButItsSeatsStillLeaveIt) {
+    Matchmaker matchmaker(address);
+    const ClusterSeat started = matchmaker.TakeSeat("ann", "3", kTeamSoccerSeats);
+    matchmaker.StopOffering(started.room);
+    const ClusterSeat next = matchmaker.TakeSeat("bob", "3", kTeamSoccerSeats);
+    EXPECT_TRUE(next.newRoom);
+    EXPECT_EQ(matchmaker.TakeSeat("ann", "3", kTeamSoccerSeats).room, started.room) << "its own seat is kept";
+    EXPECT_TRUE(matchmaker.Leave("ann", started.room));
+    matchmaker.CloseRoom(next.room);
+    EXPECT_EQ(Integer({"EXISTS", "velkor:room:" + next.room, "velkor:seat:bob"}), 0);
+    const ClusterSeat after = matchmaker.TakeSeat("bob", "3", kTeamSoccerSeats);
+    EXPECT_TRUE(after.newRoom);
+    EXPECT_NE(after.room, next.room);
+}
+
 TEST_F(ClusterMatchmakingTest, ATicketStandsForItsSeatOnceAndOnlyWhenItIsTheOneGiven) {
     Matchmaker matchmaker(address);
     const ClusterSeat seat = matchmaker.TakeSeat("ann", "3", kTeamSoccerSeats);
@@ -105,6 +120,8 @@ TEST_F(ClusterMatchmakingTest, ATicketStandsForItsSeatOnceAndOnlyWhenItIsTheOneG
     ASSERT_TRUE(redeemed);
     EXPECT_EQ(redeemed->account, "ann");
     EXPECT_EQ(redeemed->room, seat.room);
+    EXPECT_EQ(redeemed->node, seat.node);
+    EXPECT_EQ(redeemed->mode, "3");
     for (const std::string& ticket : {seat.ticket, std::string("made-up"), std::string("a b"), std::string(), std::string(500, 'x')})
         EXPECT_FALSE(matchmaker.Redeem(ticket)) << ticket;
     for (const std::string& name : {std::string("a b"), std::string("a:b"), std::string(), std::string(65, 'a')})
