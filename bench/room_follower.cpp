@@ -22,7 +22,21 @@ RoomFollower::RoomFollower(const std::string& url, bool compact, int mode) : com
     client_->Start();
 }
 
-RoomFollower::~RoomFollower() { client_->Stop(); }
+RoomFollower::~RoomFollower() {
+    // The first socket's thread makes the second: it stops first.
+    client_->Stop();
+    if (seat_) seat_->Stop();
+}
+
+WsClient::Traffic RoomFollower::traffic() const {
+    auto sum = client_->traffic();
+    if (following && seat_) {
+        const auto seat = seat_->traffic();
+        sum.bytesReceived += seat.bytesReceived;
+        sum.messagesReceived += seat.messagesReceived;
+    }
+    return sum;
+}
 
 std::string RoomFollower::room() const {
     std::lock_guard lock(mutex_);
@@ -30,31 +44,57 @@ std::string RoomFollower::room() const {
 }
 
 void RoomFollower::OnMessage(const std::string& text) {
+    if (!seat_) return OnRoomMessage(*client_, generation_, text);
+}
+
+void RoomFollower::OnSeatMessage(const std::string& text) {
+    const json m = json::parse(text, nullptr, false);
+    if (m.is_object() && m.value("id", 0) == 4 && m.value("ok", false)) return Follow(*seat_, seatGeneration_, m["result"].value("path", ""));
+    OnRoomMessage(*seat_, seatGeneration_, text);
+}
+
+void RoomFollower::OnRoomMessage(WsClient& client, std::uint64_t generation, const std::string& text) {
     if (IsCompactMessage(text)) {
         std::string why;
         const RoomFrame frame = DecodeRoomFrame(text, why);
-        if (why.empty() && !frame.closed()) client_->Send(generation_, EncodeRoomAck({frame.sub, frame.tick}));
+        if (why.empty() && !frame.closed()) client.Send(generation, EncodeRoomAck({frame.sub, frame.tick}));
         return;
     }
     if (text.rfind(R"({"event")", 0) == 0) return;
     const json m = json::parse(text, nullptr, false);
     if (m.value("id", 0) == 1) {
-        client_->Send(generation_, json{{"id", 2}, {"op", "call"}, {"name", "findWaitingGameRoom"}, {"param", {{"mode", mode_}, {"seat", json::object()}}}}
-                                       .dump());
+        client.Send(generation, json{{"id", 2}, {"op", "call"}, {"name", "findWaitingGameRoom"}, {"param", {{"mode", mode_}, {"seat", json::object()}}}}
+                                    .dump());
     } else if (m.value("id", 0) == 2 && m.value("ok", false)) {
-        {
-            std::lock_guard lock(mutex_);
-            room_ = m["result"]["data"].value("path", "");
-        }
-        json subscribe = {{"id", 3}, {"op", "subscribe"}, {"sub", 1}, {"path", m["result"]["data"]["path"]}};
-        if (compact_)
-            subscribe["form"] = "compact";
-        else
-            subscribe["deltas"] = true;
-        client_->Send(generation_, subscribe.dump());
+        const json& data = m["result"]["data"];
+        if (!data.contains("ticket")) return Follow(client, generation, data.value("path", ""));
+        // The seat is on another node: shown there, its room is followed there.
+        WsClient::Handlers h;
+        h.onOpen = [this, ticket = data.value("ticket", "")](std::uint64_t gen) {
+            seatGeneration_ = gen;
+            seat_->Send(gen, json{{"id", 4}, {"op", "joinWithTicket"}, {"ticket", ticket}}.dump());
+        };
+        h.onMessage = [this](std::string text) { OnSeatMessage(text); };
+        WsClient::Options options;
+        options.reconnect = false;
+        seat_ = std::make_unique<WsClient>(*WsUrl::Parse(data.value("node", "")), std::move(h), options);
+        seat_->Start();
     } else if (m.value("id", 0) == 3 && m.value("ok", false)) {
         following = true;
     }
+}
+
+void RoomFollower::Follow(WsClient& client, std::uint64_t generation, const std::string& path) {
+    {
+        std::lock_guard lock(mutex_);
+        room_ = path;
+    }
+    json subscribe = {{"id", 3}, {"op", "subscribe"}, {"sub", 1}, {"path", path}};
+    if (compact_)
+        subscribe["form"] = "compact";
+    else
+        subscribe["deltas"] = true;
+    client.Send(generation, subscribe.dump());
 }
 
 WsClient::Traffic Received(const std::vector<std::unique_ptr<RoomFollower>>& devices) {

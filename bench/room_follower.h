@@ -13,7 +13,8 @@ namespace velkor::bench {
 
 // A device reduced to its socket: signs in, takes a seat in a room of `mode`, follows the room in
 // the compact form (acknowledging each frame) or as JSON deltas, and never says ready, so a
-// computer pilot flies its seat.
+// computer pilot flies its seat. A seat on another node of a cluster it takes there with its
+// ticket, on a second socket, and follows the room on that one.
 class RoomFollower {
 public:
     RoomFollower(const std::string& url, bool compact, int mode);
@@ -21,18 +22,24 @@ public:
     RoomFollower(const RoomFollower&) = delete;
     RoomFollower& operator=(const RoomFollower&) = delete;
 
-    Velkor::WsClient::Traffic traffic() const { return client_->traffic(); }
+    Velkor::WsClient::Traffic traffic() const;
     // The room's node, once it follows the room.
     std::string room() const;
     std::atomic<bool> following{false};
 
 private:
     void OnMessage(const std::string& text);
+    void OnSeatMessage(const std::string& text);
+    // The room's answers, on whichever socket follows it.
+    void OnRoomMessage(Velkor::WsClient& client, std::uint64_t generation, const std::string& text);
+    void Follow(Velkor::WsClient& client, std::uint64_t generation, const std::string& path);
 
     bool compact_;
     int mode_;
     std::unique_ptr<Velkor::WsClient> client_;
     std::uint64_t generation_ = 0;
+    std::unique_ptr<Velkor::WsClient> seat_;  // to the node hosting the room, when not the first
+    std::uint64_t seatGeneration_ = 0;
     mutable std::mutex mutex_;  // the room is set on the client's thread
     std::string room_;
 };

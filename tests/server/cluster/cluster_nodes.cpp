@@ -20,7 +20,7 @@ std::string NodeId(const ServerProcess& node) {
 }
 
 std::vector<std::unique_ptr<ServerProcess>> StartClusterNodes(const std::filesystem::path& dir, int count,
-                                                             const std::vector<std::string>& extraArgs) {
+                                                              const std::vector<std::string>& extraArgs) {
     const std::string database = ClusterStores::Shared().NewDatabase();
     std::vector<std::unique_ptr<ServerProcess>> nodes;
     for (int n = 0; n < count; ++n) {

@@ -15,7 +15,7 @@ namespace velkor::testing {
 // own) and Redis, each started with `extraArgs` besides; waits until each sees them all live.
 // Throws std::runtime_error when they can't start.
 std::vector<std::unique_ptr<ServerProcess>> StartClusterNodes(const std::filesystem::path& dir, int count,
-                                                             const std::vector<std::string>& extraArgs = {});
+                                                              const std::vector<std::string>& extraArgs = {});
 // The node's stats, null when it answers none.
 nlohmann::json NodeStats(const ServerProcess& node);
 // The node's id in the cluster, as its stats name it.
