@@ -33,7 +33,8 @@ std::string AnnouncedUrl(const RedisReply& announcement) {
     const auto json = nlohmann::json::parse(announcement.text, nullptr, false);
     if (!json.is_object() || !json.contains("url") || !json["url"].is_string()) return {};
     const std::string url = json["url"].get<std::string>();
-    return url.starts_with("ws://") || url.starts_with("wss://") ? url : std::string();
+    constexpr std::size_t kMaxUrlBytes = 256;  // what a device takes
+    return url.size() <= kMaxUrlBytes && (url.starts_with("ws://") || url.starts_with("wss://")) ? url : std::string();
 }
 
 bool Matchmaker::IsName(const std::string& name) {

@@ -26,7 +26,7 @@ struct TicketSeat {
 };
 
 // Where devices reach a node, from its announcement in Redis (outside data): a ws:// or wss://
-// URL, or empty.
+// URL of at most 256 bytes, or empty.
 std::string AnnouncedUrl(const RedisReply& announcement);
 
 // Matchmaking across the nodes of a cluster, in Redis: each call one atomic decision. Blocking;

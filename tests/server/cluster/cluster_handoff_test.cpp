@@ -1,6 +1,7 @@
 #include "arbiter/network/game_arbiter_network.h"
 #include "server/cluster/matchmaker.h"
 #include "server/cluster/redis_link.h"
+#include "services/remote_cloud/remote_cloud_backend.h"
 #include "tests/server/cluster/cluster_nodes.h"
 #include "tests/server/cluster/cluster_stores.h"
 #include "tests/server/online_device.h"
@@ -61,6 +62,8 @@ TEST(ClusterHandoff, DevicesSignedInToOneNodePlayWholeMatchesOnTheNodesThatHostT
         ASSERT_TRUE(devices.back()->started());
         auto scope = devices.back()->Scope();
         playedBefore.push_back(PlayCount(devices.back()->StoredProfile()));
+        // One follows its room as JSON deltas, as a device that knows no other form does.
+        if (i == 1) std::dynamic_pointer_cast<RemoteCloudBackend>(ICloudBackend::Default())->SetCompactRooms(false);
     }
     for (int i = 0; i < 3; ++i) devices[i]->StartMatch(modes[i]);
 
@@ -92,6 +95,7 @@ TEST(ClusterHandoff, DevicesSignedInToOneNodePlayWholeMatchesOnTheNodesThatHostT
         ASSERT_NE(room, nullptr);
         rooms.insert(room->id);
         elsewhere += arbiter->playsElsewhere();
+        EXPECT_EQ(arbiter->followsCompactForm(), i != 1) << "device " << i;
         // Its match over, the room left the cluster's directory with its seats.
         EXPECT_EQ(redis.Command({"EXISTS", "velkor:room:" + room->id, "velkor:seat:" + devices[i]->userId()}).integer, 0);
         // The result is in the profile, read through the node the device signed in to.

@@ -161,4 +161,25 @@ TEST_F(ClusterMatchmakingTest, AfterRedisRestartsMatchmakingResumesOnceTheNodesH
     EXPECT_TRUE(nodes.contains(seat.node));
 }
 
+// A node's announcement is outside data: only a WebSocket URL of a size a device takes is passed on.
+TEST(AnnouncedUrl, OnlyAWebSocketUrlOfBoundedSizeIsTaken) {
+    using Velkor::server::AnnouncedUrl;
+    using Velkor::server::RedisReply;
+    const auto text = [](std::string t) { return RedisReply{RedisReply::Kind::Text, 0, std::move(t), {}}; };
+    const std::string longUrl = "ws://127.0.0.1/" + std::string(300, 'a');
+    const struct {
+        RedisReply announcement;
+        std::string url;
+    } cases[] = {
+        {text(R"({"url":"ws://127.0.0.1:8081"})"), "ws://127.0.0.1:8081"},
+        {text(R"({"url":"wss://example.org/play"})"), "wss://example.org/play"},
+        {text(R"({"url":"http://127.0.0.1:8081"})"), ""},
+        {text(R"({"url":")" + longUrl + R"("})"), ""},
+        {text(R"({"url":42})"), ""},
+        {text("not json"), ""},
+        {RedisReply{}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AnnouncedUrl(c.announcement), c.url) << c.announcement.text;
+}
+
 }  // namespace
