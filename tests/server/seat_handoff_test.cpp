@@ -19,7 +19,11 @@ using velkor::testing::TempDir;
 TEST(SeatHandoff, TheDevicePlaysTheRoomOnTheServerThatHostsItOrSaysTheSeatWasRefused) {
     engine::Resources::SetRoot(velkor::testing::ShippedSettings());
     const std::string path = GameArbiterNetwork::RoomsPath(GameMode::TeamSoccer) + "/room-1";
-    enum class Host { Seats, Refuses, Unreachable };
+    enum class Host {
+        Seats,
+        Refuses,
+        Unreachable
+    };
     struct Case {
         const char* name;
         Host host;
@@ -42,8 +46,8 @@ TEST(SeatHandoff, TheDevicePlaysTheRoomOnTheServerThatHostsItOrSaysTheSeatWasRef
             return FakeAnswer::Ok(r, {{"path", path}, {"room", json::object()}, {"schema", GameArbiterNetwork::kRoomSchema}});
         });
         const std::string hostUrl = c.host == Host::Unreachable ? "ws://127.0.0.1:" + std::to_string(ServerProcess::FreePort())
-                                    : c.urlValid               ? host.url()
-                                                               : "http://127.0.0.1:1/";
+                                    : c.urlValid                ? host.url()
+                                                                : "http://127.0.0.1:1/";
         FakeServer home([&](FakeServer& s, const json& r) {
             if (r.value("op", "") != "call" || r.value("name", "") != "findWaitingGameRoom") return s.Honest(r);
             return FakeAnswer::Ok(r, {{"data", {{"node", hostUrl}, {"ticket", "ticket1"}, {"schema", GameArbiterNetwork::kRoomSchema}}}});
