@@ -23,15 +23,15 @@ RoomFollower::RoomFollower(const std::string& url, bool compact, int mode) : com
 }
 
 RoomFollower::~RoomFollower() {
-    // The first socket's thread makes the second: it stops first.
+    // The first socket's thread makes the others: it stops first.
     client_->Stop();
-    if (seat_) seat_->Stop();
+    for (auto& seat : seats_) seat->Stop();
 }
 
 WsClient::Traffic RoomFollower::traffic() const {
     auto sum = client_->traffic();
-    if (following && seat_) {
-        const auto seat = seat_->traffic();
+    if (following && !seats_.empty()) {
+        const auto seat = seats_.back()->traffic();
         sum.bytesReceived += seat.bytesReceived;
         sum.messagesReceived += seat.messagesReceived;
     }
@@ -43,14 +43,34 @@ std::string RoomFollower::room() const {
     return room_;
 }
 
-void RoomFollower::OnMessage(const std::string& text) {
-    if (!seat_) return OnRoomMessage(*client_, generation_, text);
+void RoomFollower::OnMessage(const std::string& text) { OnRoomMessage(*client_, generation_, text); }
+
+void RoomFollower::OnSeatMessage(WsClient& seat, std::uint64_t generation, const std::string& text) {
+    const json m = json::parse(text, nullptr, false);
+    if (m.is_object() && m.value("id", 0) == 4) {
+        if (m.value("ok", false)) return Follow(seat, generation, m["result"].value("path", ""));
+        // Computer players filled the room meanwhile: matchmaking is asked again, as a device does.
+        if (m["error"].value("code", "") == "room_full" && ++tries_ < 3) OnRoomMessage(*client_, generation_, R"({"id":1})");
+        return;
+    }
+    OnRoomMessage(seat, generation, text);
 }
 
-void RoomFollower::OnSeatMessage(const std::string& text) {
-    const json m = json::parse(text, nullptr, false);
-    if (m.is_object() && m.value("id", 0) == 4 && m.value("ok", false)) return Follow(*seat_, seatGeneration_, m["result"].value("path", ""));
-    OnRoomMessage(*seat_, seatGeneration_, text);
+void RoomFollower::SeatThere(const std::string& node, const std::string& ticket) {
+    WsClient::Handlers h;
+    auto self = std::make_shared<WsClient*>(nullptr);
+    auto gen = std::make_shared<std::atomic<std::uint64_t>>(0);
+    h.onOpen = [self, gen, ticket](std::uint64_t g) {
+        *gen = g;
+        (*self)->Send(g, json{{"id", 4}, {"op", "joinWithTicket"}, {"ticket", ticket}}.dump());
+    };
+    h.onMessage = [this, self, gen](std::string text) { OnSeatMessage(**self, *gen, text); };
+    WsClient::Options options;
+    options.reconnect = false;
+    auto seat = std::make_unique<WsClient>(*WsUrl::Parse(node), std::move(h), options);
+    *self = seat.get();
+    seats_.push_back(std::move(seat));
+    seats_.back()->Start();
 }
 
 void RoomFollower::OnRoomMessage(WsClient& client, std::uint64_t generation, const std::string& text) {
@@ -69,16 +89,7 @@ void RoomFollower::OnRoomMessage(WsClient& client, std::uint64_t generation, con
         const json& data = m["result"]["data"];
         if (!data.contains("ticket")) return Follow(client, generation, data.value("path", ""));
         // The seat is on another node: shown there, its room is followed there.
-        WsClient::Handlers h;
-        h.onOpen = [this, ticket = data.value("ticket", "")](std::uint64_t gen) {
-            seatGeneration_ = gen;
-            seat_->Send(gen, json{{"id", 4}, {"op", "joinWithTicket"}, {"ticket", ticket}}.dump());
-        };
-        h.onMessage = [this](std::string text) { OnSeatMessage(text); };
-        WsClient::Options options;
-        options.reconnect = false;
-        seat_ = std::make_unique<WsClient>(*WsUrl::Parse(data.value("node", "")), std::move(h), options);
-        seat_->Start();
+        SeatThere(data.value("node", ""), data.value("ticket", ""));
     } else if (m.value("id", 0) == 3 && m.value("ok", false)) {
         following = true;
     }

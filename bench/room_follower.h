@@ -29,7 +29,9 @@ public:
 
 private:
     void OnMessage(const std::string& text);
-    void OnSeatMessage(const std::string& text);
+    void OnSeatMessage(Velkor::WsClient& seat, std::uint64_t generation, const std::string& text);
+    // The seat given on another node: a socket there that shows the ticket.
+    void SeatThere(const std::string& node, const std::string& ticket);
     // The room's answers, on whichever socket follows it.
     void OnRoomMessage(Velkor::WsClient& client, std::uint64_t generation, const std::string& text);
     void Follow(Velkor::WsClient& client, std::uint64_t generation, const std::string& path);
@@ -38,8 +40,10 @@ private:
     int mode_;
     std::unique_ptr<Velkor::WsClient> client_;
     std::uint64_t generation_ = 0;
-    std::unique_ptr<Velkor::WsClient> seat_;  // to the node hosting the room, when not the first
-    std::uint64_t seatGeneration_ = 0;
+    // To the nodes hosting the room, when not the first: the last follows it. One refused because
+    // computer players filled the room is kept until the end (its own thread told of it).
+    std::vector<std::unique_ptr<Velkor::WsClient>> seats_;
+    std::atomic<int> tries_{0};
     mutable std::mutex mutex_;  // the room is set on the client's thread
     std::string room_;
 };

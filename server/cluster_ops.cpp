@@ -53,21 +53,36 @@ void ServerCore::AnnounceHostedRooms() {
 }
 
 nlohmann::json ServerCore::ClusterSeatFor(const Caller& caller, int mode, const nlohmann::json& seat) {
-    const ClusterSeat taken = matchmaker_->TakeSeat(caller.userId, std::to_string(mode), authority_->SeatsOf(mode));
-    if (taken.node != nodeId_) {
-        if (taken.nodeUrl.empty()) throw std::runtime_error("the server that hosts the room announced no address");
-        return {{"node", taken.nodeUrl}, {"ticket", taken.ticket}, {"schema", kRoomSchema}};
+    // Computer players may have taken a room's last seats since this node last told the cluster:
+    // such a room is offered no more, and matchmaking is asked again.
+    constexpr int kTries = 3;
+    for (int attempt = 1;; ++attempt) {
+        const ClusterSeat taken = matchmaker_->TakeSeat(caller.userId, std::to_string(mode), authority_->SeatsOf(mode));
+        if (taken.node != nodeId_) {
+            if (taken.nodeUrl.empty()) throw std::runtime_error("the server that hosts the room announced no address");
+            return {{"node", taken.nodeUrl}, {"ticket", taken.ticket}, {"schema", kRoomSchema}};
+        }
+        // The room is here: the ticket is spent at once, so nobody else can show it.
+        matchmaker_->Redeem(taken.ticket);
+        try {
+            auto joined = authority_->JoinNamed(caller.userId, caller.address, mode, seat, taken.room);
+            return {{"path", joined.path}, {"room", std::move(joined.room)}, {"schema", kRoomSchema}};
+        } catch (const RoomFull&) {
+            GiveSeatBack(caller.userId, taken.room, true);
+            if (attempt == kTries) throw;
+        } catch (const std::runtime_error&) {
+            GiveSeatBack(caller.userId, taken.room, false);
+            throw;
+        }
     }
-    // The room is here: the ticket is spent at once, so nobody else can show it.
-    matchmaker_->Redeem(taken.ticket);
-    try {
-        auto joined = authority_->JoinNamed(caller.userId, caller.address, mode, seat, taken.room);
-        return {{"path", joined.path}, {"room", std::move(joined.room)}, {"schema", kRoomSchema}};
-    } catch (const std::runtime_error&) {
-        // The seat the cluster counted is not taken here: it is free for the next.
-        TellCluster("a seat not taken", [&](Matchmaker& m) { m.Leave(caller.userId, taken.room); });
-        throw;
-    }
+}
+
+void ServerCore::GiveSeatBack(const std::string& account, const std::string& room, bool roomFull) {
+    // The seat the cluster counted is not taken here: it is free for the next, unless the room is full.
+    TellCluster("a seat not taken", [&](Matchmaker& m) {
+        m.Leave(account, room);
+        if (roomFull) m.StopOffering(room);
+    });
 }
 
 nlohmann::json ServerCore::JoinWithTicket(Connection& c, const nlohmann::json& request) {
@@ -99,8 +114,11 @@ nlohmann::json ServerCore::JoinWithTicket(Connection& c, const nlohmann::json& r
     RoomAuthority::Seat joined;
     try {
         joined = authority_->JoinNamed(seat->account, c.address, mode, asked, seat->room);
+    } catch (const RoomFull& e) {
+        GiveSeatBack(seat->account, seat->room, true);
+        throw RequestError{kRoomFullCode, e.what()};
     } catch (const std::runtime_error& e) {
-        TellCluster("a seat not taken", [&](Matchmaker& m) { m.Leave(seat->account, seat->room); });
+        GiveSeatBack(seat->account, seat->room, false);
         throw RequestError{"failed", e.what()};
     }
     c.userId = seat->account;
@@ -125,6 +143,10 @@ void ServerCore::RoomBegan(const DatabasePath& room) {
 
 void ServerCore::RoomEnded(const DatabasePath& room) {
     TellCluster("a match ended", [&](Matchmaker& m) { m.CloseRoom(room.keys().back()); });
+}
+
+void ServerCore::ComputersSeated(const DatabasePath& room, int computers) {
+    TellCluster("computer players seated", [&](Matchmaker& m) { m.SeatComputers(room.keys().back(), computers); });
 }
 
 void ServerCore::SeatGivenUp(const std::string& userId, const DatabasePath& room) {

@@ -63,6 +63,7 @@ public:
     void WriteRoomTick(const DatabasePath& room, std::vector<std::int32_t> poses,
                        const std::vector<std::pair<std::string, nlohmann::json>>& changes) override;
     void RoomBegan(const DatabasePath& room) override;
+    void ComputersSeated(const DatabasePath& room, int computers) override;
     void RoomEnded(const DatabasePath& room) override;
     void SeatGivenUp(const std::string& userId, const DatabasePath& room) override;
 
@@ -103,6 +104,8 @@ private:
     // A matchmaking change in Redis for a room of this node; one that fails is logged, not thrown:
     // the room plays on, and the directory drops it with this node at the latest.
     void TellCluster(const char* what, const std::function<void(Matchmaker&)>& change);
+    // A seat the cluster gave that this node could not seat; a full room is offered no more.
+    void GiveSeatBack(const std::string& account, const std::string& room, bool roomFull);
     nlohmann::json SetDisplayName(Connection& c, const nlohmann::json& request);
     nlohmann::json Get(Connection& c, const nlohmann::json& request);
     nlohmann::json Set(Connection& c, const nlohmann::json& request);

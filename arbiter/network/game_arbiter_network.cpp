@@ -60,13 +60,21 @@ engine::Task<std::shared_ptr<GameRoomData>> GameArbiterNetwork::FindWaitingGameR
     json param = {{"mode", static_cast<int>(mode)}, {"seat", seat}};
     auto alive = alive_;
     try {
-        json answer = co_await cloud->functions->CallAsync("findWaitingGameRoom", param);
-        if (!*alive) co_return nullptr;
-        if (answer.is_object() && answer.contains("ticket")) {
-            // Made outside co_await: g++ 12 frees temporaries inside one twice.
-            auto joined = JoinHostingServer(std::move(answer), std::move(seat), alive);
-            answer = co_await joined;
+        json answer;
+        // A room that filled with computer players while the ticket was on its way: asked again.
+        constexpr int kTries = 3;
+        bool again = true;
+        for (int attempt = 1; again; ++attempt) {
+            again = false;
+            answer = co_await cloud->functions->CallAsync("findWaitingGameRoom", param);
             if (!*alive) co_return nullptr;
+            if (answer.is_object() && answer.contains("ticket")) {
+                // Made outside co_await: g++ 12 frees temporaries inside one twice.
+                auto joined = JoinHostingServer(std::move(answer), seat, alive, attempt == kTries);
+                answer = co_await joined;
+                if (!*alive) co_return nullptr;
+                again = answer.is_null();
+            }
         }
         if (!answer.is_object() || !answer.contains("path") || !answer["path"].is_string() || !answer.contains("room") ||
             !answer["room"].is_object())
@@ -87,7 +95,7 @@ engine::Task<std::shared_ptr<GameRoomData>> GameArbiterNetwork::FindWaitingGameR
     co_return nullptr;
 }
 
-engine::Task<json> GameArbiterNetwork::JoinHostingServer(json answer, json seat, std::shared_ptr<bool> alive) {
+engine::Task<json> GameArbiterNetwork::JoinHostingServer(json answer, json seat, std::shared_ptr<bool> alive, bool lastTry) {
     constexpr std::size_t kMaxUrlBytes = 256, kMaxTicketBytes = 64;
     const json& node = answer["node"];
     const json& ticket = answer["ticket"];
@@ -102,6 +110,10 @@ engine::Task<json> GameArbiterNetwork::JoinHostingServer(json answer, json seat,
     auto link = joining_;
     const DependencyStatus status = co_await link->CheckAndFixDependenciesAsync();
     if (!*alive) co_return json();
+    if (status != DependencyStatus::Available && !lastTry && link->seatRefusal().starts_with(kRoomFullCode)) {
+        joining_ = nullptr;
+        co_return json();
+    }
     if (status != DependencyStatus::Available) {
         roomLost_ = kSeatRefusedMessage;
         throw std::runtime_error("the server " + url + " did not seat this device: " + link->seatRefusal());

@@ -78,8 +78,10 @@ private:
     IRealtimeDatabase* RoomDatabase() const;
     ICloudFunctions* RoomFunctions() const;
     // The seat is on another server: a link of its own there, seated by the matchmaking's ticket.
-    // Answers that server's seat answer; throws with the reason when it gives none.
-    engine::Task<nlohmann::json> JoinHostingServer(nlohmann::json answer, nlohmann::json seat, std::shared_ptr<bool> alive);
+    // Answers that server's seat answer; null when the room filled meanwhile and it isn't the
+    // `lastTry`; throws with the reason when it gives none.
+    engine::Task<nlohmann::json> JoinHostingServer(nlohmann::json answer, nlohmann::json seat, std::shared_ptr<bool> alive,
+                                                   bool lastTry);
     void Track(const std::string& path, const nlohmann::json& room, std::shared_ptr<ICloudBackend> seatLink = nullptr);
     void OnRoomChanged(const std::vector<IRealtimeDatabase::Change>& changes);
     void OnRoomFrame(const RoomFrame& frame);

@@ -115,7 +115,8 @@ struct RoomHost::Room {
     std::map<std::string, server::TokenBucket> inputEventAllowances;  // by seat uid
     bool closed = false;
     bool toldBegun = false, toldEnded = false;  // what the writer was told of its match
-    std::size_t thread = 0;                     // the room thread that steps it
+    int toldComputers = 0;
+    std::size_t thread = 0;  // the room thread that steps it
     // What the last step changed, kept from its thread's Prepare until the server's Deliver.
     struct Outbox {
         RoomChanges::Changes changes;
@@ -264,7 +265,7 @@ RoomHost::Seat RoomHost::JoinNamed(const std::string& userId, const std::string&
     const DatabasePath path = DatabasePath::Parse(GameArbiterNetwork::RoomsPath(gameMode)).Child(key);
     Room* room = Find(path);
     if (room && room->SeatOfUser(userId)) return SeatIn(*room, userId, asked);
-    if (room && !room->Joinable()) throw std::runtime_error("the room is full or its match has begun");
+    if (room && !room->Joinable()) throw server::RoomFull("the room is full or its match has begun");
     LeaveWaitingRooms(userId, room);
     return SeatIn(room ? *room : *Open(gameMode, address, key), userId, asked);
 }
@@ -480,9 +481,16 @@ void RoomHost::AfterStep(Room& room, bool stepped) {
 
 void RoomHost::TellStage(Room& room) {
     if (!writer_) return;
-    if (!room.toldBegun && IsUnderWay(room.state())) {
-        room.toldBegun = true;
-        writer_->RoomBegan(room.path);
+    if (!room.toldBegun && !room.closed) {
+        int computers = 0;
+        for (const auto& s : room.record->players) computers += s && s->IsComputer();
+        if (!room.Joinable()) {
+            room.toldBegun = true;
+            writer_->RoomBegan(room.path);
+        } else if (computers != room.toldComputers) {
+            room.toldComputers = computers;
+            writer_->ComputersSeated(room.path, computers);
+        }
     }
     if (!room.toldEnded && (room.closed || IsResult(room.state()))) {
         room.toldEnded = true;

@@ -60,11 +60,12 @@ const char* const kTakeSeatScript = VELKOR_CLUSTER_COMMON
     "  else\n"
     "    local seated = tonumber(redis.call('HGET', key, 'seated'))\n"
     "    local cap = tonumber(redis.call('HGET', key, 'capacity'))\n"
-    "    if seated and cap and seated < cap then\n"
+    "    local computers = tonumber(redis.call('HGET', key, 'computers')) or 0\n"
+    "    if seated and cap and seated + computers < cap then\n"
     "      redis.call('HINCRBY', key, 'seated', 1)\n"
     "      redis.call('SADD', 'velkor:room-seats:' .. room, who)\n"
     "      redis.call('SET', 'velkor:seat:' .. who, room)\n"
-    "      if seated + 1 >= cap then redis.call('ZREM', waiting, room) end\n"
+    "      if seated + 1 + computers >= cap then redis.call('ZREM', waiting, room) end\n"
     "      return grant(room, node, 0)\n"
     "    end\n"
     "    redis.call('ZREM', waiting, room)\n"
@@ -98,6 +99,17 @@ const char* const kCloseRoomScript = VELKOR_CLUSTER_COMMON "drop(ARGV[1])\nretur
 const char* const kStopOfferingScript =
     "local mode = redis.call('HGET', 'velkor:room:' .. ARGV[1], 'mode')\n"
     "if mode then redis.call('ZREM', 'velkor:waiting:' .. mode, ARGV[1]) end\n"
+    "return 1\n";
+
+const char* const kSeatComputersScript =
+    "local key = 'velkor:room:' .. ARGV[1]\n"
+    "if redis.call('EXISTS', key) == 0 then return 0 end\n"
+    "redis.call('HSET', key, 'computers', ARGV[2])\n"
+    "local seated = tonumber(redis.call('HGET', key, 'seated')) or 0\n"
+    "local cap = tonumber(redis.call('HGET', key, 'capacity')) or 0\n"
+    "if seated + tonumber(ARGV[2]) >= cap then\n"
+    "  redis.call('ZREM', 'velkor:waiting:' .. redis.call('HGET', key, 'mode'), ARGV[1])\n"
+    "end\n"
     "return 1\n";
 
 const char* const kSweepScript = VELKOR_CLUSTER_COMMON

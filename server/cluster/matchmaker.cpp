@@ -72,6 +72,11 @@ void Matchmaker::StopOffering(const std::string& room) {
     redis_.Command({"EVAL", kStopOfferingScript, "0", CheckedName(room, "the room")});
 }
 
+void Matchmaker::SeatComputers(const std::string& room, int computers) {
+    if (computers < 0 || computers > 64) throw std::invalid_argument("a room holds 0 to 64 computer players");
+    redis_.Command({"EVAL", kSeatComputersScript, "0", CheckedName(room, "the room"), std::to_string(computers)});
+}
+
 void Matchmaker::CloseRoom(const std::string& room) {
     redis_.Command({"EVAL", kCloseRoomScript, "0", CheckedName(room, "the room")});
 }

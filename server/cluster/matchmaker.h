@@ -45,9 +45,11 @@ public:
     ClusterSeat TakeSeat(const std::string& account, const std::string& mode, int capacity);
     // Gives up the account's seat in `room`; false when it held none there.
     bool Leave(const std::string& account, const std::string& room);
-    // The match of `room` has begun with the seats it has (computer players in the free ones): it
-    // is offered to nobody else.
+    // The match of `room` has begun with the seats it has (computer players in the free ones), or
+    // it is full: it is offered to nobody else.
     void StopOffering(const std::string& room);
+    // Computer players hold `computers` of the seats of `room`: those are offered to nobody.
+    void SeatComputers(const std::string& room, int computers);
     // The match of `room` is over: it leaves the directory.
     void CloseRoom(const std::string& room);
     // The seat a ticket stands for, once: a used, expired or unknown ticket gives none. The node

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -103,6 +105,76 @@ TEST(ClusterHandoff, DevicesSignedInToOneNodePlayWholeMatchesOnTheNodesThatHostT
     }
     EXPECT_EQ(rooms.size(), 3u);
     EXPECT_EQ(elsewhere, 2) << "one room on each node: " << logs;
+}
+
+// 60 devices signed in over three nodes ask for TeamSoccer rooms at once, through the nodes as a
+// device asks: each is seated where matchmaking says, on its own node or through its ticket on
+// another (asking again, as a device does, when computer players filled the room meanwhile). No
+// room holds more than its six seats, every person the cluster seated is in their room's record
+// once, and the rooms are spread over the nodes.
+TEST(ClusterHandoff, SixtyDevicesOverThreeNodesAskingAtOnceAreSeatedInRoomsSpreadOverTheNodes) {
+    constexpr int kDevices = 60, kSeats = 6, kTries = 5;
+    TempDir dir;
+    std::vector<std::unique_ptr<ServerProcess>> nodes;
+    try {
+        nodes = StartClusterNodes(dir.path(), 3, {"--max-connections-per-address", "1000"});
+    } catch (const std::exception& e) {
+        FAIL() << "the cluster did not start: " << e.what();
+    }
+    std::vector<std::unique_ptr<TestClient>> home, seated(kDevices);
+    std::vector<std::string> accounts;
+    for (int d = 0; d < kDevices; ++d) {
+        home.push_back(std::make_unique<TestClient>(nodes[d % 3]->url()));
+        accounts.push_back(home.back()->SignIn()["result"]["userId"].get<std::string>());
+    }
+    const json ask = {{"name", "findWaitingGameRoom"}, {"param", {{"mode", static_cast<int>(GameMode::TeamSoccer)}, {"seat", json::object()}}}};
+    std::vector<std::int64_t> asked;
+    for (auto& device : home) asked.push_back(device->Send("call", ask));
+
+    std::map<std::string, std::set<std::string>> byRoom;  // the people each room's node seated
+    std::map<std::string, std::set<std::string>> roomsByNode;
+    std::map<std::string, TestClient*> reader;  // a connection seated in each room
+    for (int d = 0; d < kDevices; ++d) {
+        std::optional<json> answer = home[d]->Answer(asked[d]);
+        for (int attempt = 1;; ++attempt) {
+            ASSERT_EQ(ErrorCode(answer), "none") << answer->dump();
+            json seat = (*answer)["result"]["data"];
+            TestClient* in = home[d].get();
+            std::string node = nodes[d % 3]->url();
+            if (seat.contains("ticket")) {
+                node = seat["node"].get<std::string>();
+                seated[d] = std::make_unique<TestClient>(node);
+                const auto joined = seated[d]->Request("joinWithTicket", {{"ticket", seat["ticket"]}});
+                if (ErrorCode(joined) == "room_full" && attempt < kTries) {
+                    answer = home[d]->Request("call", ask);
+                    continue;
+                }
+                ASSERT_EQ(ErrorCode(joined), "none") << joined->dump();
+                seat = (*joined)["result"];
+                in = seated[d].get();
+            }
+            const std::string room = seat["path"].get<std::string>();
+            byRoom[room].insert(accounts[d]);
+            roomsByNode[node].insert(room);
+            reader[room] = in;
+            break;
+        }
+    }
+    std::size_t people = 0;
+    for (const auto& [room, seatedThere] : byRoom) {
+        people += seatedThere.size();
+        // The room as its node holds it now: its people each once, computer players in seats left.
+        const auto value = reader[room]->Request("get", {{"path", room}});
+        ASSERT_EQ(ErrorCode(value), "none");
+        std::multiset<std::string> uids;
+        for (const auto& player : (*value)["result"]["value"]["players"])
+            if (!player.value("uid", "").starts_with("_ai_")) uids.insert(player.value("uid", ""));
+        EXPECT_EQ(uids, std::multiset<std::string>(seatedThere.begin(), seatedThere.end())) << room;
+        EXPECT_LE((*value)["result"]["value"]["players"].size(), static_cast<std::size_t>(kSeats)) << room;
+    }
+    EXPECT_EQ(people, static_cast<std::size_t>(kDevices));
+    ASSERT_EQ(roomsByNode.size(), 3u);
+    for (const auto& [node, rooms] : roomsByNode) EXPECT_GE(rooms.size(), 2u) << node;
 }
 
 // A ticket seats its account once, only at the node that hosts its room, and only while it lives;

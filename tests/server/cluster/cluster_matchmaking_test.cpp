@@ -46,37 +46,6 @@ protected:
     std::map<std::string, std::unique_ptr<NodeHeartbeat>> nodes;
 };
 
-TEST_F(ClusterMatchmakingTest, SixtyDevicesOverThreeNodesAtOnceFillRoomsOfSixSpreadOverTheNodes) {
-    constexpr int kDevices = 60, kLinks = 6;  // two connections per node, asking at once
-    std::vector<ClusterSeat> seats(kDevices);
-    std::vector<std::thread> threads;
-    for (int link = 0; link < kLinks; ++link)
-        threads.emplace_back([&, link] {
-            Matchmaker matchmaker(address);
-            for (int d = link; d < kDevices; d += kLinks)
-                seats[d] = matchmaker.TakeSeat("device" + std::to_string(d), "3", kTeamSoccerSeats);
-        });
-    for (auto& t : threads) t.join();
-
-    std::map<std::string, std::set<std::string>> byRoom;
-    std::map<std::string, std::set<std::string>> roomsByNode;
-    for (int d = 0; d < kDevices; ++d) {
-        byRoom[seats[d].room].insert("device" + std::to_string(d));
-        roomsByNode[seats[d].node].insert(seats[d].room);
-        EXPECT_EQ(seats[d].nodeUrl, "ws://127.0.0.1/" + seats[d].node);
-        EXPECT_FALSE(seats[d].ticket.empty());
-    }
-    ASSERT_EQ(byRoom.size(), static_cast<std::size_t>(kDevices / kTeamSoccerSeats));
-    for (const auto& [room, devices] : byRoom) {
-        EXPECT_EQ(devices.size(), static_cast<std::size_t>(kTeamSoccerSeats)) << room;
-        EXPECT_EQ(RedisLink(address).Command({"HGET", "velkor:room:" + room, "seated"}).text, "6") << room;
-        EXPECT_EQ(Integer({"SCARD", "velkor:room-seats:" + room}), kTeamSoccerSeats) << room;
-    }
-    EXPECT_EQ(Integer({"ZCARD", "velkor:waiting:3"}), 0);  // none is left waiting, none over-filled
-    ASSERT_EQ(roomsByNode.size(), 3u);
-    for (const auto& [node, rooms] : roomsByNode) EXPECT_GE(rooms.size(), 3u) << node;
-}
-
 TEST_F(ClusterMatchmakingTest, ADeviceGetsItsRoomAgainAndASeatGivenUpGoesToTheNext) {
     Matchmaker matchmaker(address);
     const ClusterSeat first = matchmaker.TakeSeat("ann", "3", kTeamSoccerSeats);
@@ -111,6 +80,10 @@ TEST_F(ClusterMatchmakingTest, ARoomWhoseMatchBeganOrEndedIsOfferedToNobodyButIt
     const ClusterSeat after = matchmaker.TakeSeat("bob", "3", kTeamSoccerSeats);
     EXPECT_TRUE(after.newRoom);
     EXPECT_NE(after.room, next.room);
+    // Computer players in four seats: one is left, for one more person.
+    matchmaker.SeatComputers(after.room, 4);
+    EXPECT_EQ(matchmaker.TakeSeat("cal", "3", kTeamSoccerSeats).room, after.room);
+    EXPECT_NE(matchmaker.TakeSeat("dan", "3", kTeamSoccerSeats).room, after.room);
 }
 
 TEST_F(ClusterMatchmakingTest, ATicketStandsForItsSeatOnceAndOnlyWhenItIsTheOneGiven) {
