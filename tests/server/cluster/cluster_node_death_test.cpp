@@ -56,10 +56,11 @@ TEST(ClusterNodeDeath, ItsDevicesReachTheMenuWithTheMessageTheOtherMatchPlaysOnA
         auto scope = d.Scope();
         return d.arbiter() && d.arbiter()->playsElsewhere();
     };
-    // One after the other, so the first room is on the node of the lower id.
+    // One after the other, so the first room is on the node of the lower id; under way, it is
+    // offered to nobody, and the second device gets a room of its own on the other node.
     elsewhere.StartMatch(GameMode::TeamSoccer);
     for (int i = 0; i < 20000 && !playing(elsewhere); ++i) frameBoth();
-    atHome.StartMatch(GameMode::LastManStanding);
+    atHome.StartMatch(GameMode::TeamSoccer);
     for (int i = 0; i < 20000 && !(playing(elsewhere) && playing(atHome)); ++i) frameBoth();
     ASSERT_TRUE(playing(elsewhere)) << doomed.Log();
     ASSERT_TRUE(playing(atHome)) << survivor.Log();
