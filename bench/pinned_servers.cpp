@@ -130,7 +130,15 @@ Found SearchRooms(const std::vector<ServerProcess*>& servers, const std::functio
             for (std::size_t i = first; i < devices.size(); ++i) all = all && devices[i]->following;
         }
         if (!all) {
-            std::printf("  the devices for %d rooms did not all get a room in two minutes: the search stops\n", target);
+            int following = 0, gaveUp = 0;
+            for (std::size_t i = first; i < devices.size(); ++i) {
+                following += devices[i]->following;
+                gaveUp += devices[i]->gaveUp;
+            }
+            std::printf(
+                "  the devices for %d rooms did not all get a room in two minutes (%d of %zu did, %d were refused "
+                "every room): the search stops\n",
+                target, following, devices.size() - first, gaveUp);
             break;
         }
         if (!sixDevices) {

@@ -50,7 +50,12 @@ void RoomFollower::OnSeatMessage(WsClient& seat, std::uint64_t generation, const
     if (m.is_object() && m.value("id", 0) == 4) {
         if (m.value("ok", false)) return Follow(seat, generation, m["result"].value("path", ""));
         // Computer players filled the room meanwhile: matchmaking is asked again, as a device does.
-        if (m["error"].value("code", "") == "room_full" && ++tries_ < 3) OnRoomMessage(*client_, generation_, R"({"id":1})");
+        // A bench opens rooms by the hundred at once, so it asks more often than a device does.
+        constexpr int kTries = 20;
+        if (m["error"].value("code", "") == "room_full" && ++tries_ < kTries)
+            OnRoomMessage(*client_, generation_, R"({"id":1})");
+        else
+            gaveUp = true;
         return;
     }
     OnRoomMessage(seat, generation, text);

@@ -26,6 +26,8 @@ public:
     // The room's node, once it follows the room.
     std::string room() const;
     std::atomic<bool> following{false};
+    // Refused by every room matchmaking gave it, each filled by computer players meanwhile.
+    std::atomic<bool> gaveUp{false};
 
 private:
     void OnMessage(const std::string& text);
