@@ -7,6 +7,7 @@
 #include "store/tree/cloud_error.h"
 
 #include <chrono>
+#include <set>
 
 namespace Velkor::server {
 namespace {
@@ -38,7 +39,13 @@ const json& Member(const json& request, const char* name) {
 }  // namespace
 
 json ServerCore::Dispatch(ConnectionId id, Connection& c, const std::string& op, const json& request) {
+    if (!c.seatRoom.empty()) {
+        // A seat's connection plays its room: its account's profile is reached through its own node.
+        static const std::set<std::string> kSeatOps = {"get", "set", "update", "push", "subscribe", "unsubscribe", "call"};
+        if (!kSeatOps.contains(op)) throw RequestError{"denied", "a seat's connection reaches its room only"};
+    }
     if (op == "signIn") return SignIn(id, c, request);
+    if (op == "joinWithTicket") return JoinWithTicket(c, request);
     if (c.userId.empty()) throw RequestError{"unauthorized", "sign in first"};
     if (op == "get") return Get(c, request);
     if (op == "set") return Set(c, request);
@@ -119,6 +126,8 @@ DatabasePath ServerCore::PathOf(const Connection& c, const json& request, Access
     const json& text = Member(request, member);
     if (!text.is_string()) throw RequestError{"bad_request", std::string("\"") + member + "\" is a database path"};
     DatabasePath path = DatabasePath::Parse(text.get<std::string>());  // CloudError: a bad path
+    if (const auto room = AccessRules::RoomOf(path); !c.seatRoom.empty() && (!room || room->text() != c.seatRoom))
+        throw RequestError{"denied", "a seat's connection reaches its room only"};
     if (auto why = rules_.Check(c.userId, path, access); !why.empty()) throw RequestError{"denied", why};
     return path;
 }
@@ -230,6 +239,8 @@ json ServerCore::Unsubscribe(ConnectionId id, const json& request) {
 json ServerCore::Call(Connection& c, const json& request) {
     const json& name = Member(request, "name");
     if (!name.is_string()) throw RequestError{"bad_request", "\"name\" names the function"};
+    if (!c.seatRoom.empty() && name != "leaveGameRoom" && name != "getRoomStream")
+        throw RequestError{"denied", "a seat's connection reaches its room only"};
     const auto* function = functions_.Find(name.get<std::string>());
     if (!function) throw RequestError{"not_found", "no function is called \"" + name.get<std::string>() + "\""};
     std::optional<json> param;

@@ -2,6 +2,7 @@
 
 #include "core/util/duration_histogram.h"
 #include "server/accounts/account_store.h"
+#include "server/cluster/matchmaker.h"
 #include "server/cluster/node_heartbeat.h"
 #include "server/limits/signup_limiter.h"
 #include "server/limits/token_bucket.h"
@@ -61,11 +62,17 @@ public:
     bool KeepsRoomTree(const DatabasePath& room) override;
     void WriteRoomTick(const DatabasePath& room, std::vector<std::int32_t> poses,
                        const std::vector<std::pair<std::string, nlohmann::json>>& changes) override;
+    void RoomBegan(const DatabasePath& room) override;
+    void ComputersSeated(const DatabasePath& room, int computers) override;
+    void RoomEnded(const DatabasePath& room) override;
+    void SeatGivenUp(const std::string& userId, const DatabasePath& room) override;
 
 private:
     struct Connection {
         std::string address;
         std::string userId;
+        // A connection seated by a ticket: it reaches this room's node only, never the profile.
+        std::string seatRoom;
         // Messages and bytes that may still come before the rate limits.
         TokenBucket messageAllowance{0, 0, {}};
         TokenBucket bytes{0, 0, {}};
@@ -90,6 +97,15 @@ private:
 
     nlohmann::json Dispatch(ConnectionId id, Connection& c, const std::string& op, const nlohmann::json& request);
     nlohmann::json SignIn(ConnectionId id, Connection& c, const nlohmann::json& request);
+    // In a cluster: the ticket another node gave for a seat in a room of this one.
+    nlohmann::json JoinWithTicket(Connection& c, const nlohmann::json& request);
+    // In a cluster: the seat the cluster's matchmaking gives, here or on the node that hosts it.
+    nlohmann::json ClusterSeatFor(const Caller& caller, int mode, const nlohmann::json& seat);
+    // A matchmaking change in Redis for a room of this node; one that fails is logged, not thrown:
+    // the room plays on, and the directory drops it with this node at the latest.
+    void TellCluster(const char* what, const std::function<void(Matchmaker&)>& change);
+    // A seat the cluster gave that this node could not seat; a full room is offered no more.
+    void GiveSeatBack(const std::string& account, const std::string& room, bool roomFull);
     nlohmann::json SetDisplayName(Connection& c, const nlohmann::json& request);
     nlohmann::json Get(Connection& c, const nlohmann::json& request);
     nlohmann::json Set(Connection& c, const nlohmann::json& request);
@@ -141,6 +157,8 @@ private:
     TreeStore& store_;
     std::unique_ptr<TreeStore::Follower> otherServersWrites_;  // in a cluster: what the other servers write
     std::unique_ptr<NodeHeartbeat> heartbeat_;                 // in a cluster: this node's presence
+    std::unique_ptr<Matchmaker> matchmaker_;                   // in a cluster: on the server's thread
+    std::string nodeId_;
     AccountStore accounts_;
     SignupLimiter signups_;
     MemoryTree rooms_;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace Velkor {
 namespace {
@@ -56,11 +57,25 @@ engine::Task<std::shared_ptr<GameRoomData>> GameArbiterNetwork::FindWaitingGameR
         seat["characterId"] = static_cast<int>(userSeat->characterId);
         seat["characterRank"] = userSeat->characterRank;
     }
-    json param = {{"mode", static_cast<int>(mode)}, {"seat", std::move(seat)}};
+    json param = {{"mode", static_cast<int>(mode)}, {"seat", seat}};
     auto alive = alive_;
     try {
-        const json answer = co_await cloud->functions->CallAsync("findWaitingGameRoom", param);
-        if (!*alive) co_return nullptr;
+        json answer;
+        // A room that filled with computer players while the ticket was on its way: asked again.
+        constexpr int kTries = 3;
+        bool again = true;
+        for (int attempt = 1; again; ++attempt) {
+            again = false;
+            answer = co_await cloud->functions->CallAsync("findWaitingGameRoom", param);
+            if (!*alive) co_return nullptr;
+            if (answer.is_object() && answer.contains("ticket")) {
+                // Made outside co_await: g++ 12 frees temporaries inside one twice.
+                auto joined = JoinHostingServer(std::move(answer), seat, alive, attempt == kTries);
+                answer = co_await joined;
+                if (!*alive) co_return nullptr;
+                again = answer.is_null();
+            }
+        }
         if (!answer.is_object() || !answer.contains("path") || !answer["path"].is_string() || !answer.contains("room") ||
             !answer["room"].is_object())
             throw std::runtime_error("the server's matchmaking answer holds no room");
@@ -71,16 +86,56 @@ engine::Task<std::shared_ptr<GameRoomData>> GameArbiterNetwork::FindWaitingGameR
                                      ", this game's of " +
                                      std::to_string(kRoomSchema) + ": " + kUpdateTheGameMessage);
         }
-        Track(answer["path"].get<std::string>(), answer["room"]);
+        Track(answer["path"].get<std::string>(), answer["room"], std::exchange(joining_, nullptr));
         co_return lastUpdatedGameRoomData;
     } catch (const std::exception& e) {
+        if (*alive) joining_ = nullptr;
         engine::Log::Error("[GameArbiter:FindGameRoom] {0}", e.what());
     }
     co_return nullptr;
 }
 
-void GameArbiterNetwork::Track(const std::string& path, const json& room) {
+engine::Task<json> GameArbiterNetwork::JoinHostingServer(json answer, json seat, std::shared_ptr<bool> alive, bool lastTry) {
+    constexpr std::size_t kMaxUrlBytes = 256, kMaxTicketBytes = 64;
+    const json& node = answer["node"];
+    const json& ticket = answer["ticket"];
+    if (!node.is_string() || !ticket.is_string() || node.get_ref<const std::string&>().size() > kMaxUrlBytes ||
+        ticket.get_ref<const std::string&>().size() > kMaxTicketBytes ||
+        !(node.get_ref<const std::string&>().starts_with("ws://") || node.get_ref<const std::string&>().starts_with("wss://")))
+        throw std::runtime_error("the server's matchmaking answer names no server and ticket for the seat");
+    const std::string url = node.get<std::string>();
+    auto backend = ICloudBackend::Default();
+    joining_ = backend ? backend->OpenSeatLink(url, ticket.get<std::string>(), seat) : nullptr;
+    if (!joining_) throw std::runtime_error("this device can't reach another server for its seat");
+    auto link = joining_;
+    const DependencyStatus status = co_await link->CheckAndFixDependenciesAsync();
+    if (!*alive) co_return json();
+    if (status != DependencyStatus::Available && !lastTry && link->seatRefusal().starts_with(kRoomFullCode)) {
+        joining_ = nullptr;
+        co_return json();
+    }
+    if (status != DependencyStatus::Available) {
+        roomLost_ = kSeatRefusedMessage;
+        throw std::runtime_error("the server " + url + " did not seat this device: " + link->seatRefusal());
+    }
+    co_return link->seatAnswer();
+}
+
+IRealtimeDatabase* GameArbiterNetwork::RoomDatabase() const {
+    if (seatLink_) return &seatLink_->database();
+    auto* cloud = FirebaseManager::Instance();
+    return cloud ? cloud->database : nullptr;
+}
+
+ICloudFunctions* GameArbiterNetwork::RoomFunctions() const {
+    if (seatLink_) return &seatLink_->functions();
+    auto* cloud = FirebaseManager::Instance();
+    return cloud ? cloud->functions : nullptr;
+}
+
+void GameArbiterNetwork::Track(const std::string& path, const json& room, std::shared_ptr<ICloudBackend> seatLink) {
     UntrackGameRoom();
+    seatLink_ = std::move(seatLink);
     trackingGameRoomRef_ = path;
     roomLost_.clear();
     roomClosed_ = false;
@@ -88,20 +143,20 @@ void GameArbiterNetwork::Track(const std::string& path, const json& room) {
     Rebuild();
     nextGameEventIndex = 0;
     nextPlayerInputIndex.clear();
-    auto* cloud = FirebaseManager::Instance();
-    if (!cloud || !cloud->database) return;
+    auto* database = RoomDatabase();
+    if (!database) return;
     SubscribeFrames();
     if (!framesSubscription_)
-        subscription_ = cloud->database->SubscribeChanges(
+        subscription_ = database->SubscribeChanges(
             path, [this](const std::vector<IRealtimeDatabase::Change>& changes) { OnRoomChanged(changes); });
 }
 
 void GameArbiterNetwork::SubscribeFrames() {
-    auto* cloud = FirebaseManager::Instance();
-    if (framesSubscription_) cloud->database->Unsubscribe(framesSubscription_);
+    auto* database = RoomDatabase();
+    if (framesSubscription_) database->Unsubscribe(framesSubscription_);
     stream_.Reset();
     framesSubscription_ =
-        cloud->database->SubscribeRoomFrames(trackingGameRoomRef_, [this](const RoomFrame& frame) { OnRoomFrame(frame); });
+        database->SubscribeRoomFrames(trackingGameRoomRef_, [this](const RoomFrame& frame) { OnRoomFrame(frame); });
 }
 
 void GameArbiterNetwork::OnRoomFrame(const RoomFrame& frame) {
@@ -114,7 +169,7 @@ void GameArbiterNetwork::OnRoomFrame(const RoomFrame& frame) {
         return;
     }
     if (stream_.closed()) return RoomDeleted();
-    FirebaseManager::Instance()->database->AcknowledgeRoomFrame(framesSubscription_, frame.tick);
+    RoomDatabase()->AcknowledgeRoomFrame(framesSubscription_, frame.tick);
     if (stream_.tick() != before) changed_ = true;
 }
 
@@ -131,14 +186,15 @@ void GameArbiterNetwork::RoomDeleted() {
 
 void GameArbiterNetwork::UntrackGameRoom() {
     if (!trackingGameRoomRef_.empty()) {
-        if (auto* cloud = FirebaseManager::Instance(); cloud && cloud->database) {
-            if (subscription_) cloud->database->Unsubscribe(subscription_);
-            if (framesSubscription_) cloud->database->Unsubscribe(framesSubscription_);
+        if (auto* database = RoomDatabase()) {
+            if (subscription_) database->Unsubscribe(subscription_);
+            if (framesSubscription_) database->Unsubscribe(framesSubscription_);
         }
         subscription_ = 0;
         framesSubscription_ = 0;
         trackingGameRoomRef_.clear();
     }
+    seatLink_ = nullptr;
     roomJson_ = nullptr;
     reader_.Reset();
     stream_.Reset();
@@ -190,8 +246,7 @@ bool GameArbiterNetwork::MatchEnded() const {
 }
 
 bool GameArbiterNetwork::ServerGone() const {
-    auto* cloud = FirebaseManager::Instance();
-    const auto* link = cloud ? dynamic_cast<const ServerLink*>(cloud->database) : nullptr;
+    const auto* link = dynamic_cast<const ServerLink*>(RoomDatabase());
     return link && link->SecondsWithoutServer() >= kServerGoneSeconds;
 }
 
@@ -235,11 +290,13 @@ std::shared_ptr<GameRoomData> GameArbiterNetwork::DrawnGameRoomData() const {
 }
 
 engine::Task<bool> GameArbiterNetwork::WriteBelow(const char* operation, std::string below, std::string text) {
-    auto* cloud = FirebaseManager::Instance();
+    // Kept for the write: the room may be left, and its link let go, before the answer comes.
+    auto link = seatLink_;
+    auto* database = RoomDatabase();
     try {
-        if (!cloud || !cloud->database) throw std::runtime_error("Firebase is not ready");
+        if (!database) throw std::runtime_error("Firebase is not ready");
         const std::string path = trackingGameRoomRef_ + "/" + below;
-        co_await cloud->database->SetRawJsonValueAsync(path, text);
+        co_await database->SetRawJsonValueAsync(path, text);
         co_return true;
     } catch (const std::exception& e) {
         engine::Log::Error("[GameArbiter:{0}] {1}", operation, e.what());
@@ -333,12 +390,13 @@ engine::Task<bool> GameArbiterNetwork::ExitGameRoom() {
     if (!lastUpdatedGameRoomData) co_return true;
     // The server hands the room on or lets it go, as the seats left in it say.
     const std::string room = trackingGameRoomRef_;
+    auto link = seatLink_;  // the room's server hears of it before its link goes
+    auto* functions = RoomFunctions();
     UntrackGameRoom();
-    auto* cloud = FirebaseManager::Instance();
-    if (room.empty() || !cloud || !cloud->functions) co_return true;
+    if (room.empty() || !functions) co_return true;
     json param = {{"path", room}};
     try {
-        co_await cloud->functions->CallAsync("leaveGameRoom", param);
+        co_await functions->CallAsync("leaveGameRoom", param);
     } catch (const std::exception& e) {
         engine::Log::Error("[GameArbiter:ExitGameRoom] {0}", e.what());
     }

@@ -50,6 +50,10 @@ public:
     // The server let the room go: the record is final.
     bool roomClosed() const { return roomClosed_; }
     static constexpr const char* kRoomLostMessage = "The server ended the match. Your profile is safe.";
+    // The server that hosts the room would not take the ticket for this device's seat.
+    static constexpr const char* kSeatRefusedMessage = "The match's server refused this device's seat. Try again.";
+    // Whether the room is played on a server of its own, not the one the device signed in to.
+    bool playsElsewhere() const { return seatLink_ != nullptr; }
     // A server away this long is not coming back for this match. A restart is seen well before:
     // the link retries 0.25, 0.75, 1.75 and 3.75 s after it went down.
     static constexpr double kServerGoneSeconds = 6.0;
@@ -70,8 +74,15 @@ protected:
     engine::Task<bool> OnTerminate() override;
 
 private:
-    ICloudBackend* Cloud() const;
-    void Track(const std::string& path, const nlohmann::json& room);
+    // Where the room is reached: the seat link to the server that hosts it, else the device's own.
+    IRealtimeDatabase* RoomDatabase() const;
+    ICloudFunctions* RoomFunctions() const;
+    // The seat is on another server: a link of its own there, seated by the matchmaking's ticket.
+    // Answers that server's seat answer; null when the room filled meanwhile and it isn't the
+    // `lastTry`; throws with the reason when it gives none.
+    engine::Task<nlohmann::json> JoinHostingServer(nlohmann::json answer, nlohmann::json seat, std::shared_ptr<bool> alive,
+                                                   bool lastTry);
+    void Track(const std::string& path, const nlohmann::json& room, std::shared_ptr<ICloudBackend> seatLink = nullptr);
     void OnRoomChanged(const std::vector<IRealtimeDatabase::Change>& changes);
     void OnRoomFrame(const RoomFrame& frame);
     void SubscribeFrames();
@@ -86,6 +97,8 @@ private:
     engine::Task<bool> WriteBelow(const char* operation, std::string below, std::string json);
 
     std::string trackingGameRoomRef_;
+    std::shared_ptr<ICloudBackend> seatLink_;  // to the server hosting the room, when not the device's own
+    std::shared_ptr<ICloudBackend> joining_;   // a seat link whose ticket is being shown
     IRealtimeDatabase::SubscriptionId subscription_ = 0;
     nlohmann::json roomJson_;  // the server's copy, as the deltas leave it
     RoomRecordReader reader_;

@@ -116,6 +116,8 @@ struct RoomHost::Room {
     bool lateSeatsFlown = false;
     std::map<std::string, server::TokenBucket> inputEventAllowances;  // by seat uid
     bool closed = false;
+    bool toldBegun = false, toldEnded = false;  // what the writer was told of its match
+    int toldComputers = 0;
     std::size_t thread = 0;  // the room thread that steps it
     // What the last step changed, kept from its thread's Prepare until the server's Deliver.
     struct Outbox {
@@ -166,7 +168,7 @@ engine::Application* RoomHost::application(const DatabasePath& roomPath) {
     return room ? &room->runtime->app() : nullptr;
 }
 
-auto RoomHost::Open(GameMode mode, const std::string& address) -> Room* {
+auto RoomHost::Open(GameMode mode, const std::string& address, const std::string& key) -> Room* {
     if (rooms_.size() >= options_.maxRooms) throw std::runtime_error("the server hosts as many rooms as it can");
     const auto fromAddress = std::count_if(rooms_.begin(), rooms_.end(),
                                            [&](const auto& r) { return !r->closed && r->openedFrom == address; });
@@ -175,7 +177,7 @@ auto RoomHost::Open(GameMode mode, const std::string& address) -> Room* {
     auto room = std::make_unique<Room>();
     room->thread = LeastLoadedThread();
     room->openedFrom = address;
-    room->key = keys_.Next(NowMillis());
+    room->key = key.empty() ? keys_.Next(NowMillis()) : key;
     room->mode = mode;
     room->path = DatabasePath::Parse(GameArbiterNetwork::RoomsPath(mode)).Child(room->key);
     room->dir = options_.workDir / room->key;
@@ -193,6 +195,7 @@ auto RoomHost::Open(GameMode mode, const std::string& address) -> Room* {
     if (!settings) throw std::runtime_error("no settings for the mode " + engine::EnumToString(mode));
     modes->SetCurrentMode(mode);
     room->seats = settings->PlayerCount();
+    seatsOf_[mode] = room->seats;
     room->record = std::make_shared<GameRoomData>();
     room->record->id = room->key;
     room->record->mode = mode;
@@ -216,37 +219,81 @@ auto RoomHost::Open(GameMode mode, const std::string& address) -> Room* {
     return rooms_.back().get();
 }
 
+auto RoomHost::HeldSeat(const std::string& userId, GameMode mode) const -> Room* {
+    for (auto& room : rooms_) {
+        if (room->closed || IsResult(room->state()) || !room->SeatOfUser(userId)) continue;
+        if (room->mode == mode || IsUnderWay(room->state())) return room.get();
+    }
+    return nullptr;
+}
+
+void RoomHost::LeaveWaitingRooms(const std::string& userId, const Room* keep) {
+    for (std::size_t i = 0; i < rooms_.size(); ++i)
+        if (rooms_[i].get() != keep && !rooms_[i]->closed && !IsUnderWay(rooms_[i]->state()) && rooms_[i]->SeatOfUser(userId))
+            Leave(userId, rooms_[i]->path);
+}
+
+RoomHost::Seat RoomHost::SeatIn(Room& room, const std::string& userId, const json& asked) {
+    if (!room.SeatOfUser(userId)) {
+        room.record->players.push_back(SeatOf(userId, asked));
+        if (room.record->ownerId.empty()) room.record->ownerId = userId;
+    }
+    Publish(room);
+    engine::Application::Scope scope(room.runtime->app());
+    return {room.path.text(), ToJson(*RoomPoses::Published(*room.record))};
+}
+
 RoomHost::Seat RoomHost::JoinOrMake(const std::string& userId, const std::string& address, int mode, const json& asked) {
     VELKOR_ASSERT(!stepping_, "the rooms are stepping on their threads");
     if (!IsOnlineMode(mode)) throw std::runtime_error("no online rooms for the mode " + std::to_string(mode));
     const auto gameMode = static_cast<GameMode>(mode);
-    // A seat this person holds already is theirs again, untouched: in a waiting room of the mode, or
-    // in a match under way of any mode, since nobody plays two matches at once.
+    // A seat this person holds already is theirs again, untouched: nobody plays two matches at once.
+    if (Room* held = HeldSeat(userId, gameMode)) return SeatIn(*held, userId, asked);
+    LeaveWaitingRooms(userId, nullptr);
     Room* taken = nullptr;
-    for (auto& room : rooms_) {
-        if (room->closed || IsResult(room->state()) || !room->SeatOfUser(userId)) continue;
-        if (room->mode == gameMode || IsUnderWay(room->state())) {
+    for (auto& room : rooms_)
+        if (room->mode == gameMode && room->Joinable()) {
             taken = room.get();
             break;
         }
+    return SeatIn(taken ? *taken : *Open(gameMode, address), userId, asked);
+}
+
+RoomHost::Seat RoomHost::JoinNamed(const std::string& userId, const std::string& address, int mode, const json& asked,
+                                   const std::string& key) {
+    VELKOR_ASSERT(!stepping_, "the rooms are stepping on their threads");
+    if (!IsOnlineMode(mode)) throw std::runtime_error("no online rooms for the mode " + std::to_string(mode));
+    const auto gameMode = static_cast<GameMode>(mode);
+    const DatabasePath path = DatabasePath::Parse(GameArbiterNetwork::RoomsPath(gameMode)).Child(key);
+    Room* room = Find(path);
+    if (room && room->SeatOfUser(userId)) return SeatIn(*room, userId, asked);
+    if (room && !room->Joinable()) throw server::RoomFull("the room is full or its match has begun");
+    LeaveWaitingRooms(userId, room);
+    return SeatIn(room ? *room : *Open(gameMode, address, key), userId, asked);
+}
+
+int RoomHost::SeatsOf(int mode) {
+    if (!IsOnlineMode(mode)) throw std::runtime_error("no online rooms for the mode " + std::to_string(mode));
+    const auto gameMode = static_cast<GameMode>(mode);
+    if (auto it = seatsOf_.find(gameMode); it != seatsOf_.end()) return it->second;
+    // Read once from the settings a room of the mode starts with.
+    const auto dir = options_.workDir / ("seats-of-" + std::to_string(mode));
+    RuntimeOptions runtimeOptions;
+    runtimeOptions.dataDir = dir;
+    runtimeOptions.newAccountId = "room-host";
+    int seats = 0;
+    {
+        GameRuntime runtime(runtimeOptions);
+        if (!runtime.RunStartUp(kStepSeconds)) throw std::runtime_error("a room could not start: " + runtime.FailureReason());
+        engine::Application::Scope scope(runtime.app());
+        auto* modes = GameModeManager::Instance();
+        auto settings = modes ? modes->GetModeSetting(gameMode) : nullptr;
+        if (!settings) throw std::runtime_error("no settings for the mode " + engine::EnumToString(gameMode));
+        seats = settings->PlayerCount();
     }
-    if (!taken) {
-        // One waiting seat per account: asking for another mode gives up the seat in the last one.
-        for (std::size_t i = 0; i < rooms_.size(); ++i)
-            if (!rooms_[i]->closed && !IsUnderWay(rooms_[i]->state()) && rooms_[i]->SeatOfUser(userId))
-                Leave(userId, rooms_[i]->path);
-        for (auto& room : rooms_)
-            if (room->mode == gameMode && room->Joinable()) {
-                taken = room.get();
-                break;
-            }
-        if (!taken) taken = Open(gameMode, address);
-        taken->record->players.push_back(SeatOf(userId, asked));
-        if (taken->record->ownerId.empty()) taken->record->ownerId = userId;
-    }
-    Publish(*taken);
-    engine::Application::Scope scope(taken->runtime->app());
-    return {taken->path.text(), ToJson(*RoomPoses::Published(*taken->record))};
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return seatsOf_[gameMode] = seats;
 }
 
 json RoomHost::RoomValue(const DatabasePath& roomPath) const {
@@ -332,6 +379,7 @@ bool RoomHost::Leave(const std::string& userId, const DatabasePath& roomPath) {
     }
     players.erase(std::remove_if(players.begin(), players.end(), [&](const auto& s) { return s && s->uid == userId; }),
                   players.end());
+    if (writer_) writer_->SeatGivenUp(userId, room->path);
     if (!room->HasPeople()) {
         Close(*room);
         return true;
@@ -429,7 +477,27 @@ void RoomHost::AfterStep(Room& room, bool stepped) {
         Close(room);
         return;
     }
+    TellStage(room);
     if (IsResult(room.state()) && ++room.stepsSinceEnd >= options_.stepsAfterEnd) Close(room);
+}
+
+void RoomHost::TellStage(Room& room) {
+    if (!writer_) return;
+    if (!room.toldBegun && !room.closed) {
+        int computers = 0;
+        for (const auto& s : room.record->players) computers += s && s->IsComputer();
+        if (!room.Joinable()) {
+            room.toldBegun = true;
+            writer_->RoomBegan(room.path);
+        } else if (computers != room.toldComputers) {
+            room.toldComputers = computers;
+            writer_->ComputersSeated(room.path, computers);
+        }
+    }
+    if (!room.toldEnded && (room.closed || IsResult(room.state()))) {
+        room.toldEnded = true;
+        writer_->RoomEnded(room.path);
+    }
 }
 
 bool RoomHost::StepOne(Room& room) {
@@ -540,6 +608,7 @@ void RoomHost::Deliver(Room& room) {
 void RoomHost::Close(Room& room) {
     if (room.closed) return;
     room.closed = true;
+    TellStage(room);
     if (writer_) writer_->WriteRoom(room.path, nullptr);
     room.match = nullptr;
     room.runtime.reset();

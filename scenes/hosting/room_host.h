@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ public:
 
     void Attach(server::RoomWriter& writer) override { writer_ = &writer; }
     Seat JoinOrMake(const std::string& userId, const std::string& address, int mode, const nlohmann::json& seat) override;
+    Seat JoinNamed(const std::string& userId, const std::string& address, int mode, const nlohmann::json& seat,
+                   const std::string& key) override;
+    int SeatsOf(int mode) override;
     bool Seated(const std::string& userId, const DatabasePath& roomPath) const override;
     bool IsOpen(const DatabasePath& roomPath) const override { return Find(roomPath) != nullptr; }
     nlohmann::json RoomValue(const DatabasePath& roomPath) const override;
@@ -63,7 +67,15 @@ public:
 
 private:
     struct Room;
-    Room* Open(GameMode mode, const std::string& address);
+    // `key` empty: a key of its own.
+    Room* Open(GameMode mode, const std::string& address, const std::string& key = {});
+    // A seat this person holds already, in a waiting room of `mode` or a match under way of any.
+    Room* HeldSeat(const std::string& userId, GameMode mode) const;
+    // One waiting seat per account: the seats it holds in the waiting rooms but `keep` are given up.
+    void LeaveWaitingRooms(const std::string& userId, const Room* keep);
+    Seat SeatIn(Room& room, const std::string& userId, const nlohmann::json& asked);
+    // The room's match began or ended since the writer was last told.
+    void TellStage(Room& room);
     Room* Find(const DatabasePath& roomPath) const;
     // A computer player flies the person's seat until they are back; false when it can't.
     bool FlyFor(Room& room, const std::string& userId);
@@ -85,6 +97,7 @@ private:
     std::vector<std::unique_ptr<Room>> rooms_;  // oldest first: matchmaking fills the oldest room
     PushKeyGenerator keys_;
     std::uint64_t opened_ = 0;
+    std::map<GameMode, int> seatsOf_;               // by mode, as its rooms' settings say
     std::unique_ptr<RoomThreads> threads_;          // none with one thread: the server's steps the rooms
     std::vector<std::vector<Room*>> shares_;        // by thread: the rooms of the step handed out
     bool stepping_ = false;                         // between BeginStep and FinishStep

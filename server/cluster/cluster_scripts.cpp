@@ -34,7 +34,7 @@ namespace {
 const char* const kTakeSeatScript = VELKOR_CLUSTER_COMMON
     "local who, mode, capacity, newRoom = ARGV[1], ARGV[2], tonumber(ARGV[3]), ARGV[4]\n"
     "local function grant(room, node, fresh)\n"
-    "  redis.call('SET', 'velkor:ticket:' .. ARGV[5], who .. ' ' .. room, 'PX', ARGV[6])\n"
+    "  redis.call('SET', 'velkor:ticket:' .. ARGV[5], who .. ' ' .. room .. ' ' .. node .. ' ' .. mode, 'PX', ARGV[6])\n"
     "  return {room, node, fresh, redis.call('GET', 'velkor:node:' .. node)}\n"
     "end\n"
     // The seat it holds already, on a live node: the same room again. One of another mode is
@@ -60,11 +60,12 @@ const char* const kTakeSeatScript = VELKOR_CLUSTER_COMMON
     "  else\n"
     "    local seated = tonumber(redis.call('HGET', key, 'seated'))\n"
     "    local cap = tonumber(redis.call('HGET', key, 'capacity'))\n"
-    "    if seated and cap and seated < cap then\n"
+    "    local computers = tonumber(redis.call('HGET', key, 'computers')) or 0\n"
+    "    if seated and cap and seated + computers < cap then\n"
     "      redis.call('HINCRBY', key, 'seated', 1)\n"
     "      redis.call('SADD', 'velkor:room-seats:' .. room, who)\n"
     "      redis.call('SET', 'velkor:seat:' .. who, room)\n"
-    "      if seated + 1 >= cap then redis.call('ZREM', waiting, room) end\n"
+    "      if seated + 1 + computers >= cap then redis.call('ZREM', waiting, room) end\n"
     "      return grant(room, node, 0)\n"
     "    end\n"
     "    redis.call('ZREM', waiting, room)\n"
@@ -94,6 +95,22 @@ const char* const kLeaveScript = VELKOR_CLUSTER_COMMON
     "return leave(ARGV[1], ARGV[2])\n";
 
 const char* const kCloseRoomScript = VELKOR_CLUSTER_COMMON "drop(ARGV[1])\nreturn 1\n";
+
+const char* const kStopOfferingScript =
+    "local mode = redis.call('HGET', 'velkor:room:' .. ARGV[1], 'mode')\n"
+    "if mode then redis.call('ZREM', 'velkor:waiting:' .. mode, ARGV[1]) end\n"
+    "return 1\n";
+
+const char* const kSeatComputersScript =
+    "local key = 'velkor:room:' .. ARGV[1]\n"
+    "if redis.call('EXISTS', key) == 0 then return 0 end\n"
+    "redis.call('HSET', key, 'computers', ARGV[2])\n"
+    "local seated = tonumber(redis.call('HGET', key, 'seated')) or 0\n"
+    "local cap = tonumber(redis.call('HGET', key, 'capacity')) or 0\n"
+    "if seated + tonumber(ARGV[2]) >= cap then\n"
+    "  redis.call('ZREM', 'velkor:waiting:' .. redis.call('HGET', key, 'mode'), ARGV[1])\n"
+    "end\n"
+    "return 1\n";
 
 const char* const kSweepScript = VELKOR_CLUSTER_COMMON
     "local gone = 0\n"

@@ -7,11 +7,12 @@ namespace Velkor::server {
 //   node:<id>          a live node's announcement (expires unless renewed)
 //   nodes              every node announced and not yet swept
 //   node-rooms:<id>    the rooms a node hosts
-//   room:<id>          a room: mode, node, capacity, seated, order
+//   room:<id>          a room: mode, node, capacity, seated (people given a seat), computers
+//                      (seats computer players hold), order
 //   room-seats:<id>    the accounts seated in it
 //   waiting:<mode>     the rooms of a mode with a free seat, oldest first
 //   seat:<account>     the room an account holds a seat in
-//   ticket:<ticket>    "<account> <room>": a seat to take at the hosting node (expires)
+//   ticket:<ticket>    "<account> <room> <node> <mode>": a seat to take at the hosting node (expires)
 
 // ARGV: account, mode, capacity, id for a new room, ticket, ticket lifetime in ms. Answers
 // {room, node, 1 when the room is new else 0, the node's
@@ -22,6 +23,10 @@ extern const char* const kTakeSeatScript;
 extern const char* const kLeaveScript;
 // ARGV: room. The room's match is over: it leaves the directory with its seats.
 extern const char* const kCloseRoomScript;
+// ARGV: room. Its match has begun with the seats it has: no one else is seated in it.
+extern const char* const kStopOfferingScript;
+// ARGV: room, how many computer players hold its seats. A room they fill is offered no more.
+extern const char* const kSeatComputersScript;
 // No ARGV. Every node whose announcement has expired leaves, with its rooms and their seats.
 // Answers how many nodes left.
 extern const char* const kSweepScript;

@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace Velkor::server {
 namespace {
@@ -31,7 +33,8 @@ std::string AnnouncedUrl(const RedisReply& announcement) {
     const auto json = nlohmann::json::parse(announcement.text, nullptr, false);
     if (!json.is_object() || !json.contains("url") || !json["url"].is_string()) return {};
     const std::string url = json["url"].get<std::string>();
-    return url.starts_with("ws://") || url.starts_with("wss://") ? url : std::string();
+    constexpr std::size_t kMaxUrlBytes = 256;  // what a device takes
+    return url.size() <= kMaxUrlBytes && (url.starts_with("ws://") || url.starts_with("wss://")) ? url : std::string();
 }
 
 bool Matchmaker::IsName(const std::string& name) {
@@ -65,6 +68,15 @@ bool Matchmaker::Leave(const std::string& account, const std::string& room) {
     return reply.kind == RedisReply::Kind::Integer && reply.integer == 1;
 }
 
+void Matchmaker::StopOffering(const std::string& room) {
+    redis_.Command({"EVAL", kStopOfferingScript, "0", CheckedName(room, "the room")});
+}
+
+void Matchmaker::SeatComputers(const std::string& room, int computers) {
+    if (computers < 0 || computers > 64) throw std::invalid_argument("a room holds 0 to 64 computer players");
+    redis_.Command({"EVAL", kSeatComputersScript, "0", CheckedName(room, "the room"), std::to_string(computers)});
+}
+
 void Matchmaker::CloseRoom(const std::string& room) {
     redis_.Command({"EVAL", kCloseRoomScript, "0", CheckedName(room, "the room")});
 }
@@ -73,11 +85,18 @@ std::optional<TicketSeat> Matchmaker::Redeem(const std::string& ticket) {
     if (!IsName(ticket)) return std::nullopt;
     const auto reply = redis_.Command({"GETDEL", "velkor:ticket:" + ticket});
     if (reply.kind != RedisReply::Kind::Text) return std::nullopt;
-    const auto space = reply.text.find(' ');
-    if (space == std::string::npos) return std::nullopt;
-    TicketSeat seat{reply.text.substr(0, space), reply.text.substr(space + 1)};
-    if (!IsName(seat.account) || !IsName(seat.room)) return std::nullopt;
-    return seat;
+    // Four names, one space between each: anything else is not a ticket this cluster gave.
+    std::vector<std::string> parts;
+    for (std::size_t from = 0; parts.size() <= 4;) {
+        const auto space = std::min(reply.text.find(' ', from), reply.text.size());
+        parts.push_back(reply.text.substr(from, space - from));
+        if (space == reply.text.size()) break;
+        from = space + 1;
+    }
+    if (parts.size() != 4) return std::nullopt;
+    for (const auto& part : parts)
+        if (!IsName(part)) return std::nullopt;
+    return TicketSeat{parts[0], parts[1], parts[2], parts[3]};
 }
 
 }  // namespace Velkor::server

@@ -21,10 +21,12 @@ struct ClusterSeat {
 struct TicketSeat {
     std::string account;
     std::string room;
+    std::string node;
+    std::string mode;
 };
 
 // Where devices reach a node, from its announcement in Redis (outside data): a ws:// or wss://
-// URL, or empty.
+// URL of at most 256 bytes, or empty.
 std::string AnnouncedUrl(const RedisReply& announcement);
 
 // Matchmaking across the nodes of a cluster, in Redis: each call one atomic decision. Blocking;
@@ -43,9 +45,15 @@ public:
     ClusterSeat TakeSeat(const std::string& account, const std::string& mode, int capacity);
     // Gives up the account's seat in `room`; false when it held none there.
     bool Leave(const std::string& account, const std::string& room);
+    // The match of `room` has begun with the seats it has (computer players in the free ones), or
+    // it is full: it is offered to nobody else.
+    void StopOffering(const std::string& room);
+    // Computer players hold `computers` of the seats of `room`: those are offered to nobody.
+    void SeatComputers(const std::string& room, int computers);
     // The match of `room` is over: it leaves the directory.
     void CloseRoom(const std::string& room);
-    // The seat a ticket stands for, once: a used, expired or unknown ticket gives none.
+    // The seat a ticket stands for, once: a used, expired or unknown ticket gives none. The node
+    // shown it checks the seat is its own.
     std::optional<TicketSeat> Redeem(const std::string& ticket);
 
     // Whether `name` may name an account, room, mode or node: letters, digits, '-' and '_', at

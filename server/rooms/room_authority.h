@@ -7,11 +7,18 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace Velkor::server {
+
+// The room asked for has no free seat (computer players may have taken them) or its match began.
+class RoomFull : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The version of the room record a device gets with its seat (the "v5" of the rooms' path): a
 // device that reads another version knows it can't follow the room.
@@ -31,6 +38,15 @@ public:
     virtual bool KeepsRoomTree(const DatabasePath& /*room*/) { return true; }
     virtual void WriteRoomTick(const DatabasePath& /*room*/, std::vector<std::int32_t> /*poses*/,
                                const std::vector<std::pair<std::string, nlohmann::json>>& /*changes*/) {}
+    // The room takes nobody else: it is full, or its match has begun with computer players in the
+    // free seats.
+    virtual void RoomBegan(const DatabasePath& /*room*/) {}
+    // How many of the seats of a room that still takes people computer players hold, when that changes.
+    virtual void ComputersSeated(const DatabasePath& /*room*/, int /*computers*/) {}
+    // The room's match is over, or the room closed before it was: once per room.
+    virtual void RoomEnded(const DatabasePath& /*room*/) {}
+    // The account gave up its seat in a room whose match had not begun.
+    virtual void SeatGivenUp(const std::string& /*userId*/, const DatabasePath& /*room*/) {}
 };
 
 // Runs the match of every online room: the only writer of a room but for the devices' own input.
@@ -54,6 +70,13 @@ public:
     // capped). Throws std::runtime_error with the reason when no room can be had (an unknown mode,
     // the server full, the address holding its share of rooms).
     virtual Seat JoinOrMake(const std::string& userId, const std::string& address, int mode, const nlohmann::json& seat) = 0;
+    // The same in the room called `key` (a name another server's matchmaking chose), opened here
+    // when it is not open yet. Throws RoomFull when the room is full or under way, std::runtime_error
+    // when it can't be opened.
+    virtual Seat JoinNamed(const std::string& userId, const std::string& address, int mode, const nlohmann::json& seat,
+                           const std::string& key) = 0;
+    // How many seats a room of `mode` has; throws std::runtime_error for a mode with no online rooms.
+    virtual int SeatsOf(int mode) = 0;
     // Whether the account holds a seat in the open room at `roomPath`.
     virtual bool Seated(const std::string& userId, const DatabasePath& roomPath) const = 0;
     virtual bool IsOpen(const DatabasePath& roomPath) const = 0;

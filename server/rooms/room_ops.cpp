@@ -42,6 +42,7 @@ void ServerCore::HostRooms(RoomAuthority& authority) {
         if (!param || !param->is_object() || !param->contains("mode") || !(*param)["mode"].is_number_integer())
             throw std::runtime_error("findWaitingGameRoom takes {\"mode\": the mode's number, \"seat\": {...}}");
         const json seat = param->contains("seat") && (*param)["seat"].is_object() ? (*param)["seat"] : json::object();
+        if (matchmaker_) return ClusterSeatFor(caller, (*param)["mode"].get<int>(), seat);
         auto taken = authority_->JoinOrMake(caller.userId, caller.address, (*param)["mode"].get<int>(), seat);
         return json{{"path", taken.path}, {"room", std::move(taken.room)}, {"schema", kRoomSchema}};
     });

@@ -102,6 +102,20 @@ public:
     // Releases the back end's resources; nothing may be called afterwards.
     virtual void Dispose() = 0;
 
+    // A link of its own to the server at `url` that hosts the device's room, on which the device
+    // shows `ticket` for its seat there (`seat`: its name and ship). Its database and functions
+    // reach that room only: the account and profile stay on this back end. Its
+    // CheckAndFixDependenciesAsync reports whether the seat was taken. None where the back end
+    // has no such links.
+    virtual std::shared_ptr<ICloudBackend> OpenSeatLink(const std::string& /*url*/, const std::string& /*ticket*/,
+                                                        const nlohmann::json& /*seat*/) {
+        return nullptr;
+    }
+    // On a seat link: the hosting server's answer once the seat is taken (its room's node and
+    // record), or why there is none.
+    virtual nlohmann::json seatAnswer() const { return nullptr; }
+    virtual std::string seatRefusal() const { return {}; }
+
     // The back end the game's cloud services manager uses.
     static void SetDefault(std::shared_ptr<ICloudBackend> backend);
     static std::shared_ptr<ICloudBackend> Default();

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <utility>
 
 namespace Velkor {
 namespace {
@@ -111,6 +112,12 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
     PushKeyGenerator keys;
     std::shared_ptr<Backlog> backlog = std::make_shared<Backlog>();
     bool compactRooms = true;
+    // A seat link's: the ticket until it is shown, and what the hosting server answered.
+    bool seatLink = false;
+    std::string ticket;
+    json seat;
+    json seatAnswer;
+    std::string seatRefusal;
 
     void Start() {
         auto parsed = WsUrl::Parse(url);
@@ -118,9 +125,11 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
             openError = "\"" + url + "\" is not a server address (ws://HOST:PORT)";
             return;
         }
-        engine::RemoveStaleTemporaries(accountFile);
-        LoadAccount();
-        if (!openError.empty()) return;
+        if (!seatLink) {
+            engine::RemoveStaleTemporaries(accountFile);
+            LoadAccount();
+            if (!openError.empty()) return;
+        }
         std::weak_ptr<State> weak = shared_from_this();
         // The handlers run on the I/O thread: each only posts to the main loop.
         WsClient::Handlers handlers;
@@ -238,6 +247,7 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
     void Opened(std::uint64_t gen) {
         connected = true;
         generation = gen;
+        if (seatLink) return ShowTicket(gen);
         if (everConnected) engine::Log::Info("[RemoteCloudBackend:Connection] connected to {0} again", url);
         everConnected = true;
         if (token.empty()) {
@@ -260,6 +270,28 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
         for (const auto& [id, sub] : subscriptions) SendSubscribe(id, sub);
     }
 
+    // A seat link's one handshake. A hosting server that comes back has lost the room, and the
+    // ticket is spent: the link stays down, so the match sees its server gone.
+    void ShowTicket(std::uint64_t gen) {
+        if (everConnected) {
+            connected = false;
+            client->Drop(gen, "the seat on " + url + " is gone with its server");
+            return;
+        }
+        everConnected = true;
+        json body = {{"ticket", std::exchange(ticket, {})}, {"seat", seat}, {"protocol", kProtocolVersion}};
+        Send("joinWithTicket", std::move(body), [this](const json* result, const Failure* error) {
+            if (!result) {
+                seatRefusal = error->text;
+                lastError = "the server " + url + " refused the seat: " + error->text;
+                SetReady(DependencyStatus::UnavailableInvalid);
+                return;
+            }
+            seatAnswer = *result;
+            SetReady(DependencyStatus::Available);
+        });
+    }
+
     void SendSubscribe(IRealtimeDatabase::SubscriptionId id, const Subscription& sub) {
         json body = {{"sub", id}, {"path", sub.path}};
         if (sub.changes) body["deltas"] = true;
@@ -277,7 +309,10 @@ struct RemoteCloudBackend::State : std::enable_shared_from_this<State> {
         connected = false;
         lastError = reason;
         if (reason == WsClient::kNoHandshake) notAnswering = true;
-        if (!everConnected) SetReady(DependencyStatus::UnavailableOther);
+        if (!everConnected) {
+            if (seatLink) seatRefusal = Unreachable();
+            SetReady(DependencyStatus::UnavailableOther);
+        }
         FailPending("the connection to " + url + " was lost: " + reason);
     }
 
@@ -553,6 +588,18 @@ private:
 
 RemoteCloudBackend::RemoteCloudBackend(engine::Application& app, std::string url, std::filesystem::path accountFile)
     : state_(std::make_shared<State>(app, std::move(url), std::move(accountFile))) {
+    Wire(app);
+}
+
+RemoteCloudBackend::RemoteCloudBackend(engine::Application& app, std::string url, Ticket ticket)
+    : state_(std::make_shared<State>(app, std::move(url), std::filesystem::path())) {
+    state_->seatLink = true;
+    state_->ticket = std::move(ticket.ticket);
+    state_->seat = std::move(ticket.seat);
+    Wire(app);
+}
+
+void RemoteCloudBackend::Wire(engine::Application& app) {
     auth_ = std::make_unique<Auth>(*state_);
     database_ = std::make_unique<Database>(*state_);
     functions_ = std::make_unique<Functions>(*state_);
@@ -578,6 +625,16 @@ IAuthService& RemoteCloudBackend::auth() { return *auth_; }
 IRealtimeDatabase& RemoteCloudBackend::database() { return *database_; }
 ICloudFunctions& RemoteCloudBackend::functions() { return *functions_; }
 void RemoteCloudBackend::Dispose() { state_->Dispose(); }
+
+std::shared_ptr<ICloudBackend> RemoteCloudBackend::OpenSeatLink(const std::string& url, const std::string& ticket,
+                                                                const json& seat) {
+    auto link = std::make_shared<RemoteCloudBackend>(state_->app, url, Ticket{ticket, seat});
+    link->SetCompactRooms(state_->compactRooms);
+    return link;
+}
+
+json RemoteCloudBackend::seatAnswer() const { return state_->seatAnswer; }
+std::string RemoteCloudBackend::seatRefusal() const { return state_->seatRefusal; }
 const std::string& RemoteCloudBackend::url() const { return state_->url; }
 bool RemoteCloudBackend::connected() const { return state_->connected; }
 WsClient::Traffic RemoteCloudBackend::traffic() const { return state_->client ? state_->client->traffic() : WsClient::Traffic{}; }

@@ -24,6 +24,13 @@ class RemoteCloudBackend : public ICloudBackend {
 public:
     // `accountFile` keeps the device's account id and token per server (private to the user).
     RemoteCloudBackend(engine::Application& app, std::string url, std::filesystem::path accountFile);
+    // A seat link (see ICloudBackend::OpenSeatLink): no account of its own, and once its ticket is
+    // spent the link is not made again.
+    struct Ticket {
+        std::string ticket;
+        nlohmann::json seat;
+    };
+    RemoteCloudBackend(engine::Application& app, std::string url, Ticket ticket);
     ~RemoteCloudBackend() override;
 
     // Waits for the first connection (and the sign-in with a stored token) or its failure.
@@ -32,6 +39,10 @@ public:
     IRealtimeDatabase& database() override;
     ICloudFunctions& functions() override;
     void Dispose() override;
+    std::shared_ptr<ICloudBackend> OpenSeatLink(const std::string& url, const std::string& ticket,
+                                                const nlohmann::json& seat) override;
+    nlohmann::json seatAnswer() const override;
+    std::string seatRefusal() const override;
 
     const std::string& url() const;
     bool connected() const;
@@ -48,6 +59,8 @@ public:
     bool notAnswering() const;
 
 private:
+    void Wire(engine::Application& app);
+
     class Auth;
     class Database;
     class Functions;

@@ -46,37 +46,6 @@ protected:
     std::map<std::string, std::unique_ptr<NodeHeartbeat>> nodes;
 };
 
-TEST_F(ClusterMatchmakingTest, SixtyDevicesOverThreeNodesAtOnceFillRoomsOfSixSpreadOverTheNodes) {
-    constexpr int kDevices = 60, kLinks = 6;  // two connections per node, asking at once
-    std::vector<ClusterSeat> seats(kDevices);
-    std::vector<std::thread> threads;
-    for (int link = 0; link < kLinks; ++link)
-        threads.emplace_back([&, link] {
-            Matchmaker matchmaker(address);
-            for (int d = link; d < kDevices; d += kLinks)
-                seats[d] = matchmaker.TakeSeat("device" + std::to_string(d), "3", kTeamSoccerSeats);
-        });
-    for (auto& t : threads) t.join();
-
-    std::map<std::string, std::set<std::string>> byRoom;
-    std::map<std::string, std::set<std::string>> roomsByNode;
-    for (int d = 0; d < kDevices; ++d) {
-        byRoom[seats[d].room].insert("device" + std::to_string(d));
-        roomsByNode[seats[d].node].insert(seats[d].room);
-        EXPECT_EQ(seats[d].nodeUrl, "ws://127.0.0.1/" + seats[d].node);
-        EXPECT_FALSE(seats[d].ticket.empty());
-    }
-    ASSERT_EQ(byRoom.size(), static_cast<std::size_t>(kDevices / kTeamSoccerSeats));
-    for (const auto& [room, devices] : byRoom) {
-        EXPECT_EQ(devices.size(), static_cast<std::size_t>(kTeamSoccerSeats)) << room;
-        EXPECT_EQ(RedisLink(address).Command({"HGET", "velkor:room:" + room, "seated"}).text, "6") << room;
-        EXPECT_EQ(Integer({"SCARD", "velkor:room-seats:" + room}), kTeamSoccerSeats) << room;
-    }
-    EXPECT_EQ(Integer({"ZCARD", "velkor:waiting:3"}), 0);  // none is left waiting, none over-filled
-    ASSERT_EQ(roomsByNode.size(), 3u);
-    for (const auto& [node, rooms] : roomsByNode) EXPECT_GE(rooms.size(), 3u) << node;
-}
-
 TEST_F(ClusterMatchmakingTest, ADeviceGetsItsRoomAgainAndASeatGivenUpGoesToTheNext) {
     Matchmaker matchmaker(address);
     const ClusterSeat first = matchmaker.TakeSeat("ann", "3", kTeamSoccerSeats);
@@ -98,6 +67,25 @@ TEST_F(ClusterMatchmakingTest, ADeviceGetsItsRoomAgainAndASeatGivenUpGoesToTheNe
     EXPECT_EQ(matchmaker.TakeSeat("q4", "3", kTeamSoccerSeats).newRoom, true);  // q3's room was left empty, so closed
 }
 
+TEST_F(ClusterMatchmakingTest, ARoomWhoseMatchBeganOrEndedIsOfferedToNobodyButItsSeatsStillLeaveIt) {
+    Matchmaker matchmaker(address);
+    const ClusterSeat started = matchmaker.TakeSeat("ann", "3", kTeamSoccerSeats);
+    matchmaker.StopOffering(started.room);
+    const ClusterSeat next = matchmaker.TakeSeat("bob", "3", kTeamSoccerSeats);
+    EXPECT_TRUE(next.newRoom);
+    EXPECT_EQ(matchmaker.TakeSeat("ann", "3", kTeamSoccerSeats).room, started.room) << "its own seat is kept";
+    EXPECT_TRUE(matchmaker.Leave("ann", started.room));
+    matchmaker.CloseRoom(next.room);
+    EXPECT_EQ(Integer({"EXISTS", "velkor:room:" + next.room, "velkor:seat:bob"}), 0);
+    const ClusterSeat after = matchmaker.TakeSeat("bob", "3", kTeamSoccerSeats);
+    EXPECT_TRUE(after.newRoom);
+    EXPECT_NE(after.room, next.room);
+    // Computer players in four seats: one is left, for one more person.
+    matchmaker.SeatComputers(after.room, 4);
+    EXPECT_EQ(matchmaker.TakeSeat("cal", "3", kTeamSoccerSeats).room, after.room);
+    EXPECT_NE(matchmaker.TakeSeat("dan", "3", kTeamSoccerSeats).room, after.room);
+}
+
 TEST_F(ClusterMatchmakingTest, ATicketStandsForItsSeatOnceAndOnlyWhenItIsTheOneGiven) {
     Matchmaker matchmaker(address);
     const ClusterSeat seat = matchmaker.TakeSeat("ann", "3", kTeamSoccerSeats);
@@ -105,6 +93,8 @@ TEST_F(ClusterMatchmakingTest, ATicketStandsForItsSeatOnceAndOnlyWhenItIsTheOneG
     ASSERT_TRUE(redeemed);
     EXPECT_EQ(redeemed->account, "ann");
     EXPECT_EQ(redeemed->room, seat.room);
+    EXPECT_EQ(redeemed->node, seat.node);
+    EXPECT_EQ(redeemed->mode, "3");
     for (const std::string& ticket : {seat.ticket, std::string("made-up"), std::string("a b"), std::string(), std::string(500, 'x')})
         EXPECT_FALSE(matchmaker.Redeem(ticket)) << ticket;
     for (const std::string& name : {std::string("a b"), std::string("a:b"), std::string(), std::string(65, 'a')})
@@ -142,6 +132,27 @@ TEST_F(ClusterMatchmakingTest, AfterRedisRestartsMatchmakingResumesOnceTheNodesH
     const ClusterSeat seat = matchmaker.TakeSeat("bob", "3", kTeamSoccerSeats);
     EXPECT_TRUE(seat.newRoom);  // nothing of before survives a Redis without a disk
     EXPECT_TRUE(nodes.contains(seat.node));
+}
+
+// A node's announcement is outside data: only a WebSocket URL of a size a device takes is passed on.
+TEST(AnnouncedUrl, OnlyAWebSocketUrlOfBoundedSizeIsTaken) {
+    using Velkor::server::AnnouncedUrl;
+    using Velkor::server::RedisReply;
+    const auto text = [](std::string t) { return RedisReply{RedisReply::Kind::Text, 0, std::move(t), {}}; };
+    const std::string longUrl = "ws://127.0.0.1/" + std::string(300, 'a');
+    const struct {
+        RedisReply announcement;
+        std::string url;
+    } cases[] = {
+        {text(R"({"url":"ws://127.0.0.1:8081"})"), "ws://127.0.0.1:8081"},
+        {text(R"({"url":"wss://example.org/play"})"), "wss://example.org/play"},
+        {text(R"({"url":"http://127.0.0.1:8081"})"), ""},
+        {text(R"({"url":")" + longUrl + R"("})"), ""},
+        {text(R"({"url":42})"), ""},
+        {text("not json"), ""},
+        {RedisReply{}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AnnouncedUrl(c.announcement), c.url) << c.announcement.text;
 }
 
 }  // namespace

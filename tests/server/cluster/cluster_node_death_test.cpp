@@ -1,6 +1,6 @@
 #include "arbiter/network/game_arbiter_network.h"
 #include "engine/log/log.h"
-#include "tests/server/cluster/cluster_stores.h"
+#include "tests/server/cluster/cluster_nodes.h"
 #include "tests/server/online_device.h"
 #include "tests/server/server_process.h"
 #include "tests/server/test_client.h"
@@ -17,55 +17,59 @@ namespace Velkor {
 namespace {
 
 using nlohmann::json;
-using velkor::testing::ClusterStores;
+using velkor::testing::NodeId;
+using velkor::testing::NodeStats;
 using velkor::testing::OnlineDevice;
 using velkor::testing::ServerProcess;
+using velkor::testing::StartClusterNodes;
 using velkor::testing::TempDir;
 using velkor::testing::TestClient;
 
-// Two nodes of a cluster, a device playing on each; one node is killed mid-match.
+// Two nodes of a cluster, two devices signed in to one of them: the first room goes to the node
+// with the lower id, the second to the other. The node that hosts a room but signed in nobody is
+// killed mid-match; its device gets the message, and its next match is on the node still alive.
 TEST(ClusterNodeDeath, ItsDevicesReachTheMenuWithTheMessageTheOtherMatchPlaysOnAndNoAcknowledgedWriteIsLost) {
     TempDir dir;
     std::vector<std::unique_ptr<ServerProcess>> nodes;
     try {
-        const std::string database = ClusterStores::Shared().NewDatabase();
-        for (const char* name : {"a", "c"}) {
-            const auto port = ServerProcess::FreePort();
-            nodes.push_back(std::make_unique<ServerProcess>(
-                dir.path() / name / "data",
-                std::vector<std::string>{"--store", database, "--cluster", ClusterStores::Shared().redisUrl(),
-                                         "--public-url", "ws://127.0.0.1:" + std::to_string(port), "--heartbeat-ms",
-                                         "500", "--room-steps-per-tick", "10"},
-                port));
-        }
+        nodes = StartClusterNodes(dir.path(), 2, {"--room-steps-per-tick", "10"});
     } catch (const std::exception& e) {
         FAIL() << "the cluster did not start: " << e.what();
     }
-    ServerProcess& survivor = *nodes[0];
-    ServerProcess& doomed = *nodes[1];
-    OnlineDevice onSurvivor(dir.path() / "device-a", survivor.url()), onDoomed(dir.path() / "device-c", doomed.url());
-    ASSERT_TRUE(onSurvivor.started());
-    ASSERT_TRUE(onDoomed.started());
-    onSurvivor.StartMatch(GameMode::TeamSoccer);
-    onDoomed.StartMatch(GameMode::TeamSoccer);
+    const bool firstIsLower = NodeId(*nodes[0]) < NodeId(*nodes[1]);
+    ServerProcess& doomed = firstIsLower ? *nodes[0] : *nodes[1];
+    ServerProcess& survivor = firstIsLower ? *nodes[1] : *nodes[0];
+    OnlineDevice elsewhere(dir.path() / "device-elsewhere", survivor.url()), atHome(dir.path() / "device-home", survivor.url());
+    ASSERT_TRUE(elsewhere.started());
+    ASSERT_TRUE(atHome.started());
     const auto playing = [](OnlineDevice& d) {
         auto scope = d.Scope();
         auto room = d.arbiter() ? d.arbiter()->LastUpdatedGameRoomData() : nullptr;
         return room && room->state == GameState::Playing;
     };
     const auto frameBoth = [&] {
-        onSurvivor.Frame();
-        onDoomed.Frame();
+        elsewhere.Frame();
+        atHome.Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     };
-    for (int i = 0; i < 20000 && !(playing(onSurvivor) && playing(onDoomed)); ++i) frameBoth();
-    ASSERT_TRUE(playing(onSurvivor)) << survivor.Log();
-    ASSERT_TRUE(playing(onDoomed)) << doomed.Log();
+    const auto playsElsewhere = [](OnlineDevice& d) {
+        auto scope = d.Scope();
+        return d.arbiter() && d.arbiter()->playsElsewhere();
+    };
+    // One after the other, so the first room is on the node of the lower id; under way, it is
+    // offered to nobody, and the second device gets a room of its own on the other node.
+    elsewhere.StartMatch(GameMode::TeamSoccer);
+    for (int i = 0; i < 20000 && !playing(elsewhere); ++i) frameBoth();
+    atHome.StartMatch(GameMode::TeamSoccer);
+    for (int i = 0; i < 20000 && !(playing(elsewhere) && playing(atHome)); ++i) frameBoth();
+    ASSERT_TRUE(playing(elsewhere)) << doomed.Log();
+    ASSERT_TRUE(playing(atHome)) << survivor.Log();
+    ASSERT_TRUE(playsElsewhere(elsewhere));
+    ASSERT_FALSE(playsElsewhere(atHome));
 
     // The cluster's stats name each node's room, as the nodes' next beats announce them.
     const auto roomsListed = [&] {
-        const auto reply = velkor::testing::HttpGet(survivor.port(), "/api/v1/stats");
-        const json stats = json::parse(reply.body, nullptr, false);
+        const json stats = NodeStats(survivor);
         return stats.is_object() && stats.contains("cluster") ? stats["cluster"].value("rooms", -1) : -1;
     };
     for (int i = 0; i < 20000 && roomsListed() != 2; ++i) frameBoth();
@@ -80,34 +84,47 @@ TEST(ClusterNodeDeath, ItsDevicesReachTheMenuWithTheMessageTheOtherMatchPlaysOnA
 
     std::string doomedRoom;
     {
-        auto scope = onDoomed.Scope();
-        doomedRoom = onDoomed.arbiter()->trackingGameRoomRef();
+        auto scope = elsewhere.Scope();
+        doomedRoom = elsewhere.arbiter()->trackingGameRoomRef();
     }
     const auto rebuilds = [](OnlineDevice& d) {
         auto scope = d.Scope();
         return d.arbiter()->rebuilds();
     };
-    const int survivorRebuildsBefore = rebuilds(onSurvivor);
+    const int atHomeRebuildsBefore = rebuilds(atHome);
     engine::LogCapture log;
     doomed.Kill();
-    // The device of the dead node gives its room up and goes to the menu with the message, while
-    // the other node's records keep coming.
+    // The device whose room was on the dead node gives it up and goes to the menu with the
+    // message, while the other node's records keep coming.
     const std::string menuWithMessage = std::string("trying to load NewMainMenu, ") + GameArbiterNetwork::kRoomLostMessage;
     for (int i = 0; i < 30000 && !log.Contains(menuWithMessage); ++i) frameBoth();
     EXPECT_TRUE(log.Contains("the room " + doomedRoom + " is given up"));
     EXPECT_TRUE(log.Contains(menuWithMessage));
-    EXPECT_EQ(log.Count("trying to load NewMainMenu"), 1u) << "only the dead node's device leaves its match";
+    EXPECT_EQ(log.Count("trying to load NewMainMenu"), 1u) << "only the dead node's room leaves its match";
     {
-        auto scope = onSurvivor.Scope();
-        EXPECT_EQ(onSurvivor.arbiter()->RoomLostReason(), "");
+        auto scope = atHome.Scope();
+        EXPECT_EQ(atHome.arbiter()->RoomLostReason(), "");
     }
     // The dead node's device waits six seconds before it gives up: the other gets a record most frames.
-    EXPECT_GT(rebuilds(onSurvivor), survivorRebuildsBefore + 100) << survivor.Log();
+    EXPECT_GT(rebuilds(atHome), atHomeRebuildsBefore + 100) << survivor.Log();
 
     TestClient reader(survivor.url());
     ASSERT_TRUE(reader.SignIn(account["token"]).value("ok", false));
     const json stored = (*reader.Request("get", {{"path", path}}))["result"]["value"];
     for (int i = 0; i < 10; ++i) EXPECT_EQ(stored.value("w" + std::to_string(i), -1), i);
+
+    // Once the dead node's heartbeat has expired, the device plays again, on the live node.
+    const auto listed = [&] {
+        const json stats = NodeStats(survivor);
+        return stats.is_object() && stats.contains("cluster") ? stats["cluster"]["nodes"].size() : 0u;
+    };
+    const auto inMenu = [&] { return elsewhere.app().scenes().GetActiveScene().name == "NewMainMenu"; };
+    for (int i = 0; i < 20000 && (listed() != 1 || !inMenu()); ++i) frameBoth();
+    ASSERT_TRUE(inMenu());
+    elsewhere.StartMatch(GameMode::TeamSoccer);
+    for (int i = 0; i < 20000 && !playing(elsewhere); ++i) frameBoth();
+    EXPECT_TRUE(playing(elsewhere)) << survivor.Log();
+    EXPECT_FALSE(playsElsewhere(elsewhere));
 }
 
 }  // namespace
