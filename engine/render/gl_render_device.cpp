@@ -1,6 +1,7 @@
 #include "engine/render/gl_render_device.h"
 
 #include "engine/render/gl_api.h"
+#include "engine/render/light_reach.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 namespace engine {
@@ -90,6 +92,41 @@ void main() {
         rgb = base.rgb * light;
     }
     fragColor = vec4(rgb + uEmission.rgb * uEmission.a, base.a);
+}
+)";
+
+// Flat faces under the sun alone: their light is the same at every point of a face, so it is
+// worked out at the corners and the fragments only multiply.
+constexpr const char* kSunLitVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 iModel;   // 4 to 7
+layout(location = 8) in vec4 iTint;
+uniform mat4 uViewProjection;
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+out vec3 vLight;
+out vec4 vTint;
+void main() {
+    vec3 n = normalize(transpose(inverse(mat3(iModel))) * aNormal);
+    vLight = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+    vTint = iTint * aColor;
+    gl_Position = uViewProjection * (iModel * vec4(aPosition, 1.0));
+}
+)";
+
+constexpr const char* kSunLitFragmentShader = R"(
+in vec3 vLight;
+in vec4 vTint;
+uniform vec4 uColor;
+uniform vec4 uTintColor;
+uniform vec4 uEmission;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * uTintColor * vTint;
+    fragColor = vec4(base.rgb * vLight + uEmission.rgb * uEmission.a, base.a);
 }
 )";
 
@@ -237,7 +274,21 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     std::size_t triangles = 0;
+    Box3 bounds;        // in the mesh's own space
+    bool flat = false;  // every triangle's corners share one normal
 };
+
+bool FlatShaded(const MeshData& mesh) {
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const glm::vec3 n = mesh.vertices[mesh.indices[t]].normal;
+        if (mesh.vertices[mesh.indices[t + 1]].normal != n || mesh.vertices[mesh.indices[t + 2]].normal != n) return false;
+    }
+    return true;
+}
+
+// Which of the frame's first 32 point lights reach one instance.
+using LightMask = std::uint32_t;
+constexpr std::size_t kMaskedLights = 32;
 
 struct Instance {
     glm::mat4 model;
@@ -290,6 +341,10 @@ struct Target {
 
 struct GlRenderDevice::State {
     GLuint program = 0;
+    GLuint sunLit = 0;
+    struct {
+        GLint viewProjection, ambient, sunDirection, sunColor, color, tint, emission;
+    } sunLitU{};
     GLuint brightPass = 0, blur = 0, composite = 0, emptyVao = 0;
     Target bloomHalf, bloomA, bloomB;  // the scene at half size, then the glow at a quarter
     GLuint canvasProgram = 0, canvasVao = 0, canvasBuffer = 0, whiteTexture = 0;
@@ -303,8 +358,10 @@ struct GlRenderDevice::State {
     GLuint instanceBuffer = 0;
     std::vector<GpuMesh> meshes;  // by id - 1; a destroyed one keeps its slot empty
     std::vector<Instance> scratch;
-    int width = 0, height = 0;  // of the last frame
-    bool timing = false;        // this frame is timed by pass
+    std::vector<PointLight> lights;                        // this frame's, each colour already scaled by its intensity
+    std::vector<std::pair<LightMask, std::size_t>> reach;  // a batch's instances with the lights reaching each
+    int width = 0, height = 0;                             // of the last frame
+    bool timing = false;                                   // this frame is timed by pass
     std::chrono::steady_clock::time_point passStart;
     struct {
         GLint viewProjection, shader, eye, sky, blend, color, tint, emission, dissolve, ambient, sunDirection, sunColor, pointCount,
@@ -322,6 +379,12 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error) {
     }
     s.program = Link(kVertexShader, kFragmentShader, error);
     if (!s.program) return nullptr;
+    s.sunLit = Link(kSunLitVertexShader, kSunLitFragmentShader, error);
+    if (!s.sunLit) return nullptr;
+    {
+        auto at = [&](const char* name) { return glGetUniformLocation(s.sunLit, name); };
+        s.sunLitU = {at("uViewProjection"), at("uAmbient"), at("uSunDirection"), at("uSunColor"), at("uColor"), at("uTintColor"), at("uEmission")};
+    }
     s.canvasProgram = Link(kCanvasVertexShader, kCanvasFragmentShader, error);
     if (!s.canvasProgram) return nullptr;
     auto loc = [&](const char* name) { return glGetUniformLocation(s.program, name); };
@@ -367,6 +430,7 @@ GlRenderDevice::~GlRenderDevice() {
     if (s_->canvasBuffer) glDeleteBuffers(1, &s_->canvasBuffer);
     if (s_->canvasVao) glDeleteVertexArrays(1, &s_->canvasVao);
     if (s_->program) glDeleteProgram(s_->program);
+    if (s_->sunLit) glDeleteProgram(s_->sunLit);
     if (s_->canvasProgram) glDeleteProgram(s_->canvasProgram);
     for (GLuint p : {s_->brightPass, s_->blur, s_->composite})
         if (p) glDeleteProgram(p);
@@ -386,6 +450,8 @@ MeshHandle GlRenderDevice::CreateMesh(const MeshData& mesh) {
     GpuMesh m;
     m.indexCount = static_cast<GLsizei>(mesh.indices.size());
     m.triangles = mesh.TriangleCount();
+    m.bounds = BoundsOf(mesh);
+    m.flat = FlatShaded(mesh);
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
@@ -415,6 +481,8 @@ void GlRenderDevice::UpdateMesh(MeshHandle handle, const MeshData& data) {
     GpuMesh& m = s_->meshes[handle.id - 1];
     m.indexCount = static_cast<GLsizei>(data.indices.size());
     m.triangles = data.TriangleCount();
+    m.bounds = BoundsOf(data);
+    m.flat = FlatShaded(data);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
@@ -465,21 +533,56 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
     const glm::vec3 sunColor = setup.sun.color * setup.sun.intensity;
     glUniform3fv(s.u.sunDirection, 1, glm::value_ptr(sunDirection));
     glUniform3fv(s.u.sunColor, 1, glm::value_ptr(sunColor));
-    const int points = std::min(static_cast<int>(setup.pointLights.size()), kMaxPointLights);
-    glUniform1i(s.u.pointCount, points);
-    glm::vec3 pointPosition[kMaxPointLights], pointColor[kMaxPointLights];
-    float pointRange[kMaxPointLights];
-    for (int i = 0; i < points; ++i) {
-        const auto& p = setup.pointLights[static_cast<std::size_t>(i)];
-        pointPosition[i] = p.position;
-        pointColor[i] = p.color * p.intensity;
-        pointRange[i] = std::max(p.range, 1e-3f);
+    glUseProgram(s.sunLit);
+    glUniformMatrix4fv(s.sunLitU.viewProjection, 1, GL_FALSE, glm::value_ptr(setup.camera.ViewProjection()));
+    glUniform3fv(s.sunLitU.ambient, 1, glm::value_ptr(setup.ambient));
+    glUniform3fv(s.sunLitU.sunDirection, 1, glm::value_ptr(sunDirection));
+    glUniform3fv(s.sunLitU.sunColor, 1, glm::value_ptr(sunColor));
+    glUseProgram(s.program);
+    GLuint current = s.program;
+    auto use = [&](GLuint program) {
+        if (current == program) return;
+        current = program;
+        glUseProgram(program);
+    };
+    // Flat faces out of every point light's reach take the sun-lit program: the same colours for
+    // far fewer instructions a fragment.
+    const Material* sunLitBound = nullptr;
+    auto useSunLit = [&](const Material& mat) {
+        use(s.sunLit);
+        if (sunLitBound == &mat) return;
+        sunLitBound = &mat;
+        glUniform4fv(s.sunLitU.color, 1, glm::value_ptr(mat.GetColor("_Color")));
+        glUniform4fv(s.sunLitU.tint, 1, glm::value_ptr(mat.GetColor("_TintColor")));
+        glUniform4fv(s.sunLitU.emission, 1, glm::value_ptr(mat.GetColor("_Emission", glm::vec4(0.0f))));
+    };
+    s.lights.clear();
+    for (const auto& p : setup.pointLights) {
+        if (s.lights.size() == kMaskedLights) break;
+        s.lights.push_back(PointLight{p.position, p.color * p.intensity, std::max(p.range, 1e-3f), 1.0f});
     }
-    if (points > 0) {
-        glUniform3fv(s.u.pointPosition, points, glm::value_ptr(pointPosition[0]));
-        glUniform3fv(s.u.pointColor, points, glm::value_ptr(pointColor[0]));
-        glUniform1fv(s.u.pointRange, points, pointRange);
-    }
+    // Each draw is given only the lights that reach it: most of the arena is out of every light's
+    // range, and there its fragments skip the per-light loop altogether.
+    std::optional<LightMask> uploaded;
+    auto useLights = [&](LightMask mask) {
+        if (uploaded == mask) return;
+        uploaded = mask;
+        glm::vec3 position[kMaxPointLights], color[kMaxPointLights];
+        float range[kMaxPointLights];
+        int count = 0;
+        for (std::size_t i = 0; i < s.lights.size() && count < kMaxPointLights; ++i) {
+            if (!(mask & (LightMask{1} << i))) continue;
+            position[count] = s.lights[i].position;
+            color[count] = s.lights[i].color;
+            range[count] = s.lights[i].range;
+            ++count;
+        }
+        glUniform1i(s.u.pointCount, count);
+        if (count == 0) return;
+        glUniform3fv(s.u.pointPosition, count, glm::value_ptr(position[0]));
+        glUniform3fv(s.u.pointColor, count, glm::value_ptr(color[0]));
+        glUniform1fv(s.u.pointRange, count, range);
+    };
 
     RenderStats stats;
     RenderQueue currentQueue = RenderQueue::Opaque;
@@ -506,14 +609,16 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
             else
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
-        if (&mat != bound) {
+        // The sky is seen from inside its sphere.
+        if (mat.shader() == ShaderKind::Sky)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        auto useMain = [&] {
+            use(s.program);
+            if (&mat == bound) return;
             bound = &mat;
             glUniform1i(s.u.shader, static_cast<int>(mat.shader()));
-            // The sky is seen from inside its sphere.
-            if (mat.shader() == ShaderKind::Sky)
-                glDisable(GL_CULL_FACE);
-            else
-                glEnable(GL_CULL_FACE);
             if (mat.shader() == ShaderKind::Sky) {
                 const glm::vec4 sky[4] = {mat.GetColor("_SkyTop"), mat.GetColor("_SkyHorizon"),
                                           mat.GetColor("_SkyTop2", mat.GetColor("_SkyTop")),
@@ -526,18 +631,44 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
             const glm::vec4 emission = mat.GetColor("_Emission", glm::vec4(0.0f));
             glUniform4fv(s.u.emission, 1, glm::value_ptr(emission));
             glUniform1f(s.u.dissolve, mat.GetFloat("_DissolveAmount"));
-        }
-        s.scratch.clear();
+        };
+        // Only the lit shader reads the lights; a lit batch is drawn in runs of instances that
+        // the same lights reach (opaque ones grouped, blended ones kept in their order).
+        s.reach.clear();
         for (std::size_t i = 0; i < batch.count; ++i) {
-            const auto& item = list.items()[batch.first + i];
-            s.scratch.push_back(Instance{item.model, item.tint});
+            LightMask mask = 0;
+            if (mat.shader() == ShaderKind::Lit) {
+                const Box3 box = Transformed(mesh.bounds, list.items()[batch.first + i].model);
+                for (std::size_t l = 0; l < s.lights.size(); ++l)
+                    if (Reaches(s.lights[l], box)) mask |= LightMask{1} << l;
+            }
+            s.reach.emplace_back(mask, batch.first + i);
         }
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.scratch.size() * sizeof(Instance)), s.scratch.data(),
-                     GL_STREAM_DRAW);
+        if (currentQueue == RenderQueue::Opaque)
+            std::stable_sort(s.reach.begin(), s.reach.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         glBindVertexArray(mesh.vao);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(batch.count));
-        ++stats.drawCalls;
+        for (std::size_t first = 0; first < s.reach.size();) {
+            std::size_t end = first + 1;
+            while (end < s.reach.size() && s.reach[end].first == s.reach[first].first) ++end;
+            const bool sunOnly = mat.shader() == ShaderKind::Lit && s.reach[first].first == 0 && mesh.flat &&
+                                 mat.GetFloat("_DissolveAmount") <= 0.0f;
+            if (sunOnly) {
+                useSunLit(mat);
+            } else {
+                useMain();
+                if (mat.shader() == ShaderKind::Lit) useLights(s.reach[first].first);
+            }
+            s.scratch.clear();
+            for (std::size_t i = first; i < end; ++i) {
+                const auto& item = list.items()[s.reach[i].second];
+                s.scratch.push_back(Instance{item.model, item.tint});
+            }
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.scratch.size() * sizeof(Instance)), s.scratch.data(),
+                         GL_STREAM_DRAW);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - first));
+            ++stats.drawCalls;
+            first = end;
+        }
         stats.instances += static_cast<int>(batch.count);
         stats.triangles += static_cast<std::int64_t>(mesh.triangles * batch.count);
     }

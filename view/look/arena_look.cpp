@@ -5,6 +5,7 @@
 #include "view/look/palette.h"
 #include "view/look/view_assets.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Velkor {
@@ -18,10 +19,22 @@ void AddBox(engine::MeshData& into, glm::vec3 size, glm::vec3 at, glm::vec4 colo
 
 }  // namespace
 
-engine::MeshData MakeArenaFloor(const ArenaLayout& l) {
-    engine::MeshData m;
+std::vector<engine::MeshData> MakeArenaFloorTiles(const ArenaLayout& l) {
+    constexpr float kTile = 24.0f;  // twice the ball's light's reach
     const float margin = l.wallThickness * 2.0f + l.goalDepth;
-    AddBox(m, {(l.halfLength + margin) * 2.0f, 1.0f, (l.halfWidth + margin) * 2.0f}, {0, -0.5f, 0}, Palette::Floor);
+    const glm::vec3 size{(l.halfLength + margin) * 2.0f, 1.0f, (l.halfWidth + margin) * 2.0f};
+    auto tiles = engine::MakeBoxTiles(size, std::max(1, int(std::lround(size.x / kTile))), std::max(1, int(std::lround(size.z / kTile))));
+    for (auto& tile : tiles) {
+        engine::MeshData placed;
+        placed.Append(tile, {0, -0.5f, 0});
+        for (auto& v : placed.vertices) v.color = Palette::Floor;
+        tile = std::move(placed);
+    }
+    return tiles;
+}
+
+engine::MeshData MakeArenaMarkings(const ArenaLayout& l) {
+    engine::MeshData m;
     constexpr float kGrid = 5.0f, kLine = 0.12f;
     for (float x = -l.halfLength + kGrid; x < l.halfLength; x += kGrid)
         AddBox(m, {kLine, 0.02f, l.halfWidth * 2.0f}, {x, 0.0f, 0}, Palette::Grid);
@@ -91,7 +104,8 @@ engine::GameObject* BuildArenaLook(const ArenaLayout& layout, engine::GameObject
         auto* o = engine::GameObject::Create(name, arena);
         o->AddComponent<engine::MeshRenderer>(std::make_shared<engine::MeshData>(std::move(mesh)), std::move(material));
     };
-    add("Floor", MakeArenaFloor(layout), assets.lit);
+    for (auto& tile : MakeArenaFloorTiles(layout)) add("FloorTile", std::move(tile), assets.lit);
+    add("Floor", MakeArenaMarkings(layout), assets.lit);
     add("Walls", MakeArenaWalls(layout), assets.lit);
     add("WallEdges", MakeArenaEdges(layout), assets.unlit);
     return arena;
