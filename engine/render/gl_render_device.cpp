@@ -201,8 +201,21 @@ void main() {
 }
 )";
 
+// The vignette's darkening is smooth, so a coarse grid carries it in its corners and the fragments
+// only interpolate it (less than a step of 8-bit colour from working it out per pixel).
+constexpr const char* kVignetteVertexShader = R"(
+layout(location = 0) in vec2 aUv;
+layout(location = 1) in float aKeep;
+out float vKeep;
+void main() {
+    vKeep = aKeep;
+    gl_Position = vec4(aUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
 // Drawn blended over the finished scene (source one, destination by this alpha): the scene comes out
-// as (scene + glow * strength) * vignette without a full-size copy of it.
+// as (scene + glow * strength) * vignette without a full-size copy of it. One triangle over the
+// whole target: the driver shades whole tiles of it fastest.
 constexpr const char* kCompositeShader = R"(
 in vec2 vUv;
 uniform sampler2D uBloom;
@@ -215,6 +228,25 @@ void main() {
     fragColor = vec4(texture(uBloom, vUv).rgb * uBloomStrength * keep, keep);
 }
 )";
+
+// Without the glow, only the edges change: the vignette alone is drawn on the cells of a grid that
+// darken, and the middle of the picture, where nothing does, is left out.
+constexpr const char* kVignetteShader = R"(
+in float vKeep;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(0.0, 0.0, 0.0, vKeep);
+}
+)";
+
+constexpr float kVignette = 0.35f;
+constexpr int kVignetteColumns = 32, kVignetteRows = 18;
+
+float VignetteKeep(glm::vec2 uv) {
+    const float d = glm::distance(uv, glm::vec2(0.5f));
+    const float t = std::clamp((d - 0.35f) / (0.8f - 0.35f), 0.0f, 1.0f);
+    return 1.0f - kVignette * t * t * (3.0f - 2.0f * t);
+}
 
 struct CanvasVertex {
     glm::vec2 position;
@@ -345,7 +377,9 @@ struct GlRenderDevice::State {
     struct {
         GLint viewProjection, ambient, sunDirection, sunColor, color, tint, emission;
     } sunLitU{};
-    GLuint brightPass = 0, blur = 0, composite = 0, emptyVao = 0;
+    GLuint brightPass = 0, blur = 0, composite = 0, vignette = 0, emptyVao = 0;
+    GLuint vignetteVao = 0, vignetteBuffer = 0, vignetteIndices = 0;
+    GLsizei vignetteEdges = 0;         // indices of the grid's cells that darken
     Target bloomHalf, bloomA, bloomB;  // the scene at half size, then the glow at a quarter
     GLuint canvasProgram = 0, canvasVao = 0, canvasBuffer = 0, whiteTexture = 0;
     GLint canvasTarget = -1, canvasCoverage = -1;
@@ -399,7 +433,42 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error) {
     s.brightPass = Link(kFullScreenVertexShader, kBrightPassShader, error);
     s.blur = s.brightPass ? Link(kFullScreenVertexShader, kBlurShader, error) : 0;
     s.composite = s.blur ? Link(kFullScreenVertexShader, kCompositeShader, error) : 0;
-    if (!s.composite) return nullptr;
+    s.vignette = s.composite ? Link(kVignetteVertexShader, kVignetteShader, error) : 0;
+    if (!s.vignette) return nullptr;
+    {
+        struct Corner {
+            glm::vec2 uv;
+            float keep;
+        };
+        std::vector<Corner> corners;
+        for (int r = 0; r <= kVignetteRows; ++r)
+            for (int c = 0; c <= kVignetteColumns; ++c) {
+                const glm::vec2 uv(float(c) / kVignetteColumns, float(r) / kVignetteRows);
+                corners.push_back({uv, VignetteKeep(uv)});
+            }
+        std::vector<std::uint32_t> edges;
+        for (int r = 0; r < kVignetteRows; ++r)
+            for (int c = 0; c < kVignetteColumns; ++c) {
+                const auto at = [&](int dr, int dc) { return std::uint32_t((r + dr) * (kVignetteColumns + 1) + c + dc); };
+                const std::uint32_t cell[6] = {at(0, 0), at(0, 1), at(1, 1), at(0, 0), at(1, 1), at(1, 0)};
+                // The darkening grows outwards, so a cell whose corners all keep everything keeps it all.
+                bool darkens = false;
+                for (std::uint32_t i : cell) darkens = darkens || corners[i].keep < 1.0f;
+                if (darkens) edges.insert(edges.end(), cell, cell + 6);
+            }
+        s.vignetteEdges = GLsizei(edges.size());
+        glGenVertexArrays(1, &s.vignetteVao);
+        glBindVertexArray(s.vignetteVao);
+        glGenBuffers(1, &s.vignetteBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, s.vignetteBuffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(Corner)), corners.data(), GL_STATIC_DRAW);
+        FloatAttribute(0, 2, sizeof(Corner), offsetof(Corner, uv));
+        FloatAttribute(1, 1, sizeof(Corner), offsetof(Corner, keep));
+        glGenBuffers(1, &s.vignetteIndices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.vignetteIndices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(edges.size() * sizeof(std::uint32_t)), edges.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+    }
     glGenVertexArrays(1, &s.emptyVao);  // the full-screen passes make their vertices from their ids
 
     glGenVertexArrays(1, &s.canvasVao);
@@ -432,7 +501,10 @@ GlRenderDevice::~GlRenderDevice() {
     if (s_->program) glDeleteProgram(s_->program);
     if (s_->sunLit) glDeleteProgram(s_->sunLit);
     if (s_->canvasProgram) glDeleteProgram(s_->canvasProgram);
-    for (GLuint p : {s_->brightPass, s_->blur, s_->composite})
+    if (s_->vignetteVao) glDeleteVertexArrays(1, &s_->vignetteVao);
+    for (GLuint b : {s_->vignetteBuffer, s_->vignetteIndices})
+        if (b) glDeleteBuffers(1, &b);
+    for (GLuint p : {s_->brightPass, s_->blur, s_->composite, s_->vignette})
         if (p) glDeleteProgram(p);
     if (s_->emptyVao) glDeleteVertexArrays(1, &s_->emptyVao);
     s_->bloomHalf.Release();
@@ -735,14 +807,20 @@ void GlRenderDevice::PostProcess(int width, int height) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    glUseProgram(s.composite);
-    glUniform1i(glGetUniformLocation(s.composite, "uBloom"), 0);
-    glUniform1f(glGetUniformLocation(s.composite, "uBloomStrength"), bloom ? (postQuality_ == 3 ? 1.2f : 0.8f) : 0.0f);
-    glUniform1f(glGetUniformLocation(s.composite, "uVignette"), 0.35f);
-    glBindTexture(GL_TEXTURE_2D, bloom ? s.bloomA.color : s.whiteTexture);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_SRC_ALPHA, GL_ZERO, GL_ONE);  // the window's alpha stays
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (bloom) {
+        glUseProgram(s.composite);
+        glUniform1i(glGetUniformLocation(s.composite, "uBloom"), 0);
+        glUniform1f(glGetUniformLocation(s.composite, "uBloomStrength"), postQuality_ == 3 ? 1.2f : 0.8f);
+        glUniform1f(glGetUniformLocation(s.composite, "uVignette"), kVignette);
+        glBindTexture(GL_TEXTURE_2D, s.bloomA.color);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    } else {
+        glBindVertexArray(s.vignetteVao);
+        glUseProgram(s.vignette);
+        glDrawElements(GL_TRIANGLES, s.vignetteEdges, GL_UNSIGNED_INT, nullptr);
+    }
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     MarkPass(FramePass::Composite);
