@@ -174,29 +174,38 @@ void main() {
 }
 )";
 
-constexpr const char* kBrightPassShader = R"(
+// The bright pass and the first, horizontal blur in one: each of the five quarter-size texels the
+// blur weighs is one linear tap of the half-size scene (its 4x4 block's average), kept where it is
+// bright. Every pass the glow saves is a change of target the driver has to finish first.
+constexpr const char* kBrightBlurShader = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
+uniform vec2 uStep;  // one quarter-size texel along x
 out vec4 fragColor;
+vec3 Bright(vec2 uv) {
+    vec3 c = texture(uSource, uv).rgb;
+    return c * smoothstep(0.7, 0.95, max(c.r, max(c.g, c.b)));
+}
 void main() {
-    vec3 c = texture(uSource, vUv).rgb;
-    float l = max(c.r, max(c.g, c.b));
-    fragColor = vec4(c * smoothstep(0.7, 0.95, l), 1.0);
+    vec3 c = Bright(vUv) * 0.422;
+    c += (Bright(vUv + uStep) + Bright(vUv - uStep)) * 0.2465;
+    c += (Bright(vUv + 2.0 * uStep) + Bright(vUv - 2.0 * uStep)) * 0.043;
+    fragColor = vec4(c, 1.0);
 }
 )";
 
+// Nine taps of weights 0.227, 0.195, 0.122, 0.054, 0.016 half a texel apart (the glow as wide as
+// it was at half size) add up to five texels weighted 0.043, 0.2465, 0.422, 0.2465, 0.043; the
+// linear filter reads each outer pair in one tap, between them. Three taps a pixel, not nine.
 constexpr const char* kBlurShader = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
 uniform vec2 uStep;  // one texel along the blur's direction
 out vec4 fragColor;
 void main() {
-    const float w[5] = float[](0.227, 0.195, 0.122, 0.054, 0.016);
-    vec3 c = texture(uSource, vUv).rgb * w[0];
-    for (int i = 1; i < 5; ++i) {
-        c += texture(uSource, vUv + uStep * float(i)).rgb * w[i];
-        c += texture(uSource, vUv - uStep * float(i)).rgb * w[i];
-    }
+    const float side = 0.2895, reach = 1.0 + 0.043 / 0.2895;
+    vec3 c = texture(uSource, vUv).rgb * 0.422;
+    c += (texture(uSource, vUv + uStep * reach).rgb + texture(uSource, vUv - uStep * reach).rgb) * side;
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -377,7 +386,7 @@ struct GlRenderDevice::State {
     struct {
         GLint viewProjection, ambient, sunDirection, sunColor, color, tint, emission;
     } sunLitU{};
-    GLuint brightPass = 0, blur = 0, composite = 0, vignette = 0, emptyVao = 0;
+    GLuint brightBlur = 0, blur = 0, composite = 0, vignette = 0, emptyVao = 0;
     GLuint vignetteVao = 0, vignetteBuffer = 0, vignetteIndices = 0;
     GLsizei vignetteEdges = 0;         // indices of the grid's cells that darken
     Target bloomHalf, bloomA, bloomB;  // the scene at half size, then the glow at a quarter
@@ -430,8 +439,8 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error) {
     glGenBuffers(1, &s.instanceBuffer);
     s.canvasTarget = glGetUniformLocation(s.canvasProgram, "uTarget");
     s.canvasCoverage = glGetUniformLocation(s.canvasProgram, "uCoverage");
-    s.brightPass = Link(kFullScreenVertexShader, kBrightPassShader, error);
-    s.blur = s.brightPass ? Link(kFullScreenVertexShader, kBlurShader, error) : 0;
+    s.brightBlur = Link(kFullScreenVertexShader, kBrightBlurShader, error);
+    s.blur = s.brightBlur ? Link(kFullScreenVertexShader, kBlurShader, error) : 0;
     s.composite = s.blur ? Link(kFullScreenVertexShader, kCompositeShader, error) : 0;
     s.vignette = s.composite ? Link(kVignetteVertexShader, kVignetteShader, error) : 0;
     if (!s.vignette) return nullptr;
@@ -504,7 +513,7 @@ GlRenderDevice::~GlRenderDevice() {
     if (s_->vignetteVao) glDeleteVertexArrays(1, &s_->vignetteVao);
     for (GLuint b : {s_->vignetteBuffer, s_->vignetteIndices})
         if (b) glDeleteBuffers(1, &b);
-    for (GLuint p : {s_->brightPass, s_->blur, s_->composite, s_->vignette})
+    for (GLuint p : {s_->brightBlur, s_->blur, s_->composite, s_->vignette})
         if (p) glDeleteProgram(p);
     if (s_->emptyVao) glDeleteVertexArrays(1, &s_->emptyVao);
     s_->bloomHalf.Release();
@@ -751,8 +760,9 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
     const bool skipPost = std::exchange(skipPostNextFrame_, false);
     if (postQuality_ > 0 && !skipPost) {
         PostProcess(setup.width, setup.height);
-        stats.drawCalls += postQuality_ == 1 ? 1 : postQuality_ == 2 ? 4
-                                                                     : 6;
+        // The composite, after the glow's bright-and-wide pass and one blurring pass a round.
+        stats.drawCalls += postQuality_ == 1 ? 1 : postQuality_ == 2 ? 3
+                                                                     : 5;
     }
     return stats;
 }
@@ -792,15 +802,18 @@ void GlRenderDevice::PostProcess(int width, int height) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.bloomHalf.fbo);
         glBlitFramebuffer(0, 0, width, height, 0, 0, s.bloomHalf.width, s.bloomHalf.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        pass(s.brightPass, s.bloomHalf.color, s.bloomA);
-        // Steps of half a texel keep the glow as wide on screen as it was at half size.
+        glUseProgram(s.brightBlur);
+        glUniform2f(glGetUniformLocation(s.brightBlur, "uStep"), 1.0f / static_cast<float>(bw), 0.0f);
+        pass(s.brightBlur, s.bloomHalf.color, s.bloomB);
         const GLint step = glGetUniformLocation(s.blur, "uStep");
         for (int i = 0; i < (postQuality_ == 3 ? 2 : 1); ++i) {
+            if (i > 0) {
+                glUseProgram(s.blur);
+                glUniform2f(step, 1.0f / static_cast<float>(bw), 0.0f);
+                pass(s.blur, s.bloomA.color, s.bloomB);
+            }
             glUseProgram(s.blur);
-            glUniform2f(step, 0.5f / static_cast<float>(bw), 0.0f);
-            pass(s.blur, s.bloomA.color, s.bloomB);
-            glUseProgram(s.blur);
-            glUniform2f(step, 0.0f, 0.5f / static_cast<float>(bh));
+            glUniform2f(step, 0.0f, 1.0f / static_cast<float>(bh));
             pass(s.blur, s.bloomB.color, s.bloomA);
         }
         MarkPass(FramePass::Bloom);
