@@ -17,7 +17,8 @@ namespace {
 
 constexpr int kMaxPointLights = 8;
 
-constexpr const char* kVertexShader = R"(
+// What every scene program reads of a vertex and of its instance.
+constexpr const char* kSceneInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -25,6 +26,9 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 iModel;   // 4 to 7
 layout(location = 8) in vec4 iTint;
 uniform mat4 uViewProjection;
+)";
+
+constexpr const char* kVertexShader = R"(
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -98,12 +102,6 @@ void main() {
 // Flat faces under the sun alone: their light is the same at every point of a face, so it is
 // worked out at the corners and the fragments only multiply.
 constexpr const char* kSunLitVertexShader = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in mat4 iModel;   // 4 to 7
-layout(location = 8) in vec4 iTint;
-uniform mat4 uViewProjection;
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -264,10 +262,11 @@ struct CanvasVertex {
     glm::vec4 clip;
 };
 
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
+// `prelude` goes between the version header and the source: declarations programs share.
+GLuint Compile(GLenum kind, const char* source, std::string& error, const char* prelude = "") {
     GLuint shader = glCreateShader(kind);
-    const char* parts[] = {kShaderHeader, source};
-    glShaderSource(shader, 2, parts, nullptr);
+    const char* parts[] = {kShaderHeader, prelude, source};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -281,8 +280,8 @@ GLuint Compile(GLenum kind, const char* source, std::string& error) {
     return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+GLuint Link(const char* vertex, const char* fragment, std::string& error, const char* vertexPrelude = "") {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error, vertexPrelude);
     const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
@@ -420,9 +419,9 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error) {
         error = "OpenGL 3.3 or OpenGL ES 3.0 is needed; this context offers " + offered;
         return nullptr;
     }
-    s.program = Link(kVertexShader, kFragmentShader, error);
+    s.program = Link(kVertexShader, kFragmentShader, error, kSceneInputs);
     if (!s.program) return nullptr;
-    s.sunLit = Link(kSunLitVertexShader, kSunLitFragmentShader, error);
+    s.sunLit = Link(kSunLitVertexShader, kSunLitFragmentShader, error, kSceneInputs);
     if (!s.sunLit) return nullptr;
     {
         auto at = [&](const char* name) { return glGetUniformLocation(s.sunLit, name); };
