@@ -1,6 +1,7 @@
 #include "engine/render/gl_render_device.h"
 
 #include "engine/render/gl_api.h"
+#include "engine/render/light_reach.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 namespace engine {
@@ -15,7 +17,8 @@ namespace {
 
 constexpr int kMaxPointLights = 8;
 
-constexpr const char* kVertexShader = R"(
+// What every scene program reads of a vertex and of its instance.
+constexpr const char* kSceneInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -23,6 +26,9 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 iModel;   // 4 to 7
 layout(location = 8) in vec4 iTint;
 uniform mat4 uViewProjection;
+)";
+
+constexpr const char* kVertexShader = R"(
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -93,6 +99,35 @@ void main() {
 }
 )";
 
+// Flat faces under the sun alone: their light is the same at every point of a face, so it is
+// worked out at the corners and the fragments only multiply.
+constexpr const char* kSunLitVertexShader = R"(
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+out vec3 vLight;
+out vec4 vTint;
+void main() {
+    vec3 n = normalize(transpose(inverse(mat3(iModel))) * aNormal);
+    vLight = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+    vTint = iTint * aColor;
+    gl_Position = uViewProjection * (iModel * vec4(aPosition, 1.0));
+}
+)";
+
+constexpr const char* kSunLitFragmentShader = R"(
+in vec3 vLight;
+in vec4 vTint;
+uniform vec4 uColor;
+uniform vec4 uTintColor;
+uniform vec4 uEmission;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * uTintColor * vTint;
+    fragColor = vec4(base.rgb * vLight + uEmission.rgb * uEmission.a, base.a);
+}
+)";
+
 constexpr const char* kCanvasVertexShader = R"(
 layout(location = 0) in vec2 aPosition;  // pixels from the top-left
 layout(location = 1) in vec2 aUv;
@@ -137,35 +172,57 @@ void main() {
 }
 )";
 
-constexpr const char* kBrightPassShader = R"(
+// The bright pass and the first, horizontal blur in one: each of the five quarter-size texels the
+// blur weighs is one linear tap of the half-size scene (its 4x4 block's average), kept where it is
+// bright. Every pass the glow saves is a change of target the driver has to finish first.
+constexpr const char* kBrightBlurShader = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
+uniform vec2 uStep;  // one quarter-size texel along x
 out vec4 fragColor;
+vec3 Bright(vec2 uv) {
+    vec3 c = texture(uSource, uv).rgb;
+    return c * smoothstep(0.7, 0.95, max(c.r, max(c.g, c.b)));
+}
 void main() {
-    vec3 c = texture(uSource, vUv).rgb;
-    float l = max(c.r, max(c.g, c.b));
-    fragColor = vec4(c * smoothstep(0.7, 0.95, l), 1.0);
+    vec3 c = Bright(vUv) * 0.422;
+    c += (Bright(vUv + uStep) + Bright(vUv - uStep)) * 0.2465;
+    c += (Bright(vUv + 2.0 * uStep) + Bright(vUv - 2.0 * uStep)) * 0.043;
+    fragColor = vec4(c, 1.0);
 }
 )";
 
+// Nine taps of weights 0.227, 0.195, 0.122, 0.054, 0.016 half a texel apart (the glow as wide as
+// it was at half size) add up to five texels weighted 0.043, 0.2465, 0.422, 0.2465, 0.043; the
+// linear filter reads each outer pair in one tap, between them. Three taps a pixel, not nine.
 constexpr const char* kBlurShader = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
 uniform vec2 uStep;  // one texel along the blur's direction
 out vec4 fragColor;
 void main() {
-    const float w[5] = float[](0.227, 0.195, 0.122, 0.054, 0.016);
-    vec3 c = texture(uSource, vUv).rgb * w[0];
-    for (int i = 1; i < 5; ++i) {
-        c += texture(uSource, vUv + uStep * float(i)).rgb * w[i];
-        c += texture(uSource, vUv - uStep * float(i)).rgb * w[i];
-    }
+    const float side = 0.2895, reach = 1.0 + 0.043 / 0.2895;
+    vec3 c = texture(uSource, vUv).rgb * 0.422;
+    c += (texture(uSource, vUv + uStep * reach).rgb + texture(uSource, vUv - uStep * reach).rgb) * side;
     fragColor = vec4(c, 1.0);
 }
 )";
 
+// The vignette's darkening is smooth, so a coarse grid carries it in its corners and the fragments
+// only interpolate it (less than a step of 8-bit colour from working it out per pixel).
+constexpr const char* kVignetteVertexShader = R"(
+layout(location = 0) in vec2 aUv;
+layout(location = 1) in float aKeep;
+out float vKeep;
+void main() {
+    vKeep = aKeep;
+    gl_Position = vec4(aUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
 // Drawn blended over the finished scene (source one, destination by this alpha): the scene comes out
-// as (scene + glow * strength) * vignette without a full-size copy of it.
+// as (scene + glow * strength) * vignette without a full-size copy of it. One triangle over the
+// whole target: the driver shades whole tiles of it fastest.
 constexpr const char* kCompositeShader = R"(
 in vec2 vUv;
 uniform sampler2D uBloom;
@@ -179,6 +236,25 @@ void main() {
 }
 )";
 
+// Without the glow, only the edges change: the vignette alone is drawn on the cells of a grid that
+// darken, and the middle of the picture, where nothing does, is left out.
+constexpr const char* kVignetteShader = R"(
+in float vKeep;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(0.0, 0.0, 0.0, vKeep);
+}
+)";
+
+constexpr float kVignette = 0.35f;
+constexpr int kVignetteColumns = 32, kVignetteRows = 18;
+
+float VignetteKeep(glm::vec2 uv) {
+    const float d = glm::distance(uv, glm::vec2(0.5f));
+    const float t = std::clamp((d - 0.35f) / (0.8f - 0.35f), 0.0f, 1.0f);
+    return 1.0f - kVignette * t * t * (3.0f - 2.0f * t);
+}
+
 struct CanvasVertex {
     glm::vec2 position;
     glm::vec2 uv;
@@ -186,10 +262,11 @@ struct CanvasVertex {
     glm::vec4 clip;
 };
 
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
+// `prelude` goes between the version header and the source: declarations programs share.
+GLuint Compile(GLenum kind, const char* source, std::string& error, const char* prelude = "") {
     GLuint shader = glCreateShader(kind);
-    const char* parts[] = {kShaderHeader, source};
-    glShaderSource(shader, 2, parts, nullptr);
+    const char* parts[] = {kShaderHeader, prelude, source};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -203,8 +280,8 @@ GLuint Compile(GLenum kind, const char* source, std::string& error) {
     return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+GLuint Link(const char* vertex, const char* fragment, std::string& error, const char* vertexPrelude = "") {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error, vertexPrelude);
     const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
@@ -237,7 +314,21 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     std::size_t triangles = 0;
+    Box3 bounds;        // in the mesh's own space
+    bool flat = false;  // every triangle's corners share one normal
 };
+
+bool FlatShaded(const MeshData& mesh) {
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const glm::vec3 n = mesh.vertices[mesh.indices[t]].normal;
+        if (mesh.vertices[mesh.indices[t + 1]].normal != n || mesh.vertices[mesh.indices[t + 2]].normal != n) return false;
+    }
+    return true;
+}
+
+// Which of the frame's first 32 point lights reach one instance.
+using LightMask = std::uint32_t;
+constexpr std::size_t kMaskedLights = 32;
 
 struct Instance {
     glm::mat4 model;
@@ -290,7 +381,13 @@ struct Target {
 
 struct GlRenderDevice::State {
     GLuint program = 0;
-    GLuint brightPass = 0, blur = 0, composite = 0, emptyVao = 0;
+    GLuint sunLit = 0;
+    struct {
+        GLint viewProjection, ambient, sunDirection, sunColor, color, tint, emission;
+    } sunLitU{};
+    GLuint brightBlur = 0, blur = 0, composite = 0, vignette = 0, emptyVao = 0;
+    GLuint vignetteVao = 0, vignetteBuffer = 0, vignetteIndices = 0;
+    GLsizei vignetteEdges = 0;         // indices of the grid's cells that darken
     Target bloomHalf, bloomA, bloomB;  // the scene at half size, then the glow at a quarter
     GLuint canvasProgram = 0, canvasVao = 0, canvasBuffer = 0, whiteTexture = 0;
     GLint canvasTarget = -1, canvasCoverage = -1;
@@ -303,8 +400,10 @@ struct GlRenderDevice::State {
     GLuint instanceBuffer = 0;
     std::vector<GpuMesh> meshes;  // by id - 1; a destroyed one keeps its slot empty
     std::vector<Instance> scratch;
-    int width = 0, height = 0;  // of the last frame
-    bool timing = false;        // this frame is timed by pass
+    std::vector<PointLight> lights;                        // this frame's, each colour already scaled by its intensity
+    std::vector<std::pair<LightMask, std::size_t>> reach;  // a batch's instances with the lights reaching each
+    int width = 0, height = 0;                             // of the last frame
+    bool timing = false;                                   // this frame is timed by pass
     std::chrono::steady_clock::time_point passStart;
     struct {
         GLint viewProjection, shader, eye, sky, blend, color, tint, emission, dissolve, ambient, sunDirection, sunColor, pointCount,
@@ -320,8 +419,14 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error) {
         error = "OpenGL 3.3 or OpenGL ES 3.0 is needed; this context offers " + offered;
         return nullptr;
     }
-    s.program = Link(kVertexShader, kFragmentShader, error);
+    s.program = Link(kVertexShader, kFragmentShader, error, kSceneInputs);
     if (!s.program) return nullptr;
+    s.sunLit = Link(kSunLitVertexShader, kSunLitFragmentShader, error, kSceneInputs);
+    if (!s.sunLit) return nullptr;
+    {
+        auto at = [&](const char* name) { return glGetUniformLocation(s.sunLit, name); };
+        s.sunLitU = {at("uViewProjection"), at("uAmbient"), at("uSunDirection"), at("uSunColor"), at("uColor"), at("uTintColor"), at("uEmission")};
+    }
     s.canvasProgram = Link(kCanvasVertexShader, kCanvasFragmentShader, error);
     if (!s.canvasProgram) return nullptr;
     auto loc = [&](const char* name) { return glGetUniformLocation(s.program, name); };
@@ -333,10 +438,45 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error) {
     glGenBuffers(1, &s.instanceBuffer);
     s.canvasTarget = glGetUniformLocation(s.canvasProgram, "uTarget");
     s.canvasCoverage = glGetUniformLocation(s.canvasProgram, "uCoverage");
-    s.brightPass = Link(kFullScreenVertexShader, kBrightPassShader, error);
-    s.blur = s.brightPass ? Link(kFullScreenVertexShader, kBlurShader, error) : 0;
+    s.brightBlur = Link(kFullScreenVertexShader, kBrightBlurShader, error);
+    s.blur = s.brightBlur ? Link(kFullScreenVertexShader, kBlurShader, error) : 0;
     s.composite = s.blur ? Link(kFullScreenVertexShader, kCompositeShader, error) : 0;
-    if (!s.composite) return nullptr;
+    s.vignette = s.composite ? Link(kVignetteVertexShader, kVignetteShader, error) : 0;
+    if (!s.vignette) return nullptr;
+    {
+        struct Corner {
+            glm::vec2 uv;
+            float keep;
+        };
+        std::vector<Corner> corners;
+        for (int r = 0; r <= kVignetteRows; ++r)
+            for (int c = 0; c <= kVignetteColumns; ++c) {
+                const glm::vec2 uv(float(c) / kVignetteColumns, float(r) / kVignetteRows);
+                corners.push_back({uv, VignetteKeep(uv)});
+            }
+        std::vector<std::uint32_t> edges;
+        for (int r = 0; r < kVignetteRows; ++r)
+            for (int c = 0; c < kVignetteColumns; ++c) {
+                const auto at = [&](int dr, int dc) { return std::uint32_t((r + dr) * (kVignetteColumns + 1) + c + dc); };
+                const std::uint32_t cell[6] = {at(0, 0), at(0, 1), at(1, 1), at(0, 0), at(1, 1), at(1, 0)};
+                // The darkening grows outwards, so a cell whose corners all keep everything keeps it all.
+                bool darkens = false;
+                for (std::uint32_t i : cell) darkens = darkens || corners[i].keep < 1.0f;
+                if (darkens) edges.insert(edges.end(), cell, cell + 6);
+            }
+        s.vignetteEdges = GLsizei(edges.size());
+        glGenVertexArrays(1, &s.vignetteVao);
+        glBindVertexArray(s.vignetteVao);
+        glGenBuffers(1, &s.vignetteBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, s.vignetteBuffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(Corner)), corners.data(), GL_STATIC_DRAW);
+        FloatAttribute(0, 2, sizeof(Corner), offsetof(Corner, uv));
+        FloatAttribute(1, 1, sizeof(Corner), offsetof(Corner, keep));
+        glGenBuffers(1, &s.vignetteIndices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.vignetteIndices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(edges.size() * sizeof(std::uint32_t)), edges.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+    }
     glGenVertexArrays(1, &s.emptyVao);  // the full-screen passes make their vertices from their ids
 
     glGenVertexArrays(1, &s.canvasVao);
@@ -367,8 +507,12 @@ GlRenderDevice::~GlRenderDevice() {
     if (s_->canvasBuffer) glDeleteBuffers(1, &s_->canvasBuffer);
     if (s_->canvasVao) glDeleteVertexArrays(1, &s_->canvasVao);
     if (s_->program) glDeleteProgram(s_->program);
+    if (s_->sunLit) glDeleteProgram(s_->sunLit);
     if (s_->canvasProgram) glDeleteProgram(s_->canvasProgram);
-    for (GLuint p : {s_->brightPass, s_->blur, s_->composite})
+    if (s_->vignetteVao) glDeleteVertexArrays(1, &s_->vignetteVao);
+    for (GLuint b : {s_->vignetteBuffer, s_->vignetteIndices})
+        if (b) glDeleteBuffers(1, &b);
+    for (GLuint p : {s_->brightBlur, s_->blur, s_->composite, s_->vignette})
         if (p) glDeleteProgram(p);
     if (s_->emptyVao) glDeleteVertexArrays(1, &s_->emptyVao);
     s_->bloomHalf.Release();
@@ -386,6 +530,8 @@ MeshHandle GlRenderDevice::CreateMesh(const MeshData& mesh) {
     GpuMesh m;
     m.indexCount = static_cast<GLsizei>(mesh.indices.size());
     m.triangles = mesh.TriangleCount();
+    m.bounds = BoundsOf(mesh);
+    m.flat = FlatShaded(mesh);
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
@@ -415,6 +561,8 @@ void GlRenderDevice::UpdateMesh(MeshHandle handle, const MeshData& data) {
     GpuMesh& m = s_->meshes[handle.id - 1];
     m.indexCount = static_cast<GLsizei>(data.indices.size());
     m.triangles = data.TriangleCount();
+    m.bounds = BoundsOf(data);
+    m.flat = FlatShaded(data);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
@@ -465,21 +613,56 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
     const glm::vec3 sunColor = setup.sun.color * setup.sun.intensity;
     glUniform3fv(s.u.sunDirection, 1, glm::value_ptr(sunDirection));
     glUniform3fv(s.u.sunColor, 1, glm::value_ptr(sunColor));
-    const int points = std::min(static_cast<int>(setup.pointLights.size()), kMaxPointLights);
-    glUniform1i(s.u.pointCount, points);
-    glm::vec3 pointPosition[kMaxPointLights], pointColor[kMaxPointLights];
-    float pointRange[kMaxPointLights];
-    for (int i = 0; i < points; ++i) {
-        const auto& p = setup.pointLights[static_cast<std::size_t>(i)];
-        pointPosition[i] = p.position;
-        pointColor[i] = p.color * p.intensity;
-        pointRange[i] = std::max(p.range, 1e-3f);
+    glUseProgram(s.sunLit);
+    glUniformMatrix4fv(s.sunLitU.viewProjection, 1, GL_FALSE, glm::value_ptr(setup.camera.ViewProjection()));
+    glUniform3fv(s.sunLitU.ambient, 1, glm::value_ptr(setup.ambient));
+    glUniform3fv(s.sunLitU.sunDirection, 1, glm::value_ptr(sunDirection));
+    glUniform3fv(s.sunLitU.sunColor, 1, glm::value_ptr(sunColor));
+    glUseProgram(s.program);
+    GLuint current = s.program;
+    auto use = [&](GLuint program) {
+        if (current == program) return;
+        current = program;
+        glUseProgram(program);
+    };
+    // Flat faces out of every point light's reach take the sun-lit program: the same colours for
+    // far fewer instructions a fragment.
+    const Material* sunLitBound = nullptr;
+    auto useSunLit = [&](const Material& mat) {
+        use(s.sunLit);
+        if (sunLitBound == &mat) return;
+        sunLitBound = &mat;
+        glUniform4fv(s.sunLitU.color, 1, glm::value_ptr(mat.GetColor("_Color")));
+        glUniform4fv(s.sunLitU.tint, 1, glm::value_ptr(mat.GetColor("_TintColor")));
+        glUniform4fv(s.sunLitU.emission, 1, glm::value_ptr(mat.GetColor("_Emission", glm::vec4(0.0f))));
+    };
+    s.lights.clear();
+    for (const auto& p : setup.pointLights) {
+        if (s.lights.size() == kMaskedLights) break;
+        s.lights.push_back(PointLight{p.position, p.color * p.intensity, std::max(p.range, 1e-3f), 1.0f});
     }
-    if (points > 0) {
-        glUniform3fv(s.u.pointPosition, points, glm::value_ptr(pointPosition[0]));
-        glUniform3fv(s.u.pointColor, points, glm::value_ptr(pointColor[0]));
-        glUniform1fv(s.u.pointRange, points, pointRange);
-    }
+    // Each draw is given only the lights that reach it: most of the arena is out of every light's
+    // range, and there its fragments skip the per-light loop altogether.
+    std::optional<LightMask> uploaded;
+    auto useLights = [&](LightMask mask) {
+        if (uploaded == mask) return;
+        uploaded = mask;
+        glm::vec3 position[kMaxPointLights], color[kMaxPointLights];
+        float range[kMaxPointLights];
+        int count = 0;
+        for (std::size_t i = 0; i < s.lights.size() && count < kMaxPointLights; ++i) {
+            if (!(mask & (LightMask{1} << i))) continue;
+            position[count] = s.lights[i].position;
+            color[count] = s.lights[i].color;
+            range[count] = s.lights[i].range;
+            ++count;
+        }
+        glUniform1i(s.u.pointCount, count);
+        if (count == 0) return;
+        glUniform3fv(s.u.pointPosition, count, glm::value_ptr(position[0]));
+        glUniform3fv(s.u.pointColor, count, glm::value_ptr(color[0]));
+        glUniform1fv(s.u.pointRange, count, range);
+    };
 
     RenderStats stats;
     RenderQueue currentQueue = RenderQueue::Opaque;
@@ -506,14 +689,16 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
             else
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
-        if (&mat != bound) {
+        // The sky is seen from inside its sphere.
+        if (mat.shader() == ShaderKind::Sky)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        auto useMain = [&] {
+            use(s.program);
+            if (&mat == bound) return;
             bound = &mat;
             glUniform1i(s.u.shader, static_cast<int>(mat.shader()));
-            // The sky is seen from inside its sphere.
-            if (mat.shader() == ShaderKind::Sky)
-                glDisable(GL_CULL_FACE);
-            else
-                glEnable(GL_CULL_FACE);
             if (mat.shader() == ShaderKind::Sky) {
                 const glm::vec4 sky[4] = {mat.GetColor("_SkyTop"), mat.GetColor("_SkyHorizon"),
                                           mat.GetColor("_SkyTop2", mat.GetColor("_SkyTop")),
@@ -526,18 +711,44 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
             const glm::vec4 emission = mat.GetColor("_Emission", glm::vec4(0.0f));
             glUniform4fv(s.u.emission, 1, glm::value_ptr(emission));
             glUniform1f(s.u.dissolve, mat.GetFloat("_DissolveAmount"));
-        }
-        s.scratch.clear();
+        };
+        // Only the lit shader reads the lights; a lit batch is drawn in runs of instances that
+        // the same lights reach (opaque ones grouped, blended ones kept in their order).
+        s.reach.clear();
         for (std::size_t i = 0; i < batch.count; ++i) {
-            const auto& item = list.items()[batch.first + i];
-            s.scratch.push_back(Instance{item.model, item.tint});
+            LightMask mask = 0;
+            if (mat.shader() == ShaderKind::Lit) {
+                const Box3 box = Transformed(mesh.bounds, list.items()[batch.first + i].model);
+                for (std::size_t l = 0; l < s.lights.size(); ++l)
+                    if (Reaches(s.lights[l], box)) mask |= LightMask{1} << l;
+            }
+            s.reach.emplace_back(mask, batch.first + i);
         }
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.scratch.size() * sizeof(Instance)), s.scratch.data(),
-                     GL_STREAM_DRAW);
+        if (currentQueue == RenderQueue::Opaque)
+            std::stable_sort(s.reach.begin(), s.reach.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         glBindVertexArray(mesh.vao);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(batch.count));
-        ++stats.drawCalls;
+        for (std::size_t first = 0; first < s.reach.size();) {
+            std::size_t end = first + 1;
+            while (end < s.reach.size() && s.reach[end].first == s.reach[first].first) ++end;
+            const bool sunOnly = mat.shader() == ShaderKind::Lit && s.reach[first].first == 0 && mesh.flat &&
+                                 mat.GetFloat("_DissolveAmount") <= 0.0f;
+            if (sunOnly) {
+                useSunLit(mat);
+            } else {
+                useMain();
+                if (mat.shader() == ShaderKind::Lit) useLights(s.reach[first].first);
+            }
+            s.scratch.clear();
+            for (std::size_t i = first; i < end; ++i) {
+                const auto& item = list.items()[s.reach[i].second];
+                s.scratch.push_back(Instance{item.model, item.tint});
+            }
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.scratch.size() * sizeof(Instance)), s.scratch.data(),
+                         GL_STREAM_DRAW);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - first));
+            ++stats.drawCalls;
+            first = end;
+        }
         stats.instances += static_cast<int>(batch.count);
         stats.triangles += static_cast<std::int64_t>(mesh.triangles * batch.count);
     }
@@ -548,8 +759,9 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
     const bool skipPost = std::exchange(skipPostNextFrame_, false);
     if (postQuality_ > 0 && !skipPost) {
         PostProcess(setup.width, setup.height);
-        stats.drawCalls += postQuality_ == 1 ? 1 : postQuality_ == 2 ? 4
-                                                                     : 6;
+        // The composite, after the glow's bright-and-wide pass and one blurring pass a round.
+        stats.drawCalls += postQuality_ == 1 ? 1 : postQuality_ == 2 ? 3
+                                                                     : 5;
     }
     return stats;
 }
@@ -589,29 +801,38 @@ void GlRenderDevice::PostProcess(int width, int height) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.bloomHalf.fbo);
         glBlitFramebuffer(0, 0, width, height, 0, 0, s.bloomHalf.width, s.bloomHalf.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        pass(s.brightPass, s.bloomHalf.color, s.bloomA);
-        // Steps of half a texel keep the glow as wide on screen as it was at half size.
+        glUseProgram(s.brightBlur);
+        glUniform2f(glGetUniformLocation(s.brightBlur, "uStep"), 1.0f / static_cast<float>(bw), 0.0f);
+        pass(s.brightBlur, s.bloomHalf.color, s.bloomB);
         const GLint step = glGetUniformLocation(s.blur, "uStep");
         for (int i = 0; i < (postQuality_ == 3 ? 2 : 1); ++i) {
+            if (i > 0) {
+                glUseProgram(s.blur);
+                glUniform2f(step, 1.0f / static_cast<float>(bw), 0.0f);
+                pass(s.blur, s.bloomA.color, s.bloomB);
+            }
             glUseProgram(s.blur);
-            glUniform2f(step, 0.5f / static_cast<float>(bw), 0.0f);
-            pass(s.blur, s.bloomA.color, s.bloomB);
-            glUseProgram(s.blur);
-            glUniform2f(step, 0.0f, 0.5f / static_cast<float>(bh));
+            glUniform2f(step, 0.0f, 1.0f / static_cast<float>(bh));
             pass(s.blur, s.bloomB.color, s.bloomA);
         }
         MarkPass(FramePass::Bloom);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    glUseProgram(s.composite);
-    glUniform1i(glGetUniformLocation(s.composite, "uBloom"), 0);
-    glUniform1f(glGetUniformLocation(s.composite, "uBloomStrength"), bloom ? (postQuality_ == 3 ? 1.2f : 0.8f) : 0.0f);
-    glUniform1f(glGetUniformLocation(s.composite, "uVignette"), 0.35f);
-    glBindTexture(GL_TEXTURE_2D, bloom ? s.bloomA.color : s.whiteTexture);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_SRC_ALPHA, GL_ZERO, GL_ONE);  // the window's alpha stays
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (bloom) {
+        glUseProgram(s.composite);
+        glUniform1i(glGetUniformLocation(s.composite, "uBloom"), 0);
+        glUniform1f(glGetUniformLocation(s.composite, "uBloomStrength"), postQuality_ == 3 ? 1.2f : 0.8f);
+        glUniform1f(glGetUniformLocation(s.composite, "uVignette"), kVignette);
+        glBindTexture(GL_TEXTURE_2D, s.bloomA.color);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    } else {
+        glBindVertexArray(s.vignetteVao);
+        glUseProgram(s.vignette);
+        glDrawElements(GL_TRIANGLES, s.vignetteEdges, GL_UNSIGNED_INT, nullptr);
+    }
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     MarkPass(FramePass::Composite);

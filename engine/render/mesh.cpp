@@ -56,6 +56,33 @@ MeshData MakeBox(glm::vec3 size) {
     return m;
 }
 
+std::vector<MeshData> MakeBoxTiles(glm::vec3 size, int columns, int rows) {
+    columns = std::max(columns, 1);
+    rows = std::max(rows, 1);
+    const glm::vec3 h = size * 0.5f;
+    // Every edge is computed once, so two neighbours meet at the very same coordinate.
+    auto cuts = [](float half, int count) {
+        std::vector<float> at(static_cast<std::size_t>(count) + 1);
+        for (int i = 0; i <= count; ++i) at[static_cast<std::size_t>(i)] = i == count ? half : -half + 2.0f * half * static_cast<float>(i) / static_cast<float>(count);
+        return at;
+    };
+    const std::vector<float> xs = cuts(h.x, columns), zs = cuts(h.z, rows);
+    std::vector<MeshData> tiles;
+    for (std::size_t r = 0; r < zs.size() - 1; ++r) {
+        for (std::size_t c = 0; c < xs.size() - 1; ++c) {
+            const float x0 = xs[c], x1 = xs[c + 1], z0 = zs[r], z1 = zs[r + 1];
+            MeshData m;
+            for (float y : {h.y, -h.y}) AddQuad(m, {x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}, {0, y > 0 ? 1.0f : -1.0f, 0});
+            if (c == 0) AddQuad(m, {x0, -h.y, z0}, {x0, h.y, z0}, {x0, h.y, z1}, {x0, -h.y, z1}, {-1, 0, 0});
+            if (c + 2 == xs.size()) AddQuad(m, {x1, -h.y, z0}, {x1, h.y, z0}, {x1, h.y, z1}, {x1, -h.y, z1}, {1, 0, 0});
+            if (r == 0) AddQuad(m, {x0, -h.y, z0}, {x1, -h.y, z0}, {x1, h.y, z0}, {x0, h.y, z0}, {0, 0, -1});
+            if (r + 2 == zs.size()) AddQuad(m, {x0, -h.y, z1}, {x1, -h.y, z1}, {x1, h.y, z1}, {x0, h.y, z1}, {0, 0, 1});
+            tiles.push_back(std::move(m));
+        }
+    }
+    return tiles;
+}
+
 MeshData MakeDisc(float radius, int segments) {
     segments = std::max(segments, 3);
     MeshData m;

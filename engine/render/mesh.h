@@ -27,6 +27,10 @@ struct MeshData {
 
 // Procedural shapes, centred on the origin unless said otherwise; y is up.
 MeshData MakeBox(glm::vec3 size);
+// The same box cut across x and z into columns × rows pieces, row by row from -z, each piece with
+// its top and bottom and the box's outer sides; neighbours share their edges exactly, so no crack
+// shows between them. A big floor in pieces lets each piece be drawn with only what reaches it.
+std::vector<MeshData> MakeBoxTiles(glm::vec3 size, int columns, int rows);
 // A flat disc in the x-z plane facing +y.
 MeshData MakeDisc(float radius, int segments);
 MeshData MakeSphere(float radius, int rings, int segments);

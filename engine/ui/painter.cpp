@@ -32,7 +32,8 @@ void Painter::NineSlice(const Rect& r, const ShapeAtlas::Entry& e, glm::vec4 col
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             const Rect part{{xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}};
-            if (part.Empty()) continue;
+            // A ring's or a glow's middle would blend nothing over a whole panel.
+            if (part.Empty() || (row == 1 && col == 1 && e.hollow)) continue;
             const glm::vec2 t0(col == 1 ? mid : ts[col], row == 1 ? mid : ts[row]);
             const glm::vec2 t1(col == 1 ? mid : ts[col + 1], row == 1 ? mid : ts[row + 1]);
             const glm::vec2 base(static_cast<float>(e.x), static_cast<float>(e.y));

@@ -88,6 +88,7 @@ const ShapeAtlas::Entry& ShapeAtlas::Get(Kind kind, int radius, int width) {
             image_.rgba[(static_cast<std::size_t>(e.y + y) * static_cast<std::size_t>(image_.width) + static_cast<std::size_t>(e.x + x))] =
                 static_cast<std::uint8_t>(std::lround(a * 255.0f));
         }
+    e.hollow = image_.rgba[static_cast<std::size_t>(e.y + e.corner) * static_cast<std::size_t>(image_.width) + static_cast<std::size_t>(e.x + e.corner)] == 0;
     dirty_ = true;
     return entries_.emplace(key, e).first->second;
 }

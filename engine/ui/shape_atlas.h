@@ -27,6 +27,7 @@ public:
         int x = 0, y = 0;
         int side = 0;
         int corner = 0;
+        bool hollow = false;  // its middle texel is clear: a nine-slice of it leaves the middle undrawn
     };
 
     explicit ShapeAtlas(RenderDevice& device);

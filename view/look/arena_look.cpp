@@ -5,6 +5,7 @@
 #include "view/look/palette.h"
 #include "view/look/view_assets.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Velkor {
@@ -18,10 +19,22 @@ void AddBox(engine::MeshData& into, glm::vec3 size, glm::vec3 at, glm::vec4 colo
 
 }  // namespace
 
-engine::MeshData MakeArenaFloor(const ArenaLayout& l) {
-    engine::MeshData m;
+std::vector<engine::MeshData> MakeArenaFloorTiles(const ArenaLayout& l) {
+    constexpr float kTile = 24.0f;  // twice the ball's light's reach
     const float margin = l.wallThickness * 2.0f + l.goalDepth;
-    AddBox(m, {(l.halfLength + margin) * 2.0f, 1.0f, (l.halfWidth + margin) * 2.0f}, {0, -0.5f, 0}, Palette::Floor);
+    const glm::vec3 size{(l.halfLength + margin) * 2.0f, 1.0f, (l.halfWidth + margin) * 2.0f};
+    auto tiles = engine::MakeBoxTiles(size, std::max(1, int(std::lround(size.x / kTile))), std::max(1, int(std::lround(size.z / kTile))));
+    for (auto& tile : tiles) {
+        engine::MeshData placed;
+        placed.Append(tile, {0, -0.5f, 0});
+        for (auto& v : placed.vertices) v.color = Palette::Floor;
+        tile = std::move(placed);
+    }
+    return tiles;
+}
+
+engine::MeshData MakeArenaMarkings(const ArenaLayout& l) {
+    engine::MeshData m;
     constexpr float kGrid = 5.0f, kLine = 0.12f;
     for (float x = -l.halfLength + kGrid; x < l.halfLength; x += kGrid)
         AddBox(m, {kLine, 0.02f, l.halfWidth * 2.0f}, {x, 0.0f, 0}, Palette::Grid);
@@ -43,23 +56,24 @@ engine::MeshData MakeArenaFloor(const ArenaLayout& l) {
     return m;
 }
 
-engine::MeshData MakeArenaWalls(const ArenaLayout& l) {
-    engine::MeshData m;
+std::vector<engine::MeshData> MakeArenaWalls(const ArenaLayout& l) {
+    std::vector<engine::MeshData> walls;
+    auto wall = [&](glm::vec3 size, glm::vec3 at) { AddBox(walls.emplace_back(), size, at, Palette::WallTop); };
     const float h = 2.0f, t = l.wallThickness;
     const float spanX = (l.halfLength + t) * 2.0f;
-    for (float side : {-1.0f, 1.0f}) AddBox(m, {spanX, h, t}, {0, h * 0.5f, side * (l.halfWidth + t * 0.5f)}, Palette::WallTop);
+    for (float side : {-1.0f, 1.0f}) wall({spanX, h, t}, {0, h * 0.5f, side * (l.halfWidth + t * 0.5f)});
     for (float side : {-1.0f, 1.0f}) {
         const float x = side * (l.halfLength + t * 0.5f);
         if (!l.goals) {
-            AddBox(m, {t, h, l.halfWidth * 2.0f}, {x, h * 0.5f, 0}, Palette::WallTop);
+            wall({t, h, l.halfWidth * 2.0f}, {x, h * 0.5f, 0});
             continue;
         }
         // Two posts either side of the goal mouth, and the back of the goal behind it.
         const float post = l.halfWidth - l.goalHalfWidth;
-        for (float zs : {-1.0f, 1.0f}) AddBox(m, {t, h, post}, {x, h * 0.5f, zs * (l.goalHalfWidth + post * 0.5f)}, Palette::WallTop);
-        AddBox(m, {t, h, l.goalHalfWidth * 2.0f}, {side * (l.halfLength + l.goalDepth + t * 0.5f), h * 0.5f, 0}, Palette::WallTop);
+        for (float zs : {-1.0f, 1.0f}) wall({t, h, post}, {x, h * 0.5f, zs * (l.goalHalfWidth + post * 0.5f)});
+        wall({t, h, l.goalHalfWidth * 2.0f}, {side * (l.halfLength + l.goalDepth + t * 0.5f), h * 0.5f, 0});
     }
-    return m;
+    return walls;
 }
 
 engine::MeshData MakeArenaEdges(const ArenaLayout& l, std::optional<glm::vec4> oneColor, float width) {
@@ -91,8 +105,9 @@ engine::GameObject* BuildArenaLook(const ArenaLayout& layout, engine::GameObject
         auto* o = engine::GameObject::Create(name, arena);
         o->AddComponent<engine::MeshRenderer>(std::make_shared<engine::MeshData>(std::move(mesh)), std::move(material));
     };
-    add("Floor", MakeArenaFloor(layout), assets.lit);
-    add("Walls", MakeArenaWalls(layout), assets.lit);
+    for (auto& tile : MakeArenaFloorTiles(layout)) add("FloorTile", std::move(tile), assets.lit);
+    add("Floor", MakeArenaMarkings(layout), assets.lit);
+    for (auto& wall : MakeArenaWalls(layout)) add("Wall", std::move(wall), assets.lit);
     add("WallEdges", MakeArenaEdges(layout), assets.unlit);
     return arena;
 }

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include <optional>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -22,15 +23,18 @@ struct ArenaLayout {
     bool goals = true;
 };
 
-// The floor with its grid and lines, as one mesh coloured in its vertices.
-engine::MeshData MakeArenaFloor(const ArenaLayout& layout);
-// The walls' bodies (lit) and their glowing inner edges, blue on the blue half and red on the red
-// half when the arena has goals; `oneColor` paints every edge the same and `width` widens them (a
+// The floor's slab in pieces about as wide as the ball's light reaches, so the few it lights are
+// the only ones drawn with it; then the grid and lines over it as one mesh. Coloured in their
+// vertices.
+std::vector<engine::MeshData> MakeArenaFloorTiles(const ArenaLayout& layout);
+engine::MeshData MakeArenaMarkings(const ArenaLayout& layout);
+// The walls' bodies (lit), a mesh each so the ball's light reaches only those near it, and their
+// glowing inner edges, blue on the blue half and red on the red half when the arena has goals; `oneColor` paints every edge the same and `width` widens them (a
 // goal lights them up).
-engine::MeshData MakeArenaWalls(const ArenaLayout& layout);
+std::vector<engine::MeshData> MakeArenaWalls(const ArenaLayout& layout);
 engine::MeshData MakeArenaEdges(const ArenaLayout& layout, std::optional<glm::vec4> oneColor = std::nullopt, float width = 0.35f);
 
-// The arena's scene objects under `parent`: three draws for everything that never moves.
+// The arena's scene objects under `parent`, for everything that never moves.
 engine::GameObject* BuildArenaLook(const ArenaLayout& layout, engine::GameObject* parent);
 
 }  // namespace Velkor

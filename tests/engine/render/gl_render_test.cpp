@@ -6,6 +6,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_SIMD  // its SSE2 paths need an optimised build; a test reads a few small images
 #include <stb/stb_image.h>
@@ -149,6 +152,33 @@ TEST_F(GlRender, PostProcessingGlowsAroundBrightThingsAndDarkensTheCornersByQual
         else
             EXPECT_EQ(corner, middle);
     }
+}
+
+// A point light only lights what lies in its range; what lies out of every light's range shows
+// the same colours as it would in the full lighting.
+TEST_F(GlRender, APointLightBrightensOnlyWhatItReachesAndTheRestIsLitAsBefore) {
+    const auto box = device->CreateMesh(engine::MakeBox({2, 2, 2}));
+    Material grey(ShaderKind::Lit, RenderQueue::Opaque, {0.5f, 0.5f, 0.5f, 1});
+    setup.ambient = glm::vec3(0.3f);
+    setup.sun.intensity = 0.6f;
+    const glm::vec3 near(8, 0, 0), far(-8, 0, 0), lamp(8, 2, 0);
+    auto frame = [&](std::optional<glm::vec3> lampColor) {
+        setup.pointLights.clear();
+        if (lampColor) setup.pointLights.push_back(engine::PointLight{lamp, *lampColor, 4.0f, 1.0f});
+        const auto image = Draw([&] {
+            device->Submit(box, grey, glm::translate(glm::mat4(1), near));
+            device->Submit(box, grey, glm::translate(glm::mat4(1), far));
+        });
+        return std::pair{PixelAt(image, near + glm::vec3(0, 1, 0)), PixelAt(image, far + glm::vec3(0, 1, 0))};
+    };
+    const auto [nearUnlit, farUnlit] = frame(std::nullopt);
+    const auto [nearDark, farDark] = frame(glm::vec3(0.0f));  // in range, adding nothing
+    const auto [nearLit, farLit] = frame(glm::vec3(1.0f));
+    EXPECT_EQ(nearUnlit, farUnlit) << "the sun alone lights both alike";
+    EXPECT_NEAR(int(nearDark.r), int(nearUnlit.r), 1) << "a box out of every light's reach is lit as the full lighting lights it";
+    EXPECT_GT(int(nearLit.r), int(nearUnlit.r) + 20);
+    EXPECT_EQ(farLit, farUnlit) << "the light does not reach the far box";
+    EXPECT_EQ(farDark, farUnlit);
 }
 
 // A timed frame counts each draw to the pass it was submitted as, and each post-processing pass;

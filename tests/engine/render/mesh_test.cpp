@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace {
@@ -104,6 +106,38 @@ TEST(MeshTriangulation, AppendedPartsKeepTheirOwnIndices) {
     EXPECT_EQ(m.vertices.size(), first + 7);
     EXPECT_FLOAT_EQ(m.vertices[first].position.y, 2.0f);
     for (std::size_t i = 36; i < m.indices.size(); ++i) EXPECT_GE(m.indices[i], first);
+}
+
+// Cut into pieces, a box must still be the same box seen from outside: the same top area, the
+// same outer sides, and no edge where two pieces meet at different coordinates (a crack).
+TEST(MeshTiles, PiecesCoverTheBoxOnceAndMeetAtTheSameEdges) {
+    const glm::vec3 size{124, 1, 84};
+    const auto tiles = engine::MakeBoxTiles(size, 5, 4);
+    ASSERT_EQ(tiles.size(), 20u);
+    float top = 0, sides = 0;
+    std::map<float, int> xs, zs;  // the x and z of every top corner
+    for (const auto& t : tiles)
+        for (std::size_t i = 0; i < t.indices.size(); i += 3) {
+            const auto& a = t.vertices[t.indices[i]];
+            const float area = TriangleArea(a.position, t.vertices[t.indices[i + 1]].position, t.vertices[t.indices[i + 2]].position);
+            if (a.normal.y > 0.5f) {
+                top += area;
+                for (std::size_t k = 0; k < 3; ++k) {
+                    const glm::vec3 p = t.vertices[t.indices[i + k]].position;
+                    ++xs[p.x];
+                    ++zs[p.z];
+                }
+            } else if (a.normal.y == 0.0f) {
+                sides += area;
+            }
+        }
+    EXPECT_NEAR(top, size.x * size.z, 0.01f);
+    EXPECT_NEAR(sides, 2.0f * (size.x + size.z) * size.y, 0.01f) << "only the outer sides, none between pieces";
+    EXPECT_EQ(xs.size(), 6u) << "five columns meet on four shared cuts";
+    EXPECT_EQ(zs.size(), 5u);
+    EXPECT_EQ(xs.begin()->first, -62.0f);
+    EXPECT_EQ(xs.rbegin()->first, 62.0f);
+    EXPECT_EQ(engine::MakeBoxTiles(size, 0, -3).size(), 1u) << "fewer than one piece is the whole box";
 }
 
 }  // namespace
