@@ -28,9 +28,9 @@ struct ArenaLayout {
 // vertices.
 std::vector<engine::MeshData> MakeArenaFloorTiles(const ArenaLayout& layout);
 engine::MeshData MakeArenaMarkings(const ArenaLayout& layout);
-// The walls' bodies (lit), a mesh each so the ball's light reaches only those near it, and their
-// glowing inner edges, blue on the blue half and red on the red half when the arena has goals; `oneColor` paints every edge the same and `width` widens them (a
-// goal lights them up).
+// The walls' bodies (lit), a mesh each so the ball's light reaches only those near it. Their
+// glowing inner edges are blue on the blue half and red on the red half when the arena has goals;
+// `oneColor` paints every edge the same and `width` widens them (a goal lights them up).
 std::vector<engine::MeshData> MakeArenaWalls(const ArenaLayout& layout);
 engine::MeshData MakeArenaEdges(const ArenaLayout& layout, std::optional<glm::vec4> oneColor = std::nullopt, float width = 0.35f);
 
