@@ -69,9 +69,7 @@ TEST(TutorialLayout, TheSkipKeepsClearOfTheSticksThePanelsAndTheTopBar) {
             for (Widget* up = w; up; up = up->parent()) up->active = true;
 
     // The phones' sizes both ways up, then 4:3 to 21:9 and 4K, each both ways up.
-    const glm::ivec2 screens[] = {{390, 844},   {844, 390},   {800, 600},   {600, 800},   {900, 700},   {700, 900},
-                                  {1280, 800},  {800, 1280},  {1280, 720},  {720, 1280},  {1920, 1080}, {1080, 1920},
-                                  {2560, 1080}, {1080, 2560}, {2340, 1080}, {3840, 2160}, {2160, 3840}};
+    const glm::ivec2 screens[] = {{390, 844}, {844, 390}, {800, 600}, {600, 800}, {900, 700}, {700, 900}, {1280, 800}, {800, 1280}, {1280, 720}, {720, 1280}, {1920, 1080}, {1080, 1920}, {2560, 1080}, {1080, 2560}, {2340, 1080}, {3840, 2160}, {2160, 3840}};
     for (const glm::ivec2 size : screens) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         play.session().screen().Resize(size);
