@@ -15,6 +15,14 @@ using ui::RectTransform;
 
 constexpr float kWidth = 640.0f;
 constexpr float kTop = 112.0f;  // below the score bar
+// The HUD's top bar: its row, and the bolt counter at its left end.
+constexpr float kBarTop = 24.0f;
+constexpr float kBarRow = 56.0f;
+constexpr float kCounterRight = style::kMargin + 140.0f;
+constexpr float kGap = 16.0f;
+constexpr glm::vec2 kSkip{220.0f, 56.0f};
+// Half the score's width in the bar's middle, with room to spare.
+constexpr float kScoreHalf = 140.0f;
 
 // The same sentence for each way of steering: the sticks on a touch screen; the mouse, with the keys
 // and a controller alongside, on a desktop.
@@ -52,6 +60,18 @@ void StepPanel::FadeTo(float to, float seconds) {
     widget->Fade(to, seconds, [w = widget, to] {
         if (to <= 0.0f) w->active = false;
     });
+}
+
+TutorialTop TutorialTopFor(glm::vec2 size) {
+    const float inBar = kCounterRight + kGap;
+    if (inBar + kSkip.x + kGap <= size.x * 0.5f - kScoreHalf) return {RectTransform::At({0, 0}, {inBar, kBarTop}, kSkip), kTop};
+    const float below = kBarTop + kBarRow + kGap;
+    return {RectTransform::At({0, 0}, {style::kMargin, below}, kSkip), below + kSkip.y + kGap};
+}
+
+void PlaceTutorialPanels(StepMap& map, float top) {
+    for (auto& [step, panel] : map)
+        if (panel.widget) panel.widget->rect.anchoredPosition.y = top;
 }
 
 StepText TutorialStepText(TutorialStep step, InputType t) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/types/input_type.h"
+#include "engine/ui/rect_transform.h"
 #include "tutorial/tutorial_step.h"
+
+#include <glm/glm.hpp>
 
 #include <functional>
 #include <map>
@@ -45,5 +48,16 @@ StepText TutorialStepText(TutorialStep step, InputType inputType);
 // Every step's panel, hidden, under `parent` (none: entries without widgets, for a headless run).
 // A panel's button calls `onButton` with its step.
 StepMap MakeTutorialPanels(engine::ui::Widget* parent, InputType inputType, const std::function<void(TutorialStep)>& onButton);
+
+// The top of a screen `size` reference pixels big in the tutorial: the skip button in the top bar
+// beside the bolt counter where the bar has room for it, else under the counter with the step
+// panels moved down below it. Either way it is far from the sticks and the panels' buttons, so a
+// thumb on a stick never lands on it.
+struct TutorialTop {
+    engine::ui::RectTransform skip;
+    float panelTop = 0.0f;  // the step panels' distance from the top
+};
+TutorialTop TutorialTopFor(glm::vec2 size);
+void PlaceTutorialPanels(StepMap& map, float top);
 
 }  // namespace Velkor

@@ -75,8 +75,8 @@ void SayTutorial(glm::vec2 drawable) {
     }
     line += fmt::format(",\"practiceShip\":{},\"rival\":{}", practice ? onScreen(t->enemyTarget->transform().position()) : "null",
                         rival && shown(rival->gameObject()) ? onScreen(rival->bodyTransform().position()) : "null");
-    line += fmt::format(",\"moveStick\":{},\"shootStick\":{}}}", CentreOf(sticks ? sticks->moveJoystickUI : nullptr, drawable),
-                        CentreOf(sticks ? sticks->shootJoystickUI : nullptr, drawable));
+    line += fmt::format(",\"moveStick\":{},\"shootStick\":{},\"skip\":{}}}", CentreOf(sticks ? sticks->moveJoystickUI : nullptr, drawable),
+                        CentreOf(sticks ? sticks->shootJoystickUI : nullptr, drawable), CentreOf(t->skipButton.widget, drawable));
     std::printf("velkor-tutorial %s\n", line.c_str());
 }
 

@@ -223,12 +223,13 @@ bool UiRoot::Key(const InputEvent& e) {
         if (down && !e.repeat) Submit();
         return true;
     }
-    if (!keyboardNavigation) return false;
+    // Tab flies nothing, so it reaches a match's buttons too; the arrows stay the ship's.
     if (isKey && e.key == Key::Tab) {
         if (Selectables().empty()) return false;
         if (down) FocusStep(shift_ ? -1 : 1);
         return true;
     }
+    if (!keyboardNavigation) return false;
     if (e.type == T::PadAxisMoved) {
         if (e.padAxis != PadAxis::LeftX && e.padAxis != PadAxis::LeftY) return false;
         float& axis = e.padAxis == PadAxis::LeftX ? stick_.x : stick_.y;

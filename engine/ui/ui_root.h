@@ -44,7 +44,7 @@ public:
     // between overlaps, and uploads the glyphs and shapes it needed.
     void Draw(Canvas& canvas);
 
-    // Arrows, Tab and the d-pad move the focus; off while a match uses them for flying.
+    // Arrows and the d-pad move the focus; off while a match uses them for flying. Tab always does.
     bool keyboardNavigation = true;
 
     Widget* focused() const { return focused_; }

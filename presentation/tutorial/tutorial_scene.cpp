@@ -14,6 +14,8 @@
 #include "presentation/match/presentation.h"
 #include "screens/dialogs/name_input_dialog.h"
 #include "screens/kit/owned_task.h"
+#include "screens/kit/widgets.h"
+#include "screens/match/match_menu.h"
 #include "screens/result/reward_ui.h"
 #include "tutorial/tutorial_guide_line.h"
 #include "tutorial/tutorial_manager.h"
@@ -126,6 +128,17 @@ void BindTutorialScreens(TutorialManager& tutorial, engine::GameObject* owner) {
     };
 }
 
+void Skip(const engine::Ref<TutorialManager>& tutorial) {
+    if (tutorial && tutorial->currentStep() != TutorialStep::End) tutorial->OnClickSkip();
+}
+
+// The back key and a controller's Start open the match's menu here too, its leave the skip.
+void OfferTheWayOutInTheMenu(GameManagerView& view, const engine::Ref<TutorialManager>& tutorial) {
+    auto* menu = view.gameObject().GetComponentInChildren<MatchMenu>(true);
+    if (!menu) return;
+    menu->SetOwnWayOut({"Skip tutorial", [tutorial] { return tutorial && tutorial->skipButton.shown; }, [tutorial] { Skip(tutorial); }});
+}
+
 }  // namespace
 
 TutorialManager* BuildTutorialScene(GameManagerView& view, const Presentation& p) {
@@ -145,9 +158,9 @@ TutorialManager* BuildTutorialScene(GameManagerView& view, const Presentation& p
     tutorial->sound = p.sound;
     const InputType inputType = tutorial->inputManager ? tutorial->inputManager->CurrentInputType() : p.inputType;
 
-    ui::Widget* panels = nullptr;
+    Kit::Responsive* panels = nullptr;
     if (uiParent) {
-        panels = &uiParent->Add<ui::Widget>("tutorial");
+        panels = &uiParent->Add<Kit::Responsive>("tutorial", nullptr);
         panels->rect = ui::RectTransform::Stretch();
     }
     engine::Ref<TutorialManager> self(tutorial);
@@ -160,14 +173,16 @@ TutorialManager* BuildTutorialScene(GameManagerView& view, const Presentation& p
     if (panels) {
         auto& skip = panels->Add<ui::Button>("skip", "Skip tutorial");
         skip.AsSecondary();
-        skip.rect = ui::RectTransform::At({1.0f, 1.0f}, {-32.0f, -32.0f}, {220, 56});
-        skip.rect.pivot = {1.0f, 1.0f};
         tutorial->skipButton = {&skip, true};
-        skip.onClick.Subscribe([self] {
-            if (!self || self->currentStep() == TutorialStep::End) return;
-            self->OnClickSkip();
+        skip.onClick.Subscribe([self] { Skip(self); });
+        panels->SetArrangeToSize([self, skip = &skip](glm::vec2 size) {
+            if (!self) return;
+            const TutorialTop top = TutorialTopFor(size);
+            skip->rect = top.skip;
+            PlaceTutorialPanels(self->stepMap, top.panelTop);
         });
     }
+    OfferTheWayOutInTheMenu(view, self);
 
     // The ball's start, with the target the ship flies to and the marker it sees.
     tutorial->ballIndicator = MakeMarker(root, "BallIndicator", kBallStart, kBallTargetRadius, Palette::White);

@@ -51,6 +51,18 @@ bool MatchMenu::MatchUnderWay() const {
     return s >= GameState::Ready && !IsResultState(s) && s != GameState::None && s != GameState::Max;
 }
 
+bool MatchMenu::MenuOpens() const {
+    if (!ownWayOut_.take) return MatchUnderWay();
+    return game && !game->leftMatch() && (!ownWayOut_.open || ownWayOut_.open());
+}
+
+void MatchMenu::SetOwnWayOut(OwnWayOut way) {
+    ownWayOut_ = std::move(way);
+    if (leaveButton) leaveButton->label().SetText(ownWayOut_.label);
+    for (Widget* w : {menu.widget, knockedOut.widget})
+        if (w && w->parent()) w->parent()->AddChild(w->Detach());
+}
+
 void MatchMenu::Pause(bool on) {
     if (on == paused_ || (on && Online())) return;
     // The match's own slow motion is kept and given back on resuming.
@@ -95,7 +107,7 @@ void MatchMenu::ShowMenu(bool on) {
 }
 
 void MatchMenu::Open() {
-    if (!MatchUnderWay() || menu.shown) return;
+    if (!MenuOpens() || menu.shown) return;
     Pause(true);
     ShowMenu(true);
 }
@@ -116,6 +128,12 @@ void MatchMenu::Leave() {
 }
 
 engine::Task<void> MatchMenu::OnClickLeave() {
+    if (ownWayOut_.take) {
+        if (asking_ || !MenuOpens()) co_return;
+        Resume();
+        ownWayOut_.take();
+        co_return;
+    }
     auto* box = MessageBox::Instance();
     if (!MatchUnderWay() || asking_ || !game) co_return;
     if (!box) {
@@ -186,7 +204,7 @@ void MatchMenu::HandleEscapeKey(EscapeKeyEvent& event) {
         if (event.Take()) Resume();
         return;
     }
-    if (MatchUnderWay()) {
+    if (MenuOpens()) {
         if (event.Take()) Open();
         return;
     }
@@ -198,11 +216,11 @@ void MatchMenu::HandleEscapeKey(EscapeKeyEvent& event) {
 }
 
 void MatchMenu::Update() {
-    if (pauseButton) pauseButton->active = MatchUnderWay() && !menu.shown;
+    if (pauseButton) pauseButton->active = MenuOpens() && !menu.shown;
     // The match ended while the person watched: the result screen has it now.
     if (knockedOut.shown && hud && hud->resultScreenShown) knockedOut.SetActive(false);
     // The match ended (or was left) with the menu up: it goes, and the clock runs again.
-    if (menu.shown && !MatchUnderWay() && !asking_) Resume();
+    if (menu.shown && !MenuOpens() && !asking_) Resume();
     if (knockOutOffered_ || !game || !hud || game->leftMatch()) return;
     const auto& result = game->gameResult();
     if (!result || result->win() || game->currentMode() != GameMode::LastManStanding || hud->resultScreenShown) return;

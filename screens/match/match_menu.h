@@ -47,6 +47,16 @@ public:
     engine::ui::Button* knockedOutLeaveButton = nullptr;
     engine::ui::Button* watchButton = nullptr;
 
+    // A match with its own way out (the tutorial): the menu's leave takes it, with no defeat and
+    // no question, and the menu opens while `open` says so.
+    struct OwnWayOut {
+        std::string label;
+        std::function<bool()> open;
+        std::function<void()> take;
+    };
+    // Also lifts the menu over what the match's scene laid on the HUD after it.
+    void SetOwnWayOut(OwnWayOut way);
+
     bool open() const { return menu.shown; }
     bool paused() const { return paused_; }
 
@@ -71,8 +81,10 @@ private:
     void Leave();
     void ShowMenu(bool on);
     bool MatchUnderWay() const;
+    bool MenuOpens() const;
     bool Online() const { return online && online(); }
 
+    OwnWayOut ownWayOut_;
     bool paused_ = false;
     float timeScaleBefore_ = 1.0f;
     bool knockOutOffered_ = false;

@@ -3,9 +3,11 @@
 #include "controls/input_manager.h"
 #include "controls/joystick.h"
 #include "engine/io/preferences.h"
+#include "engine/time/time.h"
 #include "engine/ui/ui_layer.h"
 #include "engine/ui/ui_root.h"
 #include "profile/user/user_manager.h"
+#include "screens/match/match_menu.h"
 #include "tests/support/play_fixture.h"
 #include "tests/support/test_app.h"
 #include "tests/support/ui_find.h"
@@ -162,6 +164,88 @@ TEST_P(TutorialFlow, APersonPlaysItThroughToTheEnd) {
     ASSERT_TRUE(again.started());
     auto scope = again.Scope();
     EXPECT_FALSE(UserManager::Instance()->NeedTutorial());
+}
+
+std::vector<engine::InputEvent> Tap(engine::Key key) {
+    std::vector<engine::InputEvent> out(2);
+    out[0].type = engine::InputEvent::Type::KeyDown;
+    out[1].type = engine::InputEvent::Type::KeyUp;
+    for (auto& e : out) e.key = key;
+    return out;
+}
+
+std::vector<engine::InputEvent> Tap(engine::PadButton button) {
+    std::vector<engine::InputEvent> out(2);
+    out[0].type = engine::InputEvent::Type::PadButtonDown;
+    out[1].type = engine::InputEvent::Type::PadButtonUp;
+    for (auto& e : out) e.pad = 0, e.padButton = button;
+    return out;
+}
+
+// Every way of playing reaches the skip as it reaches the other screens' buttons: the keys Tab to
+// it, a controller's Start opens the match's menu (whose leave is the skip here) and the d-pad
+// moves to it, the mouse opens that menu from the top bar. The menu holds the tutorial still, and
+// the back key takes it away again; a skip from it lets the clock run on to the rewards.
+TEST_P(TutorialFlow, EachWayOfPlayingReachesTheSkipThroughTheFocusOrTheMatchMenu) {
+    const auto hands = GetParam();
+    PlayFixture play(GameMode::Tutorial, 7, false, dir.path(), inputType());
+    ASSERT_TRUE(play.started());
+    TutorialPerson person(play, hands);
+    ASSERT_TRUE(play.RunUntil(
+        [] {
+            auto* t = TutorialManager::Instance();
+            return t && t->currentStep() == S::Welcome && t->stepMap.at(S::Welcome).interactable;
+        },
+        50 * 30));
+    TutorialManager* t = nullptr;
+    MatchMenu* menu = nullptr;
+    engine::ui::UiRoot* ui = nullptr;
+    {
+        auto scope = play.Scope();
+        t = TutorialManager::Instance();
+        menu = t->gameManagerView->gameObject().GetComponentInChildren<MatchMenu>(true);
+        ui = engine::ui::CurrentUi();
+    }
+    ASSERT_TRUE(menu && menu->leaveButton && menu->pauseButton && ui);
+    EXPECT_EQ(menu->leaveButton->label().text(), "Skip tutorial");
+    const auto back = hands == TutorialPerson::Hands::Controller ? Tap(engine::PadButton::Start) : Tap(engine::Key::Escape);
+    auto openMenu = [&] {
+        play.Frame(hands == TutorialPerson::Hands::Mouse ? person.PressOn(*menu->pauseButton) : back);
+        play.Frame();
+    };
+
+    openMenu();
+    {
+        auto scope = play.Scope();
+        EXPECT_TRUE(menu->open());
+        EXPECT_EQ(engine::time().timeScale, 0.0f);
+    }
+    play.Frame(back);
+    play.Frame();
+    {
+        auto scope = play.Scope();
+        EXPECT_FALSE(menu->open());
+        EXPECT_EQ(engine::time().timeScale, 1.0f);
+        EXPECT_EQ(t->currentStep(), S::Welcome);
+    }
+
+    if (hands == TutorialPerson::Hands::Keyboard) {
+        for (int tabs = 0; tabs < 8 && ui->focused() != t->skipButton.widget; ++tabs) play.Frame(Tap(engine::Key::Tab));
+        ASSERT_EQ(ui->focused(), t->skipButton.widget);
+        EXPECT_EQ(t->currentStep(), S::Welcome);  // reaching it is not pressing it
+        play.Frame(Tap(engine::Key::Enter));
+    } else {
+        openMenu();
+        if (hands == TutorialPerson::Hands::Controller) {
+            for (int moves = 0; moves < 4 && ui->focused() != menu->leaveButton; ++moves) play.Frame(Tap(engine::PadButton::DpadDown));
+            ASSERT_EQ(ui->focused(), menu->leaveButton);
+        }
+        play.Frame(person.PressOn(*menu->leaveButton));
+    }
+    ASSERT_TRUE(play.RunUntil([t] { return t->currentStep() == S::End; }, 10));
+    auto scope = play.Scope();
+    EXPECT_FALSE(menu->open());
+    EXPECT_EQ(engine::time().timeScale, 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hands, TutorialFlow,

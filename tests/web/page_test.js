@@ -73,10 +73,19 @@ function throughTheRewards(page, log) {
   return tapUntil(page, log, [195, 562], 'velkor-scene NewMainMenu');
 }
 
+// Where the page says the skip button is, in the page's pixels, once it shows.
+async function skipButtonAt(page, log) {
+  const box = await page.locator('canvas').boundingBox();
+  for (;;) {
+    const s = body(await log.next('velkor-tutorial {', log.lines.length));
+    if (s.skip) return [box.x + s.skip[0] * box.width, box.y + s.skip[1] * box.height];
+  }
+}
+
 // Title, tutorial skipped, the unlock windows after it.
 async function skippingTheTutorial(page, log) {
   await tapUntil(page, log, [195, 616], 'velkor-scene Tutorial');
-  await tapUntil(page, log, [313, 812], 'velkor-scene NewMainMenu').catch(() => {});
+  await tapUntil(page, log, await skipButtonAt(page, log), 'velkor-scene NewMainMenu').catch(() => {});
   if (!log.lines.includes('velkor-scene NewMainMenu')) await throughTheRewards(page, log);
 }
 
