@@ -26,6 +26,7 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 iModel;   // 4 to 7
 layout(location = 8) in vec4 iTint;
 uniform mat4 uViewProjection;
+invariant gl_Position;  // two programs drawing one face must land on the same depths
 )";
 
 constexpr const char* kVertexShader = R"(
@@ -606,7 +607,8 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
     glFrontFace(GL_CW);  // the camera's handedness flip turns our outward triangles clockwise
 
     glUseProgram(s.program);
-    glUniformMatrix4fv(s.u.viewProjection, 1, GL_FALSE, glm::value_ptr(setup.camera.ViewProjection()));
+    const glm::mat4 viewProjection = setup.camera.ViewProjection();
+    glUniformMatrix4fv(s.u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(s.u.eye, 1, glm::value_ptr(setup.camera.position));
     glUniform3fv(s.u.ambient, 1, glm::value_ptr(setup.ambient));
     const glm::vec3 sunDirection = glm::normalize(setup.sun.direction);
@@ -614,7 +616,7 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
     glUniform3fv(s.u.sunDirection, 1, glm::value_ptr(sunDirection));
     glUniform3fv(s.u.sunColor, 1, glm::value_ptr(sunColor));
     glUseProgram(s.sunLit);
-    glUniformMatrix4fv(s.sunLitU.viewProjection, 1, GL_FALSE, glm::value_ptr(setup.camera.ViewProjection()));
+    glUniformMatrix4fv(s.sunLitU.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(s.sunLitU.ambient, 1, glm::value_ptr(setup.ambient));
     glUniform3fv(s.sunLitU.sunDirection, 1, glm::value_ptr(sunDirection));
     glUniform3fv(s.sunLitU.sunColor, 1, glm::value_ptr(sunColor));
@@ -730,13 +732,24 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
         for (std::size_t first = 0; first < s.reach.size();) {
             std::size_t end = first + 1;
             while (end < s.reach.size() && s.reach[end].first == s.reach[first].first) ++end;
-            const bool sunOnly = mat.shader() == ShaderKind::Lit && s.reach[first].first == 0 && mesh.flat &&
-                                 mat.GetFloat("_DissolveAmount") <= 0.0f;
-            if (sunOnly) {
-                useSunLit(mat);
-            } else {
-                useMain();
-                if (mat.shader() == ShaderKind::Lit) useLights(s.reach[first].first);
+            const LightMask mask = s.reach[first].first;
+            const bool flatLit = mat.shader() == ShaderKind::Lit && mesh.flat && mat.GetFloat("_DissolveAmount") <= 0.0f;
+            const bool sunOnly = flatLit && mask == 0;
+            // An opaque flat draw the lights reach only in part is sun-lit all over, then drawn
+            // again with its lights on just the pixels they can reach: a floor tile or a wall
+            // beside the ball pays the per-light work on a patch, not on all of it.
+            PixelRect litPixels;
+            bool inPart = false;
+            if (flatLit && mask != 0 && currentQueue == RenderQueue::Opaque) {
+                PixelRect whole;
+                for (std::size_t i = first; i < end; ++i) {
+                    const Box3 box = Transformed(mesh.bounds, list.items()[s.reach[i].second].model);
+                    whole = Union(whole, ScreenBounds(box, viewProjection, setup.width, setup.height));
+                    for (std::size_t l = 0; l < s.lights.size(); ++l)
+                        if (mask & (LightMask{1} << l))
+                            litPixels = Union(litPixels, ScreenBounds(LitPart(s.lights[l], box), viewProjection, setup.width, setup.height));
+                }
+                inPart = std::int64_t(litPixels.width) * litPixels.height * 3 < std::int64_t(whole.width) * whole.height * 2;
             }
             s.scratch.clear();
             for (std::size_t i = first; i < end; ++i) {
@@ -745,8 +758,28 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
             }
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.scratch.size() * sizeof(Instance)), s.scratch.data(),
                          GL_STREAM_DRAW);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - first));
-            ++stats.drawCalls;
+            const auto draw = [&] {
+                glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - first));
+                ++stats.drawCalls;
+            };
+            if (sunOnly || inPart) {
+                useSunLit(mat);
+                draw();
+            }
+            if (!sunOnly) {
+                if (inPart) {
+                    if (litPixels.empty()) {
+                        first = end;
+                        continue;
+                    }
+                    glEnable(GL_SCISSOR_TEST);
+                    glScissor(litPixels.x, litPixels.y, litPixels.width, litPixels.height);
+                }
+                useMain();
+                if (mat.shader() == ShaderKind::Lit) useLights(mask);
+                draw();
+                if (inPart) glDisable(GL_SCISSOR_TEST);
+            }
             first = end;
         }
         stats.instances += static_cast<int>(batch.count);
