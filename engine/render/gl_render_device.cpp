@@ -100,33 +100,29 @@ void main() {
 }
 )";
 
-// Flat faces under the sun alone: their light is the same at every point of a face, so it is
-// worked out at the corners and the fragments only multiply.
+// Flat faces under the sun alone: their light is the same at every point of a face, so their
+// whole colour is worked out at the corners and the fragments only pass it on.
 constexpr const char* kSunLitVertexShader = R"(
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
-out vec3 vLight;
-out vec4 vTint;
+uniform vec4 uColor;
+uniform vec4 uTintColor;
+uniform vec4 uEmission;
+out vec4 vColor;
 void main() {
     vec3 n = normalize(transpose(inverse(mat3(iModel))) * aNormal);
-    vLight = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
-    vTint = iTint * aColor;
+    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+    vec4 base = uColor * uTintColor * iTint * aColor;
+    vColor = vec4(base.rgb * light + uEmission.rgb * uEmission.a, base.a);
     gl_Position = uViewProjection * (iModel * vec4(aPosition, 1.0));
 }
 )";
 
 constexpr const char* kSunLitFragmentShader = R"(
-in vec3 vLight;
-in vec4 vTint;
-uniform vec4 uColor;
-uniform vec4 uTintColor;
-uniform vec4 uEmission;
+in vec4 vColor;
 out vec4 fragColor;
-void main() {
-    vec4 base = uColor * uTintColor * vTint;
-    fragColor = vec4(base.rgb * vLight + uEmission.rgb * uEmission.a, base.a);
-}
+void main() { fragColor = vColor; }
 )";
 
 constexpr const char* kCanvasVertexShader = R"(
