@@ -101,8 +101,10 @@ void main() {
 )";
 
 // Flat faces under the sun alone: their light is the same at every point of a face, so their
-// whole colour is worked out at the corners and the fragments only pass it on.
+// whole colour is worked out at the corners and the fragments only pass it on. Unlit draws take
+// it too, their light one everywhere.
 constexpr const char* kSunLitVertexShader = R"(
+uniform bool uUnlit;
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -112,7 +114,7 @@ uniform vec4 uEmission;
 out vec4 vColor;
 void main() {
     vec3 n = normalize(transpose(inverse(mat3(iModel))) * aNormal);
-    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+    vec3 light = uUnlit ? vec3(1.0) : uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
     vec4 base = uColor * uTintColor * iTint * aColor;
     vColor = vec4(base.rgb * light + uEmission.rgb * uEmission.a, base.a);
     gl_Position = uViewProjection * (iModel * vec4(aPosition, 1.0));
@@ -380,7 +382,7 @@ struct GlRenderDevice::State {
     GLuint program = 0;
     GLuint sunLit = 0;
     struct {
-        GLint viewProjection, ambient, sunDirection, sunColor, color, tint, emission;
+        GLint viewProjection, ambient, sunDirection, sunColor, color, tint, emission, unlit;
     } sunLitU{};
     GLuint brightBlur = 0, blur = 0, composite = 0, vignette = 0, emptyVao = 0;
     GLuint vignetteVao = 0, vignetteBuffer = 0, vignetteIndices = 0;
@@ -422,7 +424,7 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error) {
     if (!s.sunLit) return nullptr;
     {
         auto at = [&](const char* name) { return glGetUniformLocation(s.sunLit, name); };
-        s.sunLitU = {at("uViewProjection"), at("uAmbient"), at("uSunDirection"), at("uSunColor"), at("uColor"), at("uTintColor"), at("uEmission")};
+        s.sunLitU = {at("uViewProjection"), at("uAmbient"), at("uSunDirection"), at("uSunColor"), at("uColor"), at("uTintColor"), at("uEmission"), at("uUnlit")};
     }
     s.canvasProgram = Link(kCanvasVertexShader, kCanvasFragmentShader, error);
     if (!s.canvasProgram) return nullptr;
@@ -623,8 +625,8 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
         current = program;
         glUseProgram(program);
     };
-    // Flat faces out of every point light's reach take the sun-lit program: the same colours for
-    // far fewer instructions a fragment.
+    // Flat faces out of every point light's reach, and unlit draws, take the sun-lit program: the
+    // same colours for far fewer instructions a fragment.
     const Material* sunLitBound = nullptr;
     auto useSunLit = [&](const Material& mat) {
         use(s.sunLit);
@@ -633,6 +635,7 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
         glUniform4fv(s.sunLitU.color, 1, glm::value_ptr(mat.GetColor("_Color")));
         glUniform4fv(s.sunLitU.tint, 1, glm::value_ptr(mat.GetColor("_TintColor")));
         glUniform4fv(s.sunLitU.emission, 1, glm::value_ptr(mat.GetColor("_Emission", glm::vec4(0.0f))));
+        glUniform1i(s.sunLitU.unlit, mat.shader() == ShaderKind::Unlit ? 1 : 0);
     };
     s.lights.clear();
     for (const auto& p : setup.pointLights) {
@@ -729,8 +732,9 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
             std::size_t end = first + 1;
             while (end < s.reach.size() && s.reach[end].first == s.reach[first].first) ++end;
             const LightMask mask = s.reach[first].first;
-            const bool flatLit = mat.shader() == ShaderKind::Lit && mesh.flat && mat.GetFloat("_DissolveAmount") <= 0.0f;
-            const bool sunOnly = flatLit && mask == 0;
+            const bool dissolving = mat.GetFloat("_DissolveAmount") > 0.0f;
+            const bool flatLit = mat.shader() == ShaderKind::Lit && mesh.flat && !dissolving;
+            const bool sunOnly = (flatLit && mask == 0) || (mat.shader() == ShaderKind::Unlit && !dissolving);
             // An opaque flat draw the lights reach only in part is sun-lit all over, then drawn
             // again with its lights on just the pixels they can reach: a floor tile or a wall
             // beside the ball pays the per-light work on a patch, not on all of it.
