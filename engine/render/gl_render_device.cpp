@@ -26,6 +26,7 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 iModel;   // 4 to 7
 layout(location = 8) in vec4 iTint;
 uniform mat4 uViewProjection;
+invariant gl_Position;  // two programs drawing one face must land on the same depths
 )";
 
 constexpr const char* kVertexShader = R"(
@@ -99,33 +100,31 @@ void main() {
 }
 )";
 
-// Flat faces under the sun alone: their light is the same at every point of a face, so it is
-// worked out at the corners and the fragments only multiply.
+// Flat faces under the sun alone: their light is the same at every point of a face, so their
+// whole colour is worked out at the corners and the fragments only pass it on. Unlit draws take
+// it too, their light one everywhere.
 constexpr const char* kSunLitVertexShader = R"(
+uniform bool uUnlit;
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
-out vec3 vLight;
-out vec4 vTint;
+uniform vec4 uColor;
+uniform vec4 uTintColor;
+uniform vec4 uEmission;
+out vec4 vColor;
 void main() {
     vec3 n = normalize(transpose(inverse(mat3(iModel))) * aNormal);
-    vLight = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
-    vTint = iTint * aColor;
+    vec3 light = uUnlit ? vec3(1.0) : uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+    vec4 base = uColor * uTintColor * iTint * aColor;
+    vColor = vec4(base.rgb * light + uEmission.rgb * uEmission.a, base.a);
     gl_Position = uViewProjection * (iModel * vec4(aPosition, 1.0));
 }
 )";
 
 constexpr const char* kSunLitFragmentShader = R"(
-in vec3 vLight;
-in vec4 vTint;
-uniform vec4 uColor;
-uniform vec4 uTintColor;
-uniform vec4 uEmission;
+in vec4 vColor;
 out vec4 fragColor;
-void main() {
-    vec4 base = uColor * uTintColor * vTint;
-    fragColor = vec4(base.rgb * vLight + uEmission.rgb * uEmission.a, base.a);
-}
+void main() { fragColor = vColor; }
 )";
 
 constexpr const char* kCanvasVertexShader = R"(
@@ -383,7 +382,7 @@ struct GlRenderDevice::State {
     GLuint program = 0;
     GLuint sunLit = 0;
     struct {
-        GLint viewProjection, ambient, sunDirection, sunColor, color, tint, emission;
+        GLint viewProjection, ambient, sunDirection, sunColor, color, tint, emission, unlit;
     } sunLitU{};
     GLuint brightBlur = 0, blur = 0, composite = 0, vignette = 0, emptyVao = 0;
     GLuint vignetteVao = 0, vignetteBuffer = 0, vignetteIndices = 0;
@@ -425,7 +424,7 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error) {
     if (!s.sunLit) return nullptr;
     {
         auto at = [&](const char* name) { return glGetUniformLocation(s.sunLit, name); };
-        s.sunLitU = {at("uViewProjection"), at("uAmbient"), at("uSunDirection"), at("uSunColor"), at("uColor"), at("uTintColor"), at("uEmission")};
+        s.sunLitU = {at("uViewProjection"), at("uAmbient"), at("uSunDirection"), at("uSunColor"), at("uColor"), at("uTintColor"), at("uEmission"), at("uUnlit")};
     }
     s.canvasProgram = Link(kCanvasVertexShader, kCanvasFragmentShader, error);
     if (!s.canvasProgram) return nullptr;
@@ -606,7 +605,8 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
     glFrontFace(GL_CW);  // the camera's handedness flip turns our outward triangles clockwise
 
     glUseProgram(s.program);
-    glUniformMatrix4fv(s.u.viewProjection, 1, GL_FALSE, glm::value_ptr(setup.camera.ViewProjection()));
+    const glm::mat4 viewProjection = setup.camera.ViewProjection();
+    glUniformMatrix4fv(s.u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(s.u.eye, 1, glm::value_ptr(setup.camera.position));
     glUniform3fv(s.u.ambient, 1, glm::value_ptr(setup.ambient));
     const glm::vec3 sunDirection = glm::normalize(setup.sun.direction);
@@ -614,7 +614,7 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
     glUniform3fv(s.u.sunDirection, 1, glm::value_ptr(sunDirection));
     glUniform3fv(s.u.sunColor, 1, glm::value_ptr(sunColor));
     glUseProgram(s.sunLit);
-    glUniformMatrix4fv(s.sunLitU.viewProjection, 1, GL_FALSE, glm::value_ptr(setup.camera.ViewProjection()));
+    glUniformMatrix4fv(s.sunLitU.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(s.sunLitU.ambient, 1, glm::value_ptr(setup.ambient));
     glUniform3fv(s.sunLitU.sunDirection, 1, glm::value_ptr(sunDirection));
     glUniform3fv(s.sunLitU.sunColor, 1, glm::value_ptr(sunColor));
@@ -625,8 +625,8 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
         current = program;
         glUseProgram(program);
     };
-    // Flat faces out of every point light's reach take the sun-lit program: the same colours for
-    // far fewer instructions a fragment.
+    // Flat faces out of every point light's reach, and unlit draws, take the sun-lit program: the
+    // same colours for far fewer instructions a fragment.
     const Material* sunLitBound = nullptr;
     auto useSunLit = [&](const Material& mat) {
         use(s.sunLit);
@@ -635,6 +635,7 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
         glUniform4fv(s.sunLitU.color, 1, glm::value_ptr(mat.GetColor("_Color")));
         glUniform4fv(s.sunLitU.tint, 1, glm::value_ptr(mat.GetColor("_TintColor")));
         glUniform4fv(s.sunLitU.emission, 1, glm::value_ptr(mat.GetColor("_Emission", glm::vec4(0.0f))));
+        glUniform1i(s.sunLitU.unlit, mat.shader() == ShaderKind::Unlit ? 1 : 0);
     };
     s.lights.clear();
     for (const auto& p : setup.pointLights) {
@@ -730,13 +731,25 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
         for (std::size_t first = 0; first < s.reach.size();) {
             std::size_t end = first + 1;
             while (end < s.reach.size() && s.reach[end].first == s.reach[first].first) ++end;
-            const bool sunOnly = mat.shader() == ShaderKind::Lit && s.reach[first].first == 0 && mesh.flat &&
-                                 mat.GetFloat("_DissolveAmount") <= 0.0f;
-            if (sunOnly) {
-                useSunLit(mat);
-            } else {
-                useMain();
-                if (mat.shader() == ShaderKind::Lit) useLights(s.reach[first].first);
+            const LightMask mask = s.reach[first].first;
+            const bool dissolving = mat.GetFloat("_DissolveAmount") > 0.0f;
+            const bool flatLit = mat.shader() == ShaderKind::Lit && mesh.flat && !dissolving;
+            const bool sunOnly = (flatLit && mask == 0) || (mat.shader() == ShaderKind::Unlit && !dissolving);
+            // An opaque flat draw the lights reach only in part is sun-lit all over, then drawn
+            // again with its lights on just the pixels they can reach: a floor tile or a wall
+            // beside the ball pays the per-light work on a patch, not on all of it.
+            PixelRect litPixels;
+            bool inPart = false;
+            if (flatLit && mask != 0 && currentQueue == RenderQueue::Opaque) {
+                PixelRect whole;
+                for (std::size_t i = first; i < end; ++i) {
+                    const Box3 box = Transformed(mesh.bounds, list.items()[s.reach[i].second].model);
+                    whole = Union(whole, ScreenBounds(box, viewProjection, setup.width, setup.height));
+                    for (std::size_t l = 0; l < s.lights.size(); ++l)
+                        if (mask & (LightMask{1} << l))
+                            litPixels = Union(litPixels, ScreenBounds(LitPart(s.lights[l], box), viewProjection, setup.width, setup.height));
+                }
+                inPart = std::int64_t(litPixels.width) * litPixels.height * 3 < std::int64_t(whole.width) * whole.height * 2;
             }
             s.scratch.clear();
             for (std::size_t i = first; i < end; ++i) {
@@ -745,8 +758,28 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
             }
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.scratch.size() * sizeof(Instance)), s.scratch.data(),
                          GL_STREAM_DRAW);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - first));
-            ++stats.drawCalls;
+            const auto draw = [&] {
+                glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - first));
+                ++stats.drawCalls;
+            };
+            if (sunOnly || inPart) {
+                useSunLit(mat);
+                draw();
+            }
+            if (!sunOnly) {
+                if (inPart) {
+                    if (litPixels.empty()) {
+                        first = end;
+                        continue;
+                    }
+                    glEnable(GL_SCISSOR_TEST);
+                    glScissor(litPixels.x, litPixels.y, litPixels.width, litPixels.height);
+                }
+                useMain();
+                if (mat.shader() == ShaderKind::Lit) useLights(mask);
+                draw();
+                if (inPart) glDisable(GL_SCISSOR_TEST);
+            }
             first = end;
         }
         stats.instances += static_cast<int>(batch.count);

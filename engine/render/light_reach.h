@@ -26,4 +26,20 @@ Box3 BoundsOf(const MeshData& mesh);
 Box3 Transformed(const Box3& local, const glm::mat4& model);
 bool Reaches(const PointLight& light, const Box3& box);
 
+// What a light can brighten of a box: their overlap (empty when they miss).
+Box3 LitPart(const PointLight& light, const Box3& box);
+
+// Pixels of a target, x and y from its bottom-left as the driver counts them.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// The pixels `box` can cover seen through `viewProjection` on a `width` x `height` target, a pixel
+// wider on every side; the whole target when part of the box is at or behind the eye.
+PixelRect ScreenBounds(const Box3& box, const glm::mat4& viewProjection, int width, int height);
+// The smallest rectangle holding both.
+PixelRect Union(const PixelRect& a, const PixelRect& b);
+
 }  // namespace engine

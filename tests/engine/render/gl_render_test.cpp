@@ -181,6 +181,33 @@ TEST_F(GlRender, APointLightBrightensOnlyWhatItReachesAndTheRestIsLitAsBefore) {
     EXPECT_EQ(farDark, farUnlit);
 }
 
+// A slab far wider than a light's reach is lit by it only on a patch round the light: there it
+// shows what a piece of the slab lit all over shows, and everywhere else the sun's colours, wherever
+// on the picture the patch falls.
+TEST_F(GlRender, ALightOnAWideSlabBrightensItsPatchAsOnASmallPieceAndNothingElse) {
+    const auto slab = device->CreateMesh(engine::MakeBox({30, 1, 16}));
+    const auto piece = device->CreateMesh(engine::MakeBox({2, 1, 2}));
+    Material grey(ShaderKind::Lit, RenderQueue::Opaque, {0.5f, 0.5f, 0.5f, 1});
+    setup.ambient = glm::vec3(0.3f);
+    setup.sun.intensity = 0.6f;
+    const glm::mat4 sunk = glm::translate(glm::mat4(1), {0, -0.5f, 0});
+    for (const glm::vec3 spot : {glm::vec3(9, 0, 4), glm::vec3(-9, 0, -4), glm::vec3(-9, 0, 4), glm::vec3(0, 0, 0)}) {
+        auto frame = [&](engine::MeshHandle mesh, glm::vec3 at, bool lamp) {
+            setup.pointLights.clear();
+            if (lamp) setup.pointLights.push_back(engine::PointLight{spot + glm::vec3(0, 1, 0), glm::vec3(1.0f), 3.0f, 1.0f});
+            return Draw([&] { device->Submit(mesh, grey, glm::translate(glm::mat4(1), at) * sunk); });
+        };
+        const auto dark = frame(slab, {0, 0, 0}, false), lit = frame(slab, {0, 0, 0}, true), small = frame(piece, spot, true);
+        const auto under = PixelAt(lit, spot);
+        EXPECT_GT(int(under.r), int(PixelAt(dark, spot).r) + 20) << spot.x << "," << spot.z;
+        EXPECT_NEAR(int(under.r), int(PixelAt(small, spot).r), 1) << spot.x << "," << spot.z << ": as a piece lit all over";
+        for (const glm::vec3 away : {glm::vec3(5, 0, 0), glm::vec3(-5, 0, 0), glm::vec3(0, 0, 4), glm::vec3(0, 0, -4)}) {
+            const glm::vec3 at = glm::clamp(spot + away, glm::vec3(-14, 0, -7.5f), glm::vec3(14, 0, 7.5f));
+            EXPECT_EQ(PixelAt(lit, at), PixelAt(dark, at)) << spot.x << "," << spot.z << " seen at " << at.x << "," << at.z;
+        }
+    }
+}
+
 // A timed frame counts each draw to the pass it was submitted as, and each post-processing pass;
 // the frame after it, not asked for, is not timed.
 TEST_F(GlRender, AFrameAskedToBeTimedCountsItsPassesAndTheNextIsNot) {

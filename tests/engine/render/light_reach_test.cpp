@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -51,6 +52,44 @@ TEST(LightReach, AMeshsBoxFollowsItsPlacementTurnAndScale) {
     const PointLight light{{14.5f, 0, 0}, {1, 1, 1}, 2.0f, 1.0f};
     EXPECT_FALSE(engine::Reaches(light, a));
     EXPECT_TRUE(engine::Reaches(light, b));
+}
+
+TEST(LightReach, ALightsPartOfABoxIsTheirOverlap) {
+    const Box3 tile{{0, -1, 0}, {24, 0, 24}};
+    const Box3 part = engine::LitPart(PointLight{{20, 1, 4}, {1, 1, 1}, 6.0f, 1.0f}, tile);
+    EXPECT_EQ(part.min, glm::vec3(14, -1, 0));
+    EXPECT_EQ(part.max, glm::vec3(24, 0, 10));
+    EXPECT_TRUE(engine::LitPart(PointLight{{40, 1, 4}, {1, 1, 1}, 6.0f, 1.0f}, tile).empty()) << "a light beside the tile";
+}
+
+TEST(LightReach, ABoxsPixelsAreBoundedOnTheTargetWithAPixelToSpare) {
+    using engine::PixelRect;
+    // Clip space as the world: x and y from -1 to 1 across a 100 x 50 target, y up as the driver counts.
+    const glm::mat4 flat(1.0f);
+    const glm::mat4 eye = glm::perspective(glm::radians(60.0f), 2.0f, 0.1f, 100.0f);
+    struct Case {
+        std::string what;
+        glm::mat4 viewProjection;
+        Box3 box;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        {"in the middle", flat, {{-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}}, {24, 11, 52, 28}},
+        {"low on the left: not flipped", flat, {{-1, -1, 0}, {-0.81f, -0.62f, 0}}, {0, 0, 11, 11}},
+        {"past the right edge: clamped", flat, {{0.9f, 0, 0}, {3, 0.22f, 0}}, {94, 24, 6, 8}},
+        {"past the edge by far", flat, {{1e20f, 0, 0}, {1e21f, 1, 0}}, {100, 24, 0, 26}},
+        {"reaching behind the eye: all of it", eye, {{-1, -1, -5}, {1, 1, 5}}, {0, 0, 100, 50}},
+        {"nothing", flat, Box3{}, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const PixelRect r = engine::ScreenBounds(c.box, c.viewProjection, 100, 50);
+        EXPECT_EQ(std::tie(r.x, r.y, r.width, r.height), std::tie(c.expected.x, c.expected.y, c.expected.width, c.expected.height))
+            << c.what << ": " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
+    const PixelRect both = engine::Union(PixelRect{10, 20, 5, 5}, PixelRect{30, 2, 4, 4});
+    EXPECT_EQ(std::tie(both.x, both.y, both.width, both.height), std::make_tuple(10, 2, 24, 23));
+    const PixelRect one = engine::Union(PixelRect{}, PixelRect{30, 2, 4, 4});
+    EXPECT_EQ(std::tie(one.x, one.y, one.width, one.height), std::make_tuple(30, 2, 4, 4)) << "an empty one adds nothing";
 }
 
 }  // namespace
