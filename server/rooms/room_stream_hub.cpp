@@ -24,6 +24,7 @@ bool RoomStreamHub::Remove(ConnectionId connection, std::int64_t id) {
     room->second.erase(key);
     if (room->second.empty()) byRoom_.erase(room);
     closing_.erase(key);
+    lastEnded_[connection] = {id, it->second.sent};
     followers_.erase(it);
     return true;
 }
@@ -34,6 +35,7 @@ void RoomStreamHub::RemoveConnection(ConnectionId connection) {
          it != followers_.end() && it->first.first == connection; ++it)
         ids.push_back(it->first.second);
     for (auto id : ids) Remove(connection, id);
+    lastEnded_.erase(connection);
 }
 
 std::size_t RoomStreamHub::CountOf(ConnectionId connection) const {
@@ -66,7 +68,13 @@ std::string RoomStreamHub::Acknowledge(ConnectionId connection, std::string_view
     const auto ack = DecodeRoomAck(bytes, why);
     if (!ack) return why;
     auto it = followers_.find(Key{connection, static_cast<std::int64_t>(ack->sub)});
-    if (it == followers_.end()) return "no room stream " + std::to_string(ack->sub) + " on this connection";
+    if (it == followers_.end()) {
+        const auto ended = lastEnded_.find(connection);
+        if (ended != lastEnded_.end() && ended->second.first == static_cast<std::int64_t>(ack->sub) &&
+            ack->tick <= ended->second.second)
+            return {};
+        return "no room stream " + std::to_string(ack->sub) + " on this connection";
+    }
     Follower& f = it->second;
     if (ack->tick > f.sent)
         return "tick " + std::to_string(ack->tick) + " acknowledged, but only " + std::to_string(f.sent) + " was sent";

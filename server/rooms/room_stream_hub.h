@@ -31,7 +31,8 @@ public:
     // The room is gone: its followers are told, and forgotten.
     void Closed(const std::string& room);
     // A device's acknowledgement; empty when taken, otherwise why not (and nothing changed). One
-    // that comes after a later one is taken and changes nothing.
+    // that comes after a later one, or for the stream that ended last on its connection, is taken
+    // and changes nothing.
     std::string Acknowledge(ConnectionId connection, std::string_view bytes);
 
     bool HasPending() const { return !moved_.empty(); }
@@ -51,6 +52,9 @@ private:
     std::set<std::string> moved_;        // rooms with a tick not sent yet, or told closed
     std::set<Key> closing_;              // followers of rooms that are gone
     std::set<std::string> closedRooms_;  // gone, their streams kept for the last flush
+    // Each connection's stream that ended last, with the last tick it was sent: acknowledgements
+    // already on their way when it ended are taken and change nothing.
+    std::unordered_map<ConnectionId, std::pair<std::int64_t, std::uint32_t>> lastEnded_;
 };
 
 }  // namespace Velkor::server

@@ -68,6 +68,25 @@ TEST_F(RoomStreamHubTest, HostileAcknowledgementsAreRefusedAndMoveNothing) {
     EXPECT_EQ(last.base, 2u) << "the next frame starts from the last good acknowledgement";
 }
 
+// Acknowledgements already on their way when a room closed are taken quietly; one of a tick never
+// sent, or on another connection, is still refused.
+TEST_F(RoomStreamHubTest, AcknowledgementsInFlightWhenTheRoomClosedAreTaken) {
+    ASSERT_TRUE(hub.Add(1, 4, kRoom, true));
+    Ticks(3);
+    hub.Closed(kRoom);
+    hub.Flush([&](ConnectionId, std::string bytes) {
+        std::string why;
+        last = DecodeRoomFrame(bytes, why);
+    });
+    ASSERT_TRUE(last.closed());
+    EXPECT_EQ(Ack(3), "");
+    EXPECT_EQ(Ack(2), "");
+    EXPECT_NE(Ack(9), "") << "a tick never sent";
+    EXPECT_NE(hub.Acknowledge(2, EncodeRoomAck({4, 3})), "") << "another connection";
+    hub.RemoveConnection(1);
+    EXPECT_NE(Ack(3), "") << "the connection's memory goes with it";
+}
+
 // An acknowledgement that comes after a later one is taken and changes nothing; one older than the
 // room's kept ticks gets the room whole.
 TEST_F(RoomStreamHubTest, LateAcknowledgementsNeverMoveTheBaseBack) {
