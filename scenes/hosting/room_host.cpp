@@ -93,6 +93,24 @@ std::shared_ptr<PlayerData> SeatOf(const std::string& userId, const json& asked)
 
 int SeatIndex(const DatabasePath& path) { return std::stoi(path.keys()[5]); }
 
+// A room's own game, started in `dir`.
+std::unique_ptr<GameRuntime> StartRoomRuntime(const std::filesystem::path& dir) {
+    RuntimeOptions runtimeOptions;
+    runtimeOptions.dataDir = dir;
+    runtimeOptions.newAccountId = "room-host";
+    auto runtime = std::make_unique<GameRuntime>(runtimeOptions);
+    if (!runtime->RunStartUp(kStepSeconds)) throw std::runtime_error("a room could not start: " + runtime->FailureReason());
+    return runtime;
+}
+
+// The mode's settings in the game whose application is current.
+std::shared_ptr<GameModeSettings> ModeSettingOf(GameMode mode) {
+    auto* modes = GameModeManager::Instance();
+    auto settings = modes ? modes->GetModeSetting(mode) : nullptr;
+    if (!settings) throw std::runtime_error("no settings for the mode " + engine::EnumToString(mode));
+    return settings;
+}
+
 }  // namespace
 
 struct RoomHost::Room {
@@ -181,19 +199,12 @@ auto RoomHost::Open(GameMode mode, const std::string& address, const std::string
     room->mode = mode;
     room->path = DatabasePath::Parse(GameArbiterNetwork::RoomsPath(mode)).Child(room->key);
     room->dir = options_.workDir / room->key;
-    RuntimeOptions runtimeOptions;
-    runtimeOptions.dataDir = room->dir;
-    runtimeOptions.newAccountId = "room-host";
-    room->runtime = std::make_unique<GameRuntime>(runtimeOptions);
-    if (!room->runtime->RunStartUp(kStepSeconds))
-        throw std::runtime_error("a room could not start: " + room->runtime->FailureReason());
+    room->runtime = StartRoomRuntime(room->dir);
 
     auto& app = room->runtime->app();
     engine::Application::Scope scope(app);
-    auto* modes = GameModeManager::Instance();
-    auto settings = modes ? modes->GetModeSetting(mode) : nullptr;
-    if (!settings) throw std::runtime_error("no settings for the mode " + engine::EnumToString(mode));
-    modes->SetCurrentMode(mode);
+    const auto settings = ModeSettingOf(mode);
+    GameModeManager::Instance()->SetCurrentMode(mode);
     room->seats = settings->PlayerCount();
     seatsOf_[mode] = room->seats;
     room->record = std::make_shared<GameRoomData>();
@@ -278,18 +289,11 @@ int RoomHost::SeatsOf(int mode) {
     if (auto it = seatsOf_.find(gameMode); it != seatsOf_.end()) return it->second;
     // Read once from the settings a room of the mode starts with.
     const auto dir = options_.workDir / ("seats-of-" + std::to_string(mode));
-    RuntimeOptions runtimeOptions;
-    runtimeOptions.dataDir = dir;
-    runtimeOptions.newAccountId = "room-host";
     int seats = 0;
     {
-        GameRuntime runtime(runtimeOptions);
-        if (!runtime.RunStartUp(kStepSeconds)) throw std::runtime_error("a room could not start: " + runtime.FailureReason());
-        engine::Application::Scope scope(runtime.app());
-        auto* modes = GameModeManager::Instance();
-        auto settings = modes ? modes->GetModeSetting(gameMode) : nullptr;
-        if (!settings) throw std::runtime_error("no settings for the mode " + engine::EnumToString(gameMode));
-        seats = settings->PlayerCount();
+        const auto runtime = StartRoomRuntime(dir);
+        engine::Application::Scope scope(runtime->app());
+        seats = ModeSettingOf(gameMode)->PlayerCount();
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
