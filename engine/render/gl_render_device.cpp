@@ -713,6 +713,10 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
             glUniform4fv(s.u.emission, 1, glm::value_ptr(emission));
             glUniform1f(s.u.dissolve, mat.GetFloat("_DissolveAmount"));
         };
+        // What the batch's material and mesh allow of the sun-lit program, the same for all its runs.
+        const bool dissolving = mat.GetFloat("_DissolveAmount") > 0.0f;
+        const bool flatLit = mat.shader() == ShaderKind::Lit && mesh.flat && !dissolving;
+        const bool unlitUndissolved = mat.shader() == ShaderKind::Unlit && !dissolving;
         // Only the lit shader reads the lights; a lit batch is drawn in runs of instances that
         // the same lights reach (opaque ones grouped, blended ones kept in their order).
         s.reach.clear();
@@ -732,9 +736,7 @@ RenderStats GlRenderDevice::Draw(const FrameSetup& setup, const DrawList& list) 
             std::size_t end = first + 1;
             while (end < s.reach.size() && s.reach[end].first == s.reach[first].first) ++end;
             const LightMask mask = s.reach[first].first;
-            const bool dissolving = mat.GetFloat("_DissolveAmount") > 0.0f;
-            const bool flatLit = mat.shader() == ShaderKind::Lit && mesh.flat && !dissolving;
-            const bool sunOnly = (flatLit && mask == 0) || (mat.shader() == ShaderKind::Unlit && !dissolving);
+            const bool sunOnly = (flatLit && mask == 0) || unlitUndissolved;
             // An opaque flat draw the lights reach only in part is sun-lit all over, then drawn
             // again with its lights on just the pixels they can reach: a floor tile or a wall
             // beside the ball pays the per-light work on a patch, not on all of it.
