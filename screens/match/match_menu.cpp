@@ -287,8 +287,17 @@ MatchMenu* MakeMatchMenu(engine::GameObject& owner, Widget* layer, GameManagerVi
     dim.active = false;
     menu->menu.widget = &dim;
 
-    // Left of the camera toggle in the top bar.
-    auto& pause = Kit::SecondaryButton(*layer, "pause", icons::kPause, RectTransform::At({1, 0}, {-style::kMargin - 156, 24}, {56, 56}));
+    // Left of the camera toggle in the top bar where the scores leave it room (the widest, with the
+    // time between them, reach 164 past the middle), else just under the toggle.
+    auto& pauseRow = layer->Add<Kit::Responsive>("pause row", nullptr);
+    pauseRow.rect = RectTransform::Stretch();
+    auto& pause = Kit::SecondaryButton(pauseRow, "pause", icons::kPause, RectTransform::At({1, 0}, {-style::kMargin - 156, 24}, {56, 56}));
+    pauseRow.SetArrangeToSize([&pause](glm::vec2 size) {
+        constexpr float kScoresHalf = 164, kGap = 16, kBarTop = 24, kBarRow = 56, kCamera = 140, kSide = 56;
+        const bool inBar = size.x * 0.5f + kScoresHalf + kGap <= size.x - style::kMargin - kCamera - kGap - kSide;
+        pause.rect = inBar ? RectTransform::At({1, 0}, {-style::kMargin - kCamera - kGap, kBarTop}, {kSide, kSide})
+                           : RectTransform::At({1, 0}, {-style::kMargin, kBarTop + kBarRow + kGap}, {kSide, kSide});
+    });
     pause.onClick.Subscribe([menu] { menu->Open(); });
     pause.active = false;
     menu->pauseButton = &pause;

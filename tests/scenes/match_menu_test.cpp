@@ -4,6 +4,7 @@
 
 #include "arbiter/game_arbiter.h"
 #include "engine/scene/world.h"
+#include "engine/ui/toggle.h"
 #include "match/game_manager.h"
 #include "match/state/fight_out.h"
 #include "profile/user/user_manager.h"
@@ -12,6 +13,7 @@
 #include "tests/support/play_fixture.h"
 #include "tests/support/test_app.h"
 #include "view/hud/game_ui.h"
+#include "view/hud/team_score_ui.h"
 #include "view/player/player_view.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +146,28 @@ TEST(MatchMenu, ThePointerOpensItFromTheTopBarAndResumes) {
     play.Click(menu->resumeButton);
     EXPECT_FALSE(menu->open());
     EXPECT_FALSE(menu->paused());
+}
+
+// The pause button keeps clear of the top bar in both orientations, in the mode whose scores are
+// widest (the time sits between them).
+TEST(MatchMenu, ThePauseButtonKeepsClearOfTheTopBarEitherWayUp) {
+    for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(720, 1280)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        velkor::testing::TempDir dir;
+        PlayFixture play(GameMode::DodgeBall, 5, false, dir.path(), InputType::Mouse, nullptr, size);
+        ASSERT_TRUE(play.started());
+        ASSERT_TRUE(play.RunUntil([&] { return Playing(play); }, 50 * 60));
+        play.Frame();
+        auto* menu = Menu(play);
+        ASSERT_TRUE(menu && menu->hud && menu->pauseButton->active);
+        std::vector<engine::ui::Widget*> bar{menu->hud->killCounter->parent(), menu->hud->cameraToggle->parent()};
+        for (const auto& part : menu->hud->dodgeBall->parts) bar.push_back(part.widget);
+        const auto& pause = menu->pauseButton->computedRect();
+        for (auto* w : bar) {
+            if (!w->ActiveInHierarchy()) continue;
+            EXPECT_FALSE(pause.Overlaps(w->computedRect())) << w->name();
+        }
+    }
 }
 
 TEST(MatchMenu, AKnockedOutPersonIsOfferedLeaveAtOnceAndTheRestStillFinish) {
