@@ -209,7 +209,9 @@ TEST_F(HostileDeviceTest, InputEventsAreBoundedInSizeAndRate) {
     auto device = Device();
     const std::string room = RoomOf(Find(*device, kTeamSoccer));
     ASSERT_FALSE(room.empty());
-    const std::string seat = room + "/players/" + std::to_string(SeatIndex(Get(*device, room), *device));
+    // The seats are ordered again when the match begins, which may come while the events go.
+    const auto seatPath = [&] { return room + "/players/" + std::to_string(SeatIndex(Get(*device, room), *device)); };
+    std::string seat = seatPath();
     const json big = {{"type", 0}, {"json", std::string(60 * 1024 - 200, 'x')}};
     EXPECT_EQ(ErrorCode(device->Request("set", {{"path", seat + "/inputEvents/0"}, {"value", big}})), "denied");
 
@@ -217,8 +219,11 @@ TEST_F(HostileDeviceTest, InputEventsAreBoundedInSizeAndRate) {
     int taken = 0;
     for (int i = 0; i < 300; ++i) {
         const json event = {{"type", 0}, {"json", "{\"capture\":" + std::string(i % 2 ? "false" : "true") + "}"}};
-        if (ErrorCode(device->Request("set", {{"path", seat + "/inputEvents/" + std::to_string(taken)}, {"value", event}})) == "none")
+        const auto answer = device->Request("set", {{"path", seat + "/inputEvents/" + std::to_string(taken)}, {"value", event}});
+        if (ErrorCode(answer) == "none")
             ++taken;
+        else if (answer && (*answer)["error"].value("message", "") == "that seat is not yours")
+            seat = seatPath();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // 40 at once, then 20 a second: however slowly the machine sent them.
